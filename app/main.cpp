@@ -1,0 +1,33 @@
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyleFactory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCoreApplication::setOrganizationName(QStringLiteral("quenmar"));
+    QCoreApplication::setApplicationName(QStringLiteral("VelmorixStudio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.3.6"));
+
+    QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (configDir.isEmpty())
+        configDir = QCoreApplication::applicationDirPath();
+    QDir().mkpath(configDir);
+
+    // The seed next to the executable is copied once; a user's own file is never overwritten.
+    const QString fileName = QStringLiteral("VelmorixStudio.fluent.json");
+    const QString target = QDir(configDir).filePath(fileName);
+    const QString seed = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    if (!QFile::exists(target) && QFile::exists(seed))
+        QFile::copy(seed, target);
+
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+
+    return app.exec();
+}

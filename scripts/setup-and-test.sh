@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds every test with the sanitizers on and runs them through CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+# shellcheck disable=SC2086
+velmorix_install $VELMORIX_TEST_PACKAGES
+jobs=$(nproc)
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORIX_SANITIZE=ON -DVELMORIX_BUILD_TESTS=ON
+cmake --build build-tests --parallel "$jobs"
+ctest --test-dir build-tests --output-on-failure --parallel "$jobs"
