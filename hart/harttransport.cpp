@@ -1,0 +1,8 @@
+#include "hart/harttransport.h"
+
+HartTransport::HartTransport(QObject *parent)
+    : QObject(parent)
+{
+}
+
+HartTransport::~HartTransport() = default;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+// The byte link the transaction service talks through; SerialController is the real one.
+class HartTransport : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HartTransport(QObject *parent = nullptr);
+    ~HartTransport() override;
+
+    virtual bool isOpen() const = 0;
+    virtual QString portName() const = 0;
+    // True when the bytes were accepted for sending (not necessarily on the wire yet).
+    virtual bool write(const QByteArray &bytes, QString *error = nullptr) = 0;
+
+signals:
+    void opened(const QString &portName);
+    void closed();
+    void dataReceived(const QByteArray &data);
+    void bytesWritten(qlonglong bytes);
+    void errorOccurred(const QString &message);
+};
