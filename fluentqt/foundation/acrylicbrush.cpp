@@ -1,0 +1,176 @@
+#include "fluentqt/foundation/acrylicbrush.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace FluentQt {
+
+namespace {
+
+// Running sums over a clamped window along one line of pixels; line(i) addresses pixel i.
+template<typename Get, typename Set>
+void blurLine(int length, int radius, Get get, Set set)
+{
+    const int window = 2 * radius + 1;
+    quint64 a = 0;
+    quint64 r = 0;
+    quint64 g = 0;
+    quint64 b = 0;
+    auto add = [&](QRgb p, bool plus) {
+        if (plus) {
+            a += qAlpha(p);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        } else {
+            a -= qAlpha(p);
+            r -= qRed(p);
+            g -= qGreen(p);
+            b -= qBlue(p);
+        }
+    };
+    auto at = [&](int i) { return get(std::clamp(i, 0, length - 1)); };
+    for (int i = -radius; i <= radius; ++i)
+        add(at(i), true);
+    for (int x = 0; x < length; ++x) {
+        set(x, qRgba(int(r / window), int(g / window), int(b / window), int(a / window)));
+        add(at(x - radius), false);
+        add(at(x + radius + 1), true);
+    }
+}
+
+} // namespace
+
+QImage boxBlur(const QImage &image, int radius)
+{
+    if (image.isNull() || radius <= 0)
+        return image;
+    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = source.width();
+    const int height = source.height();
+    if (width < 2 || height < 2)
+        return source;
+
+    QImage temp(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(temp.scanLine(y));
+        blurLine(width, radius, [in](int i) { return in[i]; }, [out](int i, QRgb p) { out[i] = p; });
+    }
+    QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(source.devicePixelRatio());
+    for (int x = 0; x < width; ++x) {
+        blurLine(height, radius,
+                 [&temp, x](int i) { return reinterpret_cast<const QRgb *>(temp.constScanLine(i))[x]; },
+                 [&result, x](int i, QRgb p) { reinterpret_cast<QRgb *>(result.scanLine(i))[x] = p; });
+    }
+    return result;
+}
+
+AcrylicBrush::AcrylicBrush(QWidget *device, int blurRadius, const QColor &tintColor, const QColor &luminosityColor,
+                           double noiseOpacity)
+    : m_device(device)
+    , m_blurRadius(blurRadius < 1 ? 0 : blurRadius)
+    , m_tintColor(tintColor)
+    , m_luminosityColor(luminosityColor)
+    , m_noiseOpacity(std::clamp(noiseOpacity, 0.0, 1.0))
+{
+}
+
+void AcrylicBrush::updateDevice()
+{
+    if (m_device)
+        m_device->update();
+}
+
+void AcrylicBrush::grabImage(const QRect &globalRect)
+{
+    QScreen *screen = QGuiApplication::screenAt(globalRect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || globalRect.isEmpty())
+        return;
+    const QRect local = globalRect.translated(-screen->geometry().topLeft());
+    // Platforms without screen capture (offscreen) give a null pixmap: no backdrop then.
+    const QPixmap pixmap = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height());
+    setImage(pixmap.toImage());
+}
+
+void AcrylicBrush::setImage(const QImage &image)
+{
+    m_image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (m_image.isNull()) {
+        m_blurredImage = QImage();
+    } else if (m_blurRadius > 0) {
+        m_blurredImage = boxBlur(boxBlur(boxBlur(m_image, m_blurRadius), m_blurRadius), m_blurRadius);
+    } else {
+        m_blurredImage = m_image;
+    }
+    updateDevice();
+}
+
+void AcrylicBrush::paint(QPainter *painter)
+{
+    if (!m_device)
+        return;
+    QPainter own;
+    if (!painter) {
+        if (!own.begin(m_device))
+            return;
+        painter = &own;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_clipPath.isEmpty())
+        painter->setClipPath(m_clipPath);
+
+    const QSize size = m_device->size();
+    if (!m_blurredImage.isNull()) {
+        const QImage scaled = m_blurredImage.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter->drawImage(QPoint(0, 0), scaled);
+    }
+
+    QImage tile(64, 64, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(m_luminosityColor);
+    {
+        QPainter tilePainter(&tile);
+        tilePainter.fillRect(tile.rect(), m_tintColor);
+        const QImage noise(QStringLiteral(":/fluentqt/images/acrylic/noise.png"));
+        if (!noise.isNull() && m_noiseOpacity > 0) {
+            tilePainter.setOpacity(m_noiseOpacity);
+            tilePainter.drawImage(tile.rect(), noise);
+        }
+    }
+    painter->fillRect(QRect(QPoint(0, 0), size), QBrush(tile));
+    painter->restore();
+}
+
+void AcrylicBrush::setClipPath(const QPainterPath &path)
+{
+    m_clipPath = path;
+    updateDevice();
+}
+
+void AcrylicBrush::setTintColor(const QColor &color)
+{
+    if (color == m_tintColor)
+        return;
+    m_tintColor = color;
+    updateDevice();
+}
+
+void AcrylicBrush::setLuminosityColor(const QColor &color)
+{
+    if (color == m_luminosityColor)
+        return;
+    m_luminosityColor = color;
+    updateDevice();
+}
+
+} // namespace FluentQt

@@ -1,0 +1,11 @@
+#include "fluentqt/foundation/configitemregistry.h"
+
+namespace FluentQt {
+
+ConfigItemRegistry *ConfigItemRegistry::instance()
+{
+    static ConfigItemRegistry registry;
+    return &registry;
+}
+
+} // namespace FluentQt

@@ -1,0 +1,135 @@
+#include "fluentqt/foundation/stylesheetmanager.h"
+
+#include <QEvent>
+#include <QStyle>
+#include <QWidget>
+
+namespace FluentQt {
+
+StyleSheetManager *StyleSheetManager::instance()
+{
+    static StyleSheetManager manager;
+    return &manager;
+}
+
+void StyleSheetManager::registerWidget(QWidget *widget, StyleSource source)
+{
+    if (!widget)
+        return;
+    widget->setProperty("fqw-style-source", source);
+    for (const QPointer<QWidget> &entry : std::as_const(m_widgets)) {
+        if (entry == widget) {
+            updateWidget(widget, Theme::Auto);
+            return;
+        }
+    }
+    m_widgets.append(widget);
+    widget->installEventFilter(this);
+    connect(widget, &QObject::destroyed, this, &StyleSheetManager::removeWidget);
+    updateWidget(widget, Theme::Auto);
+}
+
+QList<QWidget *> StyleSheetManager::widgets() const
+{
+    QList<QWidget *> result;
+    for (const QPointer<QWidget> &entry : m_widgets) {
+        if (entry)
+            result.append(entry.data());
+    }
+    return result;
+}
+
+void StyleSheetManager::removeWidget(QObject *object)
+{
+    // By the time destroyed() arrives the widget part is gone, so entries are matched by
+    // address and the filter is dropped with the object itself.
+    m_widgets.removeIf([object](const QPointer<QWidget> &entry) {
+        return entry.isNull() || static_cast<QObject *>(entry.data()) == object;
+    });
+}
+
+void StyleSheetManager::pruneDeleted()
+{
+    m_widgets.removeIf([](const QPointer<QWidget> &entry) { return entry.isNull(); });
+}
+
+void StyleSheetManager::updateWidget(QWidget *widget, Theme theme)
+{
+    if (!widget)
+        return;
+    const QString sheet = composeStyleSheet(widget, styleSourceOf(widget), theme);
+    if (!sheet.isEmpty())
+        widget->setStyleSheet(sheet);
+    widget->setProperty("fqw-dirty-qss", false);
+    repolishWidget(widget);
+}
+
+void StyleSheetManager::updateWidget(QWidget *widget)
+{
+    updateWidget(widget, Theme::Auto);
+}
+
+void StyleSheetManager::updateAll(Theme theme, bool lazy)
+{
+    pruneDeleted();
+
+    // Visible windows stop painting while their widgets are restyled and repaint once after.
+    QList<QPointer<QWidget>> frozen;
+    for (const QPointer<QWidget> &entry : std::as_const(m_widgets)) {
+        if (!entry || !entry->isVisible())
+            continue;
+        QWidget *window = entry->window();
+        if (window && window->isVisible() && window->updatesEnabled() && !frozen.contains(window)) {
+            window->setUpdatesEnabled(false);
+            frozen.append(window);
+        }
+    }
+
+    // Restyling may create or destroy widgets; walk a snapshot.
+    const QList<QPointer<QWidget>> snapshot = m_widgets;
+    for (const QPointer<QWidget> &entry : snapshot) {
+        if (!entry)
+            continue;
+        if (lazy && !entry->isVisible())
+            entry->setProperty("fqw-dirty-qss", true);
+        else
+            updateWidget(entry, theme);
+    }
+
+    for (const QPointer<QWidget> &window : std::as_const(frozen)) {
+        if (window) {
+            window->setUpdatesEnabled(true);
+            window->update();
+        }
+    }
+}
+
+void StyleSheetManager::updateAll(Theme theme)
+{
+    updateAll(theme, false);
+}
+
+void StyleSheetManager::updateAll()
+{
+    updateAll(Theme::Auto, false);
+}
+
+bool StyleSheetManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint) {
+            if (widget->property("fqw-dirty-qss").toBool())
+                updateWidget(widget, Theme::Auto);
+        } else if (event->type() == QEvent::DynamicPropertyChange) {
+            if (QStyle *style = widget->style()) {
+                style->unpolish(widget);
+                style->polish(widget);
+                widget->update();
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace FluentQt
