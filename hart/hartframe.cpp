@@ -5,10 +5,6 @@
 
 #include <QStringList>
 
-namespace {
-const int registeredHartFrame = qRegisterMetaType<HartFrame>("HartFrame");
-}
-
 int HartFrame::commandNumber() const
 {
     return extendedCommand >= 0 ? extendedCommand : commandByte;

@@ -30,3 +30,6 @@ struct HartFrame
 };
 
 Q_DECLARE_METATYPE(HartFrame)
+
+// Registered from the header so that every program that sees the type knows it by name.
+inline const int hartFrameMetaTypeId = qRegisterMetaType<HartFrame>("HartFrame");
