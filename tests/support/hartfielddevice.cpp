@@ -272,7 +272,7 @@ void HartFieldDevice::handleRequest(const QByteArray &frame, int delimiterPos)
     if (!m_addressOverride.isEmpty())
         address = m_addressOverride;
     address[0] = char(quint8(address.at(0)) ^ m_addressToggle);
-    const quint8 ackDelimiter = quint8((isLong ? kLongFlag : 0) | (expansion << 5) | kAck);
+    const quint8 ackDelimiter = quint8((address.size() == 5 ? kLongFlag : 0) | (expansion << 5) | kAck);
     // Expansion bytes sit between address and command; echo the request's.
     const QByteArray expansionBytes = frame.mid(delimiterPos + 1 + addressLength, expansion);
     const QByteArray response = buildFrame(ackDelimiter, address + expansionBytes, command, reply, preambles);
