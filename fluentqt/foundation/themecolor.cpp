@@ -83,7 +83,7 @@ QColor themeColorShade(const QColor &accent, AccentShade shade, Theme theme)
     }
     s = std::clamp(s, 0.0f, 1.0f);
     v = std::clamp(v, 0.0f, 1.0f);
-    return QColor::fromHsvF(hue, s, v, alpha);
+    return QColor::fromHsvF(hue, s, v, alpha).toRgb();
 }
 
 QColor adjustColorHsv(const QColor &color, int valueDelta, int saturationDelta)
@@ -97,7 +97,7 @@ QColor adjustColorHsv(const QColor &color, int valueDelta, int saturationDelta)
     color.getHsv(&hue, &s, &v, &alpha);
     s = std::clamp(s + saturationDelta, 0, 255);
     v = std::clamp(v + valueDelta, 0, 255);
-    return QColor::fromHsv(hue, s, v, alpha);
+    return QColor::fromHsv(hue, s, v, alpha).toRgb();
 }
 
 QColor semanticColor(SemanticColor kind, Theme theme)
