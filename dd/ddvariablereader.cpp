@@ -1,0 +1,240 @@
+// Variable, item-label and cross-reference passes over one binary DD file.
+
+#include "dd/ddattributereader.h"
+#include "dd/ddbinaryfile.h"
+#include "dd/ddcatalog.h"
+#include "dd/ddkeys.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+bool isIdentifierChar(quint8 c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+struct VariableType
+{
+    QString name;
+    int size = 0;
+};
+
+VariableType variableType(const QByteArray &attributes)
+{
+    for (qsizetype i = 2; i < attributes.size(); ++i) {
+        const int width = ddByteAt(attributes, i - 1);
+        if (ddByteAt(attributes, i - 2) != 0x0F || width < 1 || width > 8 || i + width > attributes.size())
+            continue;
+        const QString name = ddTypeName(ddByteAt(attributes, i));
+        if (name.isEmpty())
+            continue;
+        VariableType type{name, 0};
+        if (name == QLatin1String("DATE") || name == QLatin1String("HART_DATE"))
+            type.size = 3;
+        else if (name == QLatin1String("TIME_VALUE") || name == QLatin1String("FLOAT"))
+            type.size = 4;
+        else if (name == QLatin1String("DOUBLE"))
+            type.size = 8;
+        else if (width >= 2)
+            type.size = ddByteAt(attributes, i + width - 1);
+        if (name == QLatin1String("PACKED_ASCII") && type.size != 0)
+            type.size = ((type.size + 3) / 4) * 3;
+        return type;
+    }
+    return {};
+}
+
+// The enumeration element (0x15) right after a name pattern, whole, or nothing.
+QByteArray enumerationElementAt(const QByteArray &bytes, qsizetype pos)
+{
+    if (pos < 0 || pos >= bytes.size() || ddByteAt(bytes, pos) != 0x15)
+        return {};
+    const DdVarint length = readDdVarint(bytes, pos + 1);
+    if (!length.ok || length.value < 1 || length.value > 4096 || length.end + qsizetype(length.value) > bytes.size())
+        return {};
+    return bytes.mid(pos, length.end + length.value - pos);
+}
+
+void completeVariable(DdVariable *existing, const DdVariable &fresh)
+{
+    if (existing->attributes.size() < fresh.attributes.size())
+        existing->attributes = fresh.attributes;
+    if (existing->attributeHex.isEmpty())
+        existing->attributeHex = fresh.attributeHex;
+    if (existing->enumValues.size() < fresh.enumValues.size())
+        existing->enumValues = fresh.enumValues;
+    if (!existing->hasMin && fresh.hasMin) {
+        existing->hasMin = true;
+        existing->minValue = fresh.minValue;
+    }
+    if (!existing->hasMax && fresh.hasMax) {
+        existing->hasMax = true;
+        existing->maxValue = fresh.maxValue;
+    }
+    if (!existing->hasDefault && fresh.hasDefault) {
+        existing->hasDefault = true;
+        existing->defaultValue = fresh.defaultValue;
+    }
+    if (existing->displayFormatId < 0)
+        existing->displayFormatId = fresh.displayFormatId;
+    if (existing->editFormatId < 0)
+        existing->editFormatId = fresh.editFormatId;
+    if (existing->unitsCode < 0 && fresh.unitsCode >= 0) {
+        existing->unitsCode = fresh.unitsCode;
+        existing->unitsName = fresh.unitsName;
+        existing->unitsText = QString(fresh.unitsText).remove(QChar(0)).trimmed();
+    }
+    const bool packed = fresh.typeName == QLatin1String("PACKED_ASCII") && fresh.sizeBytes != 0;
+    if (packed || (existing->sizeBytes < 1 && fresh.sizeBytes != 0)) {
+        existing->typeName = fresh.typeName;
+        existing->sizeBytes = fresh.sizeBytes;
+    }
+}
+
+} // namespace
+
+void DdCatalog::readVariables(const QString &path, const QString &source)
+{
+    QByteArray bytes;
+    if (!readDdFileBytes(path, &bytes))
+        return;
+    const QString fileName = QFileInfo(path).fileName();
+    const QStringList revisions = source.split(QLatin1Char('/'));
+    const QString deviceRevision = revisions.size() == 2 ? revisions.at(0) : QString();
+    const QString ddRevision = revisions.size() == 2 ? revisions.at(1) : QString();
+    const QString sourceKey = normalizeDdDeviceKey(source);
+
+    const QList<DdSymbol> symbols = m_symbols;
+    for (const DdSymbol &symbol : symbols) {
+        if (symbol.kind != QLatin1String("variable") || normalizeDdDeviceKey(symbol.source) != sourceKey)
+            continue;
+        const DdItemLandmarks at = findDdItemLandmarks(bytes, symbol.name, 0x01, symbol.itemId, 250);
+        const qsizetype a = at.nameAt;
+        const qsizetype d = at.entryAt;
+        // An entry start whose id bytes run into the name would give a negative span.
+        if (!at.found || d + 6 > a)
+            continue;
+        const QByteArray attributes = bytes.mid(d + 6, a - d - 6);
+        const VariableType type = variableType(attributes);
+        if (type.name.isEmpty())
+            continue;
+
+        QList<DdEnumValue> enumValues;
+        parseEnumerationTable(attributes + enumerationElementAt(bytes, at.nameEnd), m_units, m_unitIndex,
+                              m_literalStrings, fileName, symbol.name, &enumValues);
+        if (!enumValues.isEmpty())
+            m_enumValuesByVariable.insert(ddSourceNameKey(source, symbol.name), enumValues);
+
+        DdVariable fresh;
+        parseVariableAttributes(attributes, m_unitIndex, &fresh.attributes, &fresh);
+        fresh.attributeHex = hexBytesPrefix(attributes, int(attributes.size()));
+        fresh.itemId = symbol.itemId;
+        fresh.name = symbol.name;
+        fresh.typeName = type.name;
+        fresh.sizeBytes = type.size;
+        fresh.deviceRevision = deviceRevision;
+        fresh.ddRevision = ddRevision;
+        fresh.source = source;
+        fresh.enumValues = enumValues;
+
+        bool completed = false;
+        for (DdVariable &existing : m_variables) {
+            if (existing.name == symbol.name && normalizeDdDeviceKey(existing.source) == sourceKey) {
+                completeVariable(&existing, fresh);
+                completed = true;
+            }
+        }
+        if (!completed)
+            m_variables.append(fresh);
+    }
+}
+
+void DdCatalog::readItemLabels(const QString &path, const QString &source)
+{
+    QByteArray bytes;
+    if (!readDdFileBytes(path, &bytes))
+        return;
+    const QString fileName = QFileInfo(path).fileName();
+    qsizetype g = bytes.indexOf('\0');
+    while (g >= 0) {
+        qsizetype next = g + 1;
+        const DdVarint length = readDdVarint(bytes, g + 1);
+        const qsizetype m = length.end;
+        if (length.ok && length.value >= 3 && length.value <= 8000 && m < bytes.size() && bytes.at(m) == '|'
+            && m + qsizetype(length.value) <= bytes.size()) {
+            // The length byte before an identifier holds at most 255, so 254 characters suffice.
+            qsizetype s = g;
+            while (s > 0 && g - s < 255 && isIdentifierChar(ddByteAt(bytes, s - 1)))
+                --s;
+            const qsizetype identifierLength = g - s;
+            if (identifierLength >= 2 && s >= 1 && ddByteAt(bytes, s - 1) == identifierLength + 1) {
+                const QString identifier = QString::fromLatin1(bytes.mid(s, identifierLength));
+                const QString key = ddSourceNameKey(source, identifier);
+                const qsizetype blockEnd = m + qsizetype(length.value);
+                if (m_itemLabelIndex.contains(key)) {
+                    next = blockEnd;
+                } else {
+                    const auto runs = parseLanguageRuns(bytes.mid(m, length.value));
+                    if (!runs.isEmpty()) {
+                        DdItemLabel label;
+                        label.identifier = identifier;
+                        for (const auto &run : runs) {
+                            if (!label.texts.contains(run.first))
+                                label.texts.insert(run.first, run.second);
+                        }
+                        label.fileName = fileName;
+                        label.source = source;
+                        m_itemLabels.append(label);
+                        const int index = int(m_itemLabels.size()) - 1;
+                        m_itemLabelIndex.insert(key, index);
+                        m_itemLabelIndex.insert(identifier, index);
+                        next = blockEnd;
+                    }
+                }
+            }
+        }
+        g = bytes.indexOf('\0', next);
+    }
+}
+
+void DdCatalog::readCrossReferences(const QString &path, const QString &source)
+{
+    QByteArray bytes;
+    if (!readDdFileBytes(path, &bytes))
+        return;
+    static const QByteArray marker = QByteArray::fromHex("030982070036110101");
+    const QString sourceKey = normalizeDdDeviceKey(source);
+    for (const DdSymbol &symbol : std::as_const(m_symbols)) {
+        if ((symbol.kind != QLatin1String("variable") && symbol.kind != QLatin1String("command"))
+            || normalizeDdDeviceKey(symbol.source) != sourceKey)
+            continue;
+        const QByteArray pattern = ddNamePattern(symbol.name.toLatin1());
+        if (pattern.isEmpty())
+            continue;
+        const qsizetype m = bytes.indexOf(pattern);
+        if (m < 0)
+            continue;
+        qint64 number = -1;
+        const qsizetype markerAt = bytes.lastIndexOf(marker, m);
+        if (markerAt >= 0 && m - markerAt < 220) {
+            const DdVarint value = readDdVarint(bytes, markerAt + marker.size());
+            // value + 1 must still be a string number an int can hold.
+            if (value.ok && value.value < 0x7FFFFFFFu)
+                number = qint64(value.value) + 1;
+        }
+        if (number < 0) {
+            const qsizetype after = m + pattern.size();
+            if (after < bytes.size() && bytes.at(after) == 0) {
+                const DdVarint value = readDdVarintLowFirst(bytes, after + 1);
+                if (value.ok)
+                    number = value.value;
+            }
+        }
+        if (number < 0)
+            continue;
+        m_crossReferenceIndex.insert(ddSourceNameKey(source, symbol.name), int(number));
+        m_crossReferenceIndex.insert(symbol.name, int(number));
+    }
+}
