@@ -1,6 +1,7 @@
 #include "dd/ddbinaryfile.h"
 #include "dd/ddcatalog.h"
 #include "tests/dd/ddcatalogtestaccess.h"
+#include "tests/dd/ddreadertesthelpers.h"
 #include "tests/support/ddfiles/ddtestbytes.h"
 #include "tests/support/ddfiles/ddtestfilewriter.h"
 
@@ -43,16 +44,9 @@ private slots:
     void formatReferences();
 
 private:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QString error;
-        if (!DdTestFiles::writeBytes(path, bytes, &error))
-            qFatal("cannot write %s: %s", qPrintable(path), qPrintable(error));
-        return path;
-    }
+    QString write(const QString &name, const QByteArray &bytes) { return m_files.write(name, bytes); }
 
-    QTemporaryDir m_dir;
+    DdReaderTestFiles m_files;
 };
 
 void TestDdBinaryFile::varints_data()
@@ -176,7 +170,7 @@ void TestDdBinaryFile::headerSummary()
 void TestDdBinaryFile::headerOfMissingFile()
 {
     DdCatalog catalog;
-    catalog.readFileHeader(m_dir.filePath(QStringLiteral("missing.fm8")));
+    catalog.readFileHeader(m_files.path(QStringLiteral("missing.fm8")));
     QVERIFY(catalog.fileHeaders().isEmpty());
 }
 
@@ -240,14 +234,14 @@ void TestDdBinaryFile::literalStringsOpenFailure()
 {
     DdCatalog catalog;
     QString error = QStringLiteral("untouched");
-    QVERIFY(!catalog.readLiteralStrings(m_dir.filePath(QStringLiteral("missing.fms")), QString(), &error));
+    QVERIFY(!catalog.readLiteralStrings(m_files.path(QStringLiteral("missing.fms")), QString(), &error));
     QCOMPARE(error, QStringLiteral("untouched"));
 
     // A directory exists but cannot be read as a file.
-    QDir(m_dir.path()).mkpath(QStringLiteral("folder.fms"));
-    QVERIFY(!catalog.readLiteralStrings(m_dir.filePath(QStringLiteral("folder.fms")), QString(), &error));
+    QDir().mkpath(m_files.path(QStringLiteral("folder.fms")));
+    QVERIFY(!catalog.readLiteralStrings(m_files.path(QStringLiteral("folder.fms")), QString(), &error));
     QVERIFY(error != QStringLiteral("untouched"));
-    QVERIFY(!catalog.readLiteralStrings(m_dir.filePath(QStringLiteral("folder.fms")), QString(), nullptr));
+    QVERIFY(!catalog.readLiteralStrings(m_files.path(QStringLiteral("folder.fms")), QString(), nullptr));
     QVERIFY(Access::literalStrings(catalog).isEmpty());
 }
 
@@ -277,7 +271,7 @@ void TestDdBinaryFile::objectTableFromWriter()
     QCOMPARE(seen, QStringList({QStringLiteral("variable pressure_value 4001"), QStringLiteral("command read_pressure 4002"),
                                 QStringLiteral("menu root_menu 4003"), QStringLiteral("collection dyn_vars 4004"),
                                 QStringLiteral("array table 4005"), QStringLiteral("grid the_grid 4007")}));
-    QVERIFY(readDdObjectTable(m_dir.filePath(QStringLiteral("missing.fm8")), QString()).isEmpty());
+    QVERIFY(readDdObjectTable(m_files.path(QStringLiteral("missing.fm8")), QString()).isEmpty());
 }
 
 void TestDdBinaryFile::objectTableRefusesBadRegions_data()

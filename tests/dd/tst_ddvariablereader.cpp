@@ -2,6 +2,7 @@
 #include "dd/ddcatalog.h"
 #include "dd/ddkeys.h"
 #include "tests/dd/ddcatalogtestaccess.h"
+#include "tests/dd/ddreadertesthelpers.h"
 #include "tests/support/ddfiles/ddtestbytes.h"
 #include "tests/support/ddfiles/ddtestfilewriter.h"
 
@@ -31,22 +32,7 @@ private slots:
     void crossReferencesPerKindAndSource();
 
 private:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        if (!DdTestFiles::writeBytes(path, bytes))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
-    static DdSymbol symbol(const QString &kind, const QString &name, quint32 id, const QString &source)
-    {
-        DdSymbol s;
-        s.kind = kind;
-        s.name = name;
-        s.itemId = id;
-        s.source = source;
-        return s;
-    }
+    QString write(const QString &name, const QByteArray &bytes) { return m_files.write(name, bytes); }
     static DdVariable variableNamed(const DdCatalog &catalog, const QString &name)
     {
         for (const DdVariable &v : catalog.variables()) {
@@ -65,7 +51,7 @@ private:
         return bytes + namePattern("pv") + QByteArray(8, '\x11');
     }
 
-    QTemporaryDir m_dir;
+    DdReaderTestFiles m_files;
 };
 
 void TestDdVariableReader::variablesFromFile()
@@ -135,7 +121,7 @@ void TestDdVariableReader::entryDistance()
     QCOMPARE(int(bytes.indexOf(namePattern("pv")) - bytes.indexOf(ddEntryStartPattern(0x01, 0x4001))), distance);
 
     DdCatalog catalog;
-    Access::symbols(catalog).append(symbol("variable", "pv", 0x4001, "0a/03"));
+    Access::symbols(catalog).append(makeDdSymbol("variable", "pv", 0x4001, "0a/03"));
     catalog.readVariables(write(QStringLiteral("dist.fm8"), bytes), QStringLiteral("0A/03"));
     QCOMPARE(catalog.variables().size(), read ? 1 : 0);
 }
@@ -143,8 +129,8 @@ void TestDdVariableReader::entryDistance()
 void TestDdVariableReader::otherSourceNeverMatches()
 {
     DdCatalog catalog;
-    Access::symbols(catalog).append(symbol("variable", "pv", 0x4001, "0a/04"));
-    Access::symbols(catalog).append(symbol("command", "pv", 0x4001, "0a/03"));
+    Access::symbols(catalog).append(makeDdSymbol("variable", "pv", 0x4001, "0a/04"));
+    Access::symbols(catalog).append(makeDdSymbol("command", "pv", 0x4001, "0a/03"));
     catalog.readVariables(write(QStringLiteral("src.fm8"), variableAtDistance(40)), QStringLiteral("0a/03"));
     QVERIFY(catalog.variables().isEmpty());
 }
@@ -157,7 +143,7 @@ void TestDdVariableReader::secondReadCompletes()
     second.addVariable(0x4001, "pv", typeElement(0x83, 2) + element(0x07, unitsPattern(32)) + floatAttribute(20, 9.0f));
 
     DdCatalog catalog;
-    Access::symbols(catalog).append(symbol("variable", "pv", 0x4001, "01/03"));
+    Access::symbols(catalog).append(makeDdSymbol("variable", "pv", 0x4001, "01/03"));
     catalog.readVariables(write(QStringLiteral("0103.fm8"), first.build()), QStringLiteral("01/03"));
     QCOMPARE(catalog.variables().size(), 1);
     QCOMPARE(catalog.variables().first().sizeBytes, 0);
@@ -187,7 +173,7 @@ void TestDdVariableReader::packedAsciiAlwaysReplaces()
     DdTestFileWriter second;
     second.addVariable(0x4001, "tag", typeElement(0x0A, 32));
     DdCatalog catalog;
-    Access::symbols(catalog).append(symbol("variable", "tag", 0x4001, "01/03"));
+    Access::symbols(catalog).append(makeDdSymbol("variable", "tag", 0x4001, "01/03"));
     catalog.readVariables(write(QStringLiteral("a.fm8"), first.build()), QStringLiteral("01/03"));
     catalog.readVariables(write(QStringLiteral("b.fm8"), second.build()), QStringLiteral("01/03"));
     QCOMPARE(catalog.variables().first().typeName, QStringLiteral("PACKED_ASCII"));
@@ -200,7 +186,7 @@ void TestDdVariableReader::entryStartRunningIntoName()
     const QByteArray bytes = QByteArray(20, '\x11') + QByteArray::fromHex("0100AABB3903") + "xy" + QByteArray(1, '\0')
         + typeElement(0x84, 4) + QByteArray(20, '\x11');
     DdCatalog catalog;
-    Access::symbols(catalog).append(symbol("variable", "xy", 0xAABB3903, ""));
+    Access::symbols(catalog).append(makeDdSymbol("variable", "xy", 0xAABB3903, ""));
     catalog.readVariables(write(QStringLiteral("overlap.fm8"), bytes), QString());
     QVERIFY(catalog.variables().isEmpty());
 }
@@ -302,7 +288,7 @@ void TestDdVariableReader::crossReferences()
     QFETCH(QByteArray, bytes);
     QFETCH(int, number);
     DdCatalog catalog;
-    Access::symbols(catalog).append(symbol("variable", "pv", 0x4001, "01/03"));
+    Access::symbols(catalog).append(makeDdSymbol("variable", "pv", 0x4001, "01/03"));
     catalog.readCrossReferences(write(QStringLiteral("xref.fm8"), bytes), QStringLiteral("01/03"));
     const QHash<QString, int> index = Access::crossReferenceIndex(catalog);
     QCOMPARE(index.value(ddSourceNameKey("01/03", "pv"), -1), number);
@@ -314,8 +300,8 @@ void TestDdVariableReader::crossReferencesPerKindAndSource()
     const QByteArray bytes = namePattern("cmd") + QByteArray::fromHex("0003") + namePattern("menu") + QByteArray::fromHex("0004")
         + namePattern("other") + QByteArray::fromHex("0006");
     DdCatalog catalog;
-    Access::symbols(catalog) = {symbol("command", "cmd", 1, "01/03"), symbol("menu", "menu", 2, "01/03"),
-                                symbol("variable", "other", 3, "02/03")};
+    Access::symbols(catalog) = {makeDdSymbol("command", "cmd", 1, "01/03"), makeDdSymbol("menu", "menu", 2, "01/03"),
+                                makeDdSymbol("variable", "other", 3, "02/03")};
     catalog.readCrossReferences(write(QStringLiteral("kinds.fm8"), bytes), QStringLiteral("01/03"));
     const QHash<QString, int> index = Access::crossReferenceIndex(catalog);
     QCOMPARE(index.value("cmd", -1), 3);

@@ -1,0 +1,44 @@
+#include "dd/ddreadersupport.h"
+
+#include "dd/ddkeys.h"
+
+#include <QSet>
+
+DdSymbolSelection selectDdSymbols(const QList<DdSymbol> &symbols, const DdSymbolFilter &indexed,
+                                  const DdSymbolFilter &wanted)
+{
+    DdSymbolSelection selection;
+    QSet<QString> taken;
+    for (const DdSymbol &symbol : symbols) {
+        if (indexed(symbol) && !selection.byId.contains(symbol.itemId))
+            selection.byId.insert(symbol.itemId, symbol);
+        if (!wanted(symbol))
+            continue;
+        const QString key = QStringLiteral("%1|%2|%3").arg(symbol.kind, symbol.name).arg(symbol.itemId);
+        if (taken.contains(key))
+            continue;
+        taken.insert(key);
+        selection.selected.append(symbol);
+    }
+    return selection;
+}
+
+DdSymbolFilter ddSymbolsOfSource(const QString &source)
+{
+    const QString key = normalizeDdDeviceKey(source);
+    return [key](const DdSymbol &symbol) { return normalizeDdDeviceKey(symbol.source) == key; };
+}
+
+DdSymbolFilter ddSymbolsCompatibleWith(const QString &source)
+{
+    const QString key = normalizeDdDeviceKey(source);
+    const bool any = source.isEmpty();
+    return [key, any](const DdSymbol &symbol) {
+        return any || symbol.source.isEmpty() || normalizeDdDeviceKey(symbol.source) == key;
+    };
+}
+
+DdSymbolFilter ddSymbolsOfKind(const QString &kind, const DdSymbolFilter &alsoRequired)
+{
+    return [kind, alsoRequired](const DdSymbol &symbol) { return symbol.kind == kind && alsoRequired(symbol); };
+}
