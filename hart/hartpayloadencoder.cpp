@@ -2,6 +2,7 @@
 
 #include "hart/hartbytes.h"
 #include "hart/hartdeviceprofile.h"
+#include "hart/hartpayloadsize.h"
 
 #include <QDate>
 #include <QList>
@@ -248,9 +249,8 @@ QByteArray packHartPackedAscii(const QString &text, int byteCount)
 
 QString payloadSizeMessage(int actualSize, int expectedSize, const QString &message)
 {
-    if (actualSize == expectedSize)
-        return {};
-    return message.isEmpty() ? QStringLiteral("必须为 %1 字节").arg(expectedSize) : message;
+    // The same text as the size rules of the frame writer.
+    return exactPayloadSizeText(actualSize, expectedSize, message);
 }
 
 bool readUnsignedField(const HartFieldReadContext &context, const QString &key, const QString &label,
