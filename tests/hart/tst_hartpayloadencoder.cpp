@@ -1,5 +1,7 @@
 #include "hart/hartdeviceprofile.h"
 #include "hart/hartpayloadencoder.h"
+#include "hart/hartpayloadsize.h"
+#include "hart/hartrequestschema.h"
 
 #include <QtTest>
 
@@ -172,6 +174,35 @@ private slots:
         QCOMPARE(encodeBuiltinRequestPayload(command, valueMap(values), profile, &message).toHex(' '), bytes.toHex(' '));
         QCOMPARE(message, error);
         QCOMPARE(encodeBuiltinRequestPayload(command, valueMap(values), profile, nullptr), bytes);
+    }
+
+    void formDefaultsEncodeToAcceptedLengths()
+    {
+        // The form's initial texts (units and open values filled in) encode to request data that
+        // the size rules of the frame writer accept.
+        HartDeviceProfile profile;
+        profile.configurationChangeCounter = 5;
+        int forms = 0;
+        for (int command = 0; command < 256; ++command) {
+            const QList<HartRequestFieldSpec> schema = builtinRequestFieldSchema(command, profile);
+            if (schema.isEmpty())
+                continue;
+            ++forms;
+            QHash<QString, QString> values;
+            for (const HartRequestFieldSpec &spec : schema) {
+                QString text = spec.defaultText;
+                if (text.isEmpty() && spec.kind == HartRequestFieldKind::UnitCode)
+                    text = QStringLiteral("12");
+                else if (text.isEmpty() && spec.kind == HartRequestFieldKind::Real)
+                    text = QStringLiteral("1.5");
+                values.insert(spec.key, text);
+            }
+            QString error;
+            const QByteArray payload = encodeBuiltinRequestPayload(command, values, profile, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("CMD %1: %2").arg(command).arg(error)));
+            QVERIFY2(checkBuiltinPayloadSize(command, uint(payload.size())).isEmpty(), qPrintable(QString::number(command)));
+        }
+        QCOMPARE(forms, 22);
     }
 
     void readersLeaveValueOnFailure()
