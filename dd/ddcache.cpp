@@ -70,6 +70,20 @@ bool runExtractor(const QString &program, const QStringList &arguments, int time
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// An archive may carry directories without owner write or search permission, which would
+// keep a staging or stale package directory from being removed. Opens the tree top-down.
+void grantOwnerAccess(const QString &directory)
+{
+    QFile::setPermissions(directory, QFile::permissions(directory) | QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                         | QFileDevice::ExeOwner);
+    QDirIterator it(directory, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (!isLink(it.fileInfo()))
+            grantOwnerAccess(it.filePath());
+    }
+}
+
 bool isUsablePackage(const QString &directory, QString *checkError)
 {
     return checkExtractedDdArchive(directory, checkError) && containsDdObjectFile(directory);
@@ -265,5 +279,8 @@ bool removePathRecursively(const QString &path)
         return true;
     if (isLink(info) || !info.isDir())
         return QFile::remove(path);
+    if (QDir(path).removeRecursively())
+        return true;
+    grantOwnerAccess(path);
     return QDir(path).removeRecursively();
 }

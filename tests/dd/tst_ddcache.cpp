@@ -69,6 +69,7 @@ private slots:
     void extractedTreeRefusesLinksAndSpecialFiles();
     void inputLimits();
     void removePathRemovesLinksNotTargets();
+    void removePathOpensClosedDirectories();
     void hashOfFile();
 
 private:
@@ -507,6 +508,17 @@ void TestDdCache::removePathRemovesLinksNotTargets()
     QVERIFY(removePathRecursively(m_work->filePath(QStringLiteral("never-there"))));
     QVERIFY(removePathRecursively(target + "/keep.sym"));
     QVERIFY(!QFileInfo::exists(target + "/keep.sym"));
+}
+
+void TestDdCache::removePathOpensClosedDirectories()
+{
+    // Archives can carry directories without any permission; cleaning up must still succeed.
+    const QString tree = m_work->filePath(QStringLiteral("closed"));
+    QVERIFY(writeFile(tree + "/a/b/c.sym", "x"));
+    QVERIFY(QFile::setPermissions(tree + "/a/b", QFileDevice::Permissions()));
+    QVERIFY(QFile::setPermissions(tree + "/a", QFileDevice::ReadOwner));
+    QVERIFY(removePathRecursively(tree));
+    QVERIFY(!QFileInfo::exists(tree));
 }
 
 void TestDdCache::hashOfFile()
