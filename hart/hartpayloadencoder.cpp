@@ -224,25 +224,27 @@ QByteArray packHartPackedAscii(const QString &text, int byteCount)
 {
     if (byteCount <= 0)
         return {};
+    // Slot i holds character i, or a blank past the end of the text. 64-bit positions: a DD
+    // field may ask for any length.
+    const auto code = [&text](qint64 slot) -> quint8 {
+        const char16_t c = slot < text.size() ? text.at(slot).unicode() : u' ';
+        int latin1 = c > 0xFF ? 0 : int(c);
+        if (latin1 >= 'a' && latin1 <= 'z')
+            latin1 -= 'a' - 'A';
+        if (latin1 < 0x20 || latin1 > 0x5F)
+            latin1 = 0x20;
+        return quint8(latin1 & 0x3F);
+    };
     QByteArray packed(byteCount, '\0');
-    const int slotCount = (byteCount / 3) * 4;
-    QList<quint8> codes;
-    codes.reserve(slotCount);
-    for (int i = 0; i < slotCount; ++i) {
-        const char16_t c = i < text.size() ? text.at(i).unicode() : u' ';
-        int code = c > 0xFF ? 0 : int(c);
-        if (code >= 'a' && code <= 'z')
-            code -= 'a' - 'A';
-        if (code < 0x20 || code > 0x5F)
-            code = 0x20;
-        codes.append(quint8(code & 0x3F));
-    }
     // Four 6-bit codes fill three bytes; a remainder of one or two bytes stays 0x00.
-    for (int group = 0; group < byteCount / 3; ++group) {
-        const quint8 *c = codes.constData() + group * 4;
-        packed[group * 3] = char((c[0] << 2) | (c[1] >> 4));
-        packed[group * 3 + 1] = char((c[1] << 4) | (c[2] >> 2));
-        packed[group * 3 + 2] = char((c[2] << 6) | c[3]);
+    for (qint64 group = 0; group < byteCount / 3; ++group) {
+        const quint8 c0 = code(group * 4);
+        const quint8 c1 = code(group * 4 + 1);
+        const quint8 c2 = code(group * 4 + 2);
+        const quint8 c3 = code(group * 4 + 3);
+        packed[group * 3] = char((c0 << 2) | (c1 >> 4));
+        packed[group * 3 + 1] = char((c1 << 4) | (c2 >> 2));
+        packed[group * 3 + 2] = char((c2 << 6) | c3);
     }
     return packed;
 }

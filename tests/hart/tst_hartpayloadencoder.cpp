@@ -236,6 +236,7 @@ private slots:
                                                                   << QByteArray::fromHex("820820");
         QTest::newRow("folds lower case") << QStringLiteral("abcd") << 3 << QByteArray::fromHex("0420C4");
         QTest::newRow("extra characters ignored") << QStringLiteral("ABCDEFGH") << 3 << QByteArray::fromHex("0420C4");
+        QTest::newRow("long field") << QStringLiteral("A") << 3001 << QByteArray::fromHex("060820") + spaces(999) + QByteArray(1, '\0');
         QTest::newRow("underscore is 0x1F") << QStringLiteral("____") << 3 << QByteArray::fromHex("7DF7DF");
     }
 
