@@ -9,7 +9,7 @@ Run by hand after installing the icon package outside the repository:
 Every icon name of the library maps to one glyph of that set; the script writes
 <name>_black.svg (#000000) and <name>_white.svg (#FFFFFF) into
 resources/fluentqt/images/icons/ and removes any other file there. It also writes the small
-pictures of the check box, spin box, tree view, colour dialog and info bar, the colour
+pictures of the check box, spin box, tree view, table header, colour dialog and info bar, the colour
 dialog's hue panel and the acrylic noise texture. The build only uses the committed files and
 never needs npm.
 """
@@ -206,6 +206,7 @@ WIDGET_GLYPHS = {
     "check_box": {"Accept": "checkmark_16_filled", "PartialAccept": "subtract_16_filled"},
     "spin_box": {"Up": "chevron_up_12_filled", "Down": "chevron_down_12_filled"},
     "tree_view": {"TreeViewOpen": "chevron_down_12_regular", "TreeViewClose": "chevron_right_12_regular"},
+    "table_view": {"Up": "chevron_up_12_regular", "Down": "chevron_down_12_regular"},
     "color_dialog": {"Clear": "dismiss_16_regular"},
 }
 
