@@ -19,6 +19,20 @@ bool isInstalled(const QString &family)
     return installedFamilies().contains(family, Qt::CaseInsensitive);
 }
 
+// Where the Windows families are missing (Linux), Simplified Chinese text would otherwise fall
+// back to whichever CJK face the font configuration picks first, often with Japanese glyph forms.
+const QStringList kSimplifiedChineseFamilies{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                                             QStringLiteral("WenQuanYi Micro Hei")};
+
+QString firstInstalled(const QStringList &families)
+{
+    for (const QString &family : families) {
+        if (isInstalled(family))
+            return family;
+    }
+    return QString();
+}
+
 } // namespace
 
 QStringList defaultFontFamilies()
@@ -37,12 +51,14 @@ QStringList resolveFontFamilies(const QStringList &requested)
             result.append(family);
     }
     if (result.isEmpty()) {
-        for (const QString &family : defaultFontFamilies()) {
-            if (isInstalled(family)) {
-                result.append(family);
-                break;
-            }
-        }
+        const QString family = firstInstalled(defaultFontFamilies());
+        if (!family.isEmpty())
+            result.append(family);
+    }
+    if (result.isEmpty()) {
+        const QString family = firstInstalled(kSimplifiedChineseFamilies);
+        if (!family.isEmpty())
+            result.append(family);
     }
     if (result.isEmpty() && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         const QString family = QGuiApplication::font().family().trimmed();

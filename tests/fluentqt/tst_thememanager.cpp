@@ -279,7 +279,16 @@ private slots:
                 QSKIP("a default family is installed here");
         }
         const QStringList resolved = resolveFontFamilies({QStringLiteral("No Such Font 123")});
-        QCOMPARE(resolved, QStringList{QApplication::font().family()});
+        // Linux: the Simplified Chinese family, so that Chinese texts get their own glyph forms.
+        QString expected = QApplication::font().family();
+        for (const QString &family : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                                      QStringLiteral("WenQuanYi Micro Hei")}) {
+            if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+                expected = family;
+                break;
+            }
+        }
+        QCOMPARE(resolved, QStringList{expected});
         QVERIFY(!resolveFontFamilies({}).isEmpty());
     }
 };
