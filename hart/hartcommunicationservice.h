@@ -2,6 +2,8 @@
 
 #include "hart/hartframe.h"
 #include "hart/hartframedecoder.h"
+#include "hart/harttransaction.h"
+#include "hart/harttransactionoptions.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,26 +15,6 @@
 #include <optional>
 
 class HartTransport;
-
-struct HartTransactionOptions
-{
-    int responseTimeoutMs = 1000;
-    int maxDelayedRetries = 20;
-    int delayedRetryIntervalMs = 300;
-};
-
-// One queued or in-flight request.
-struct HartTransaction
-{
-    quint64 id = 0;
-    QByteArray requestBytes;  // written unchanged on every send and re-send
-    HartFrame requestFrame;   // the bytes decoded; command number and address for matching
-    int responseTimeoutMs = 1000;
-    int maxDelayedRetries = 20;
-    int delayedRetryIntervalMs = 300;
-    quint64 leaseId = 0;
-    int delayedRetryCount = 0;
-};
 
 // True when the bytes are exactly one STX frame with a correct check byte, nothing before or after.
 bool parseSingleRequestFrame(const QByteArray &bytes, HartFrame *frame = nullptr, QString *error = nullptr);

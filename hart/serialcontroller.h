@@ -1,37 +1,10 @@
 #pragma once
 
 #include "hart/harttransport.h"
+#include "hart/serialportdescription.h"
+#include "hart/serialportsettings.h"
 
-#include <QList>
 #include <QSerialPort>
-
-// Line settings of one HART modem port; the defaults are the HART line (1200 8O1, RTS and DTR off).
-struct SerialPortSettings
-{
-    QString portName;
-    int baudRate = 1200;
-    int dataBits = QSerialPort::Data8;
-    int parity = QSerialPort::OddParity;
-    int stopBits = QSerialPort::OneStop;
-    int flowControl = QSerialPort::NoFlowControl;
-    bool requestToSend = false;
-    bool dataTerminalReady = false;
-};
-
-struct SerialPortDescription
-{
-    QString portName;
-    QString description;
-    QString manufacturer;
-    QString serialNumber;
-    bool hasVendorId = false;
-    bool hasProductId = false;
-    quint16 vendorId = 0;
-    quint16 productId = 0;
-};
-
-QList<SerialPortDescription> availableSerialPorts();
-QString serialPortLabel(const SerialPortDescription &port);
 
 class SerialController : public HartTransport
 {
