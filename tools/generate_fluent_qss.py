@@ -918,9 +918,10 @@ def info_bar(t):
 
 
 def info_badge(t):
-    return rule(sel("QWidget", "InfoBadge", "DotInfoBadge", "IconInfoBadge"), f"""
+    # The badge paints its pill itself; the text is white on every level colour.
+    return rule(sel("QWidget", "InfoBadge", "DotInfoBadge", "IconInfoBadge"), """
         padding: 1px 3px 1px 3px;
-        color: {t('white', 'black')};
+        color: white;
         background-color: transparent;
     """)
 
@@ -928,12 +929,12 @@ def info_badge(t):
 def tool_tip(t):
     return "\n".join([
         rule(sel("QFrame", "ToolTip"), "border-radius: 4px;\nbackground-color: transparent;"),
-        rule('QFrame[fqw="ToolTip"] > QFrame#container', f"""
+        rule('QFrame[fqw="ToolTip"] QFrame#container', f"""
             border: 1px solid {t('rgba(0, 0, 0, 0.06)', 'rgb(28, 28, 28)')};
             border-radius: 4px;
             background-color: {t('rgb(243, 243, 243)', 'rgb(43, 43, 43)')};
         """),
-        rule('QFrame[fqw="ToolTip"] > QFrame#container[transparent="true"]',
+        rule('QFrame[fqw="ToolTip"] QFrame#container[transparent="true"]',
              t("background-color: transparent;", "background-color: transparent;\nborder: 1px solid rgba(0, 0, 0, 50);")),
         rule('QFrame[fqw="ToolTip"] QLabel#contentLabel', f"""
             border: none;
@@ -942,7 +943,7 @@ def tool_tip(t):
             font: 12px --FontFamilies;
         """),
         rule(sel("QFrame", "AcrylicToolTip"), "border-radius: 4px;\nbackground-color: transparent;"),
-        rule('QFrame[fqw="AcrylicToolTip"] > QFrame#container', f"""
+        rule('QFrame[fqw="AcrylicToolTip"] QFrame#container', f"""
             border: 1px solid {t('rgba(255, 255, 255, 0.55)', 'rgba(255, 255, 255, 0.08)')};
             border-radius: 4px;
             background-color: {t('rgba(255, 255, 255, 0.72)', 'rgba(32, 32, 32, 0.78)')};
@@ -1465,7 +1466,7 @@ def calendar_picker(t):
             border: 1px solid {t('rgba(0, 0, 0, 0.1)', 'rgba(255, 255, 255, 0.1)')};
             border-radius: 8px;
         """),
-        rule('QPushButton[calendarTitle="true"]', f"""
+        rule('QAbstractButton[calendarTitle="true"]', f"""
             color: {t('rgb(32, 32, 32)', 'rgb(255, 255, 255)')};
             background-color: transparent;
             border: none;
@@ -1489,7 +1490,7 @@ def calendar_picker(t):
             font: 500 12px --FontFamilies;
         """),
         rule("QWidget#weekDayGroup", "background-color: transparent;"),
-        rule('QPushButton[calendarItem="true"]', f"""
+        rule('QAbstractButton[calendarItem="true"]', f"""
             color: {t('rgb(32, 32, 32)', 'rgb(255, 255, 255)')};
             border: 1px solid transparent;
             background-color: transparent;
@@ -1497,23 +1498,23 @@ def calendar_picker(t):
             padding: 0;
             outline: none;
         """),
-        rule('QPushButton[calendarItem="true"]:hover', f"background-color: {hover};"),
-        rule('QPushButton[calendarItem="true"]:pressed', f"""
+        rule('QAbstractButton[calendarItem="true"]:hover', f"background-color: {hover};"),
+        rule('QAbstractButton[calendarItem="true"]:pressed', f"""
             color: {t('rgba(0, 0, 0, 0.6)', 'rgba(255, 255, 255, 0.6)')};
             background-color: {t('rgba(0, 0, 0, 0.06)', 'rgba(255, 255, 255, 0.06)')};
         """),
-        rule("QPushButton#dayButton", "border-radius: 22px;"),
-        rule("QPushButton#monthButton,\nQPushButton#yearButton", "border-radius: 38px;"),
-        rule('QPushButton[calendarItem="true"][outOfMonth="true"],\nQPushButton[calendarItem="true"][outOfRange="true"]',
+        rule("QAbstractButton#dayButton", "border-radius: 22px;"),
+        rule("QAbstractButton#monthButton,\nQAbstractButton#yearButton", "border-radius: 38px;"),
+        rule('QAbstractButton[calendarItem="true"][outOfMonth="true"],\nQAbstractButton[calendarItem="true"][outOfRange="true"]',
              f"color: {t('rgba(0, 0, 0, 0.6)', 'rgba(255, 255, 255, 0.6)')};"),
-        rule('QPushButton[calendarItem="true"][selected="true"]', "border-color: @accentColor;"),
-        rule('QPushButton[calendarItem="true"][today="true"],\nQPushButton[calendarItem="true"][today="true"][selected="true"]', """
+        rule('QAbstractButton[calendarItem="true"][selected="true"]', "border-color: @accentColor;"),
+        rule('QAbstractButton[calendarItem="true"][today="true"],\nQAbstractButton[calendarItem="true"][today="true"][selected="true"]', """
             color: white;
             background-color: @accentColor;
             border-color: @accentColor;
         """),
         rule(fast, "background-color: transparent;\nborder: none;"),
-        rule('QPushButton[fastCalendarTitle="true"]', f"""
+        rule('QAbstractButton[fastCalendarTitle="true"]', f"""
             color: {t.text};
             background-color: transparent;
             border: none;
@@ -1524,10 +1525,10 @@ def calendar_picker(t):
             text-align: left;
             outline: none;
         """),
-        rule('QPushButton[fastCalendarTitle="true"]:hover,\nQAbstractButton[fastCalendarNavigation="true"]:hover', f"background-color: {hover};"),
-        rule('QPushButton[fastCalendarTitle="true"]:pressed,\nQAbstractButton[fastCalendarNavigation="true"]:pressed',
+        rule('QAbstractButton[fastCalendarTitle="true"]:hover,\nQAbstractButton[fastCalendarNavigation="true"]:hover', f"background-color: {hover};"),
+        rule('QAbstractButton[fastCalendarTitle="true"]:pressed,\nQAbstractButton[fastCalendarNavigation="true"]:pressed',
              f"background-color: {t('rgba(0, 0, 0, 0.024)', 'rgba(255, 255, 255, 0.024)')};"),
-        rule('QPushButton[fastCalendarTitle="true"]:disabled', f"""
+        rule('QAbstractButton[fastCalendarTitle="true"]:disabled', f"""
             color: {t('rgba(0, 0, 0, 0.4)', 'rgba(255, 255, 255, 0.4)')};
             background-color: transparent;
         """),
@@ -1543,7 +1544,7 @@ def calendar_picker(t):
             border: none;
             font: 500 12px --FontFamilies;
         """),
-        rule('QPushButton[fastCalendarItem="true"]', f"""
+        rule('QAbstractButton[fastCalendarItem="true"]', f"""
             color: {t.text};
             background-color: transparent;
             border: 1px solid transparent;
@@ -1551,14 +1552,14 @@ def calendar_picker(t):
             padding: 0;
             outline: none;
         """),
-        rule('QPushButton[fastCalendarItem="true"]:hover', f"background-color: {hover};"),
-        rule('QPushButton[fastCalendarItem="true"]:pressed', f"""
+        rule('QAbstractButton[fastCalendarItem="true"]:hover', f"background-color: {hover};"),
+        rule('QAbstractButton[fastCalendarItem="true"]:pressed', f"""
             color: {t('rgba(0, 0, 0, 0.6)', 'rgba(255, 255, 255, 0.6)')};
             background-color: {t('rgba(0, 0, 0, 0.027)', 'rgba(255, 255, 255, 0.027)')};
         """),
-        rule('QPushButton[fastCalendarItem="true"][outOfRange="true"]', f"color: {t('rgba(0, 0, 0, 0.6)', 'rgba(255, 255, 255, 0.6)')};"),
-        rule('QPushButton[fastCalendarItem="true"][selected="true"]', "border-color: @accentColor;"),
-        rule('QPushButton[fastCalendarItem="true"][today="true"]', """
+        rule('QAbstractButton[fastCalendarItem="true"][outOfRange="true"]', f"color: {t('rgba(0, 0, 0, 0.6)', 'rgba(255, 255, 255, 0.6)')};"),
+        rule('QAbstractButton[fastCalendarItem="true"][selected="true"]', "border-color: @accentColor;"),
+        rule('QAbstractButton[fastCalendarItem="true"][today="true"]', """
             color: white;
             background-color: @accentColor;
             border-color: @accentColor;

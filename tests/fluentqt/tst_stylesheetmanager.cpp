@@ -6,6 +6,7 @@
 #include "fluentqt/foundation/thememanager.h"
 
 #include <QDir>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QtTest>
 
@@ -28,6 +29,19 @@ int entriesFor(const QWidget *widget)
         count += entry == widget ? 1 : 0;
     return count;
 }
+
+// Counts how often widgets are polished, to see the repolish of a restyle.
+class PolishCounter : public QProxyStyle
+{
+public:
+    using QProxyStyle::polish;
+    void polish(QWidget *widget) override
+    {
+        ++count;
+        QProxyStyle::polish(widget);
+    }
+    int count = 0;
+};
 
 QColor backgroundPixel(QWidget *widget)
 {
@@ -226,6 +240,23 @@ private slots:
         QCOMPARE(backgroundPixel(&widget).rgb(), qRgb(255, 0, 0));
         widget.setProperty("probe", false);
         QCOMPARE(backgroundPixel(&widget).rgb(), qRgb(0, 0, 255));
+    }
+
+    // The source without template gives an empty sheet, so only the repolish touches the style.
+    void themeChangeRepolishes()
+    {
+        PolishCounter counter;
+        QPushButton button;
+        button.setStyle(&counter);
+        setStyleSource(&button, StyleSourceId::RadioButton);
+        QVERIFY(button.styleSheet().isEmpty());
+        const int before = counter.count;
+        ThemeManager::instance()->setTheme(Theme::Dark);
+        QVERIFY(counter.count > before);
+        const int afterTheme = counter.count;
+        ThemeManager::instance()->setAccentColor(QColor(QStringLiteral("#8764b8")));
+        QVERIFY(counter.count > afterTheme);
+        button.setStyle(nullptr);
     }
 
     void destroyedWidgetsLeave()
