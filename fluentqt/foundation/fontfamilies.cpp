@@ -7,10 +7,16 @@ namespace FluentQt {
 
 namespace {
 
-// Reading the font database is slow with many fonts; it is read once per process.
-const QStringList &installedFamilies()
+// Reading the font database is slow with many fonts; it is read once per process, but only once
+// a GUI application exists (before that the database cannot be read and must not be cached empty).
+QStringList installedFamilies()
 {
-    static const QStringList families = QFontDatabase::families();
+    static QStringList families;
+    static bool read = false;
+    if (!read && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        families = QFontDatabase::families();
+        read = true;
+    }
     return families;
 }
 

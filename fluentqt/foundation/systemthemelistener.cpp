@@ -1,5 +1,6 @@
 #include "fluentqt/foundation/systemthemelistener.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTimerEvent>
@@ -73,7 +74,8 @@ void SystemThemeListener::start()
             connect(hints, &QStyleHints::colorSchemeChanged, this, &SystemThemeListener::refresh, Qt::UniqueConnection);
     }
 #endif
-    if (m_timerId == 0)
+    // Without an event loop (no application yet) there is nothing to poll with.
+    if (m_timerId == 0 && QAbstractEventDispatcher::instance(thread()))
         m_timerId = startTimer(2000, Qt::CoarseTimer);
     m_running = true;
     emit runningChanged(true);
