@@ -130,6 +130,9 @@ private slots:
         AcrylicSurface surface;
         surface.brush.grabImage(QRect());
         surface.brush.grabImage(QRect(0, 0, 120, 80));
+        // X11 hands out the screen; other platforms may give nothing, which must not matter.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QVERIFY(!surface.brush.blurredImage().isNull());
         surface.show();
         QVERIFY(QTest::qWaitForWindowExposed(&surface));
         const QImage image = surface.grab().toImage();
