@@ -147,6 +147,131 @@ public:
     QFrame *toolTip = nullptr;
 };
 
+// The window-level templates: title bar, navigation panel, page stack and the selection controls.
+class ShellGallery : public QWidget
+{
+public:
+    ShellGallery()
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setAutoFillBackground(true); // the window's own backdrop stands in for the shell's mica
+        auto *root = new QHBoxLayout(this);
+        root->setContentsMargins(0, 0, 0, 0);
+        root->setSpacing(0);
+
+        auto *panel = styled<QFrame>(this, QStringLiteral("NavigationPanel"), root);
+        panel->setProperty("menu", true);
+        panel->setFixedWidth(200);
+        auto *items = new QVBoxLayout(panel);
+        for (const QString &text : {QStringLiteral("主页"), QStringLiteral("仪表设置"), QStringLiteral("DD 设备")}) {
+            auto *item = styled<QPushButton>(panel, QStringLiteral("TransparentPushButton"), items);
+            item->setText(text);
+            item->setIcon(fluentIcon(FluentIcon::Home));
+        }
+        items->addStretch(1);
+
+        auto *right = new QVBoxLayout;
+        right->setSpacing(0);
+        auto *title = styled<QWidget>(this, QStringLiteral("FluentTitleBar"), right);
+        title->setFixedHeight(40);
+        auto *titleRow = new QHBoxLayout(title);
+        auto *caption = new QLabel(QStringLiteral("Velmorix Studio 0.3.6"), title);
+        caption->setObjectName(QStringLiteral("centerTitleLabel"));
+        titleRow->addWidget(caption, 0, Qt::AlignCenter);
+
+        auto *stack = styled<QFrame>(this, QStringLiteral("NavigationStack"), right);
+        auto *page = new QVBoxLayout(stack);
+        page->setContentsMargins(24, 16, 24, 16);
+        page->setSpacing(10);
+
+        auto *tabs = new QHBoxLayout;
+        tabs->setSpacing(0);
+        auto *tabBar = styled<QWidget>(stack, QStringLiteral("TabBar"), page);
+        tabBar->setLayout(tabs);
+        for (int i = 0; i < 3; ++i) {
+            auto *tab = styled<QPushButton>(tabBar, QStringLiteral("TabItem"), tabs);
+            tab->setText(QStringLiteral("标签 %1").arg(i + 1));
+            tab->setProperty("selected", i == 0);
+        }
+        auto *add = styled<QToolButton>(tabBar, QStringLiteral("TabAddButton"), tabs);
+        add->setIcon(fluentIcon(FluentIcon::Add));
+        tabs->addStretch(1);
+
+        auto *pivotRow = new QHBoxLayout;
+        auto *pivot = styled<QWidget>(stack, QStringLiteral("Pivot"), page);
+        pivot->setLayout(pivotRow);
+        for (int i = 0; i < 3; ++i) {
+            auto *item = styled<QPushButton>(pivot, QStringLiteral("PivotItem"), pivotRow);
+            item->setText(QStringLiteral("枢轴 %1").arg(i + 1));
+            item->setProperty("isSelected", i == 1);
+        }
+        pivotRow->addStretch(1);
+
+        auto *segmented = styled<QWidget>(stack, QStringLiteral("SegmentedWidget"), page);
+        segmented->setAttribute(Qt::WA_StyledBackground);
+        auto *segRow = new QHBoxLayout(segmented);
+        segRow->setContentsMargins(2, 2, 2, 2);
+        for (int i = 0; i < 3; ++i) {
+            auto *item = styled<QPushButton>(segmented, QStringLiteral("SegmentedItem"), segRow);
+            item->setText(QStringLiteral("分段 %1").arg(i + 1));
+            item->setProperty("isSelected", i == 0);
+        }
+
+        auto *card = styled<QFrame>(stack, QStringLiteral("SettingCard"), page);
+        card->setFixedHeight(70);
+        auto *cardRow = new QHBoxLayout(card);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(new QLabel(QStringLiteral("启动时检查更新"), card));
+        auto *content = new QLabel(QStringLiteral("打开程序时自动检查新版本"), card);
+        content->setObjectName(QStringLiteral("SettingCardContent"));
+        texts->addWidget(content);
+        cardRow->addLayout(texts, 1);
+        auto *combo = styled<QPushButton>(card, QStringLiteral("ComboBox"), cardRow);
+        combo->setText(QStringLiteral("请选择"));
+        combo->setProperty("isPlaceholderText", true);
+
+        auto *pickers = new QHBoxLayout;
+        auto *date = new QFrame(stack);
+        setStyleName(date, QStringLiteral("DatePicker"));
+        date->setFixedHeight(33);
+        auto *dateRow = new QHBoxLayout(date);
+        dateRow->setContentsMargins(0, 0, 0, 0);
+        dateRow->setSpacing(0);
+        for (const QString &text : {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("12")}) {
+            auto *column = new QPushButton(text, date);
+            column->setObjectName(QStringLiteral("pickerButton"));
+            column->setProperty("hasBorder", text != QStringLiteral("12") || dateRow->count() == 1);
+            column->setProperty("hasValue", true);
+            dateRow->addWidget(column);
+        }
+        pickers->addWidget(date);
+        auto *calendar = new QPushButton(QStringLiteral("选择日期"), stack);
+        setStyleName(calendar, QStringLiteral("CalendarPicker"));
+        pickers->addWidget(calendar);
+        auto *spin = new QDoubleSpinBox(stack);
+        setStyleName(spin, QStringLiteral("CompactDoubleSpinBox"));
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        spin->setFixedHeight(33);
+        spin->setValue(4.25);
+        pickers->addWidget(spin);
+        page->addLayout(pickers);
+
+        auto *state = styled<QWidget>(stack, QStringLiteral("StateToolTip"), page);
+        state->setAttribute(Qt::WA_StyledBackground);
+        auto *stateRow = new QVBoxLayout(state);
+        auto *stateTitle = new QLabel(QStringLiteral("正在读取设备"), state);
+        stateTitle->setObjectName(QStringLiteral("titleLabel"));
+        auto *stateContent = new QLabel(QStringLiteral("请稍候……"), state);
+        stateContent->setObjectName(QStringLiteral("contentLabel"));
+        stateRow->addWidget(stateTitle);
+        stateRow->addWidget(stateContent);
+        page->addStretch(1);
+
+        root->addLayout(right, 1);
+        resize(820, 520);
+    }
+};
+
 } // namespace
 
 class TestFluentTemplates : public QObject
@@ -219,6 +344,24 @@ private slots:
             QCOMPARE(pixelAt(gallery.menuList, gallery.menuList->width() / 2, gallery.menuList->height() - 4).rgb(), expect.menu.rgb());
             if (!dir.isEmpty())
                 gallery.grab().save(QStringLiteral("%1/gallery-%2.png").arg(dir, themeName(expect.theme)));
+        }
+    }
+
+    // Window-level templates; only rendered for review, plus the colours the templates fix.
+    void shellGallery()
+    {
+        ShellGallery gallery;
+        gallery.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+        const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
+        for (const Theme theme : {Theme::Light, Theme::Dark}) {
+            ThemeManager::instance()->setTheme(theme);
+            QCoreApplication::processEvents();
+            auto *panel = gallery.findChild<QFrame *>();
+            QCOMPARE(pixelAt(panel, panel->width() / 2, panel->height() - 10).rgb(),
+                     theme == Theme::Dark ? qRgb(32, 32, 32) : qRgb(243, 243, 243));
+            if (!dir.isEmpty())
+                gallery.grab().save(QStringLiteral("%1/shell-%2.png").arg(dir, themeName(theme)));
         }
     }
 };
