@@ -141,7 +141,7 @@ QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
 bool readDdFileBytes(const QString &path, QByteArray *bytes, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
@@ -453,7 +453,7 @@ QByteArray ddEntryStartPattern(quint8 typeCode, quint32 itemId)
 void DdCatalog::readFileHeader(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return;
     const QByteArray bytes = file.read(64);
     DdFileHeader header;

@@ -189,24 +189,29 @@ void DdCatalog::parseCommandTemplates(const QString &path, const QString &source
 
 void DdCatalog::mapDelegatedCommands()
 {
+    if (std::none_of(m_commands.cbegin(), m_commands.cend(), [](const DdCommand &c) { return !c.symbolName.isEmpty(); }))
+        return;
     QHash<QString, DdCommand> commandsByKey;
     for (const DdCommand &command : std::as_const(m_commands))
         commandsByKey.insert(ddSourceNameKey(command.source, command.name), command);
-    QHash<QString, DdSymbol> symbolsByKey;
+    // Only the names are needed: a symbol's name before a variable's.
+    QHash<QString, QString> symbolNames;
     for (const DdSymbol &symbol : std::as_const(m_symbols))
-        symbolsByKey.insert(ddSourceItemKey(symbol.source, symbol.itemId), symbol);
-    QHash<QString, DdVariable> variablesByKey;
+        symbolNames.insert(ddSourceItemKey(symbol.source, symbol.itemId), symbol.name);
+    QHash<QString, QString> variableNames;
     for (const DdVariable &variable : std::as_const(m_variables))
-        variablesByKey.insert(ddSourceItemKey(variable.source, variable.itemId), variable);
+        variableNames.insert(ddSourceItemKey(variable.source, variable.itemId), variable.name);
 
     const auto namesFor = [&](const QString &source, const QList<quint32> &ids) {
         QList<QString> out;
         for (quint32 id : ids) {
             const QString key = ddSourceItemKey(source, id);
-            if (symbolsByKey.contains(key))
-                out.append(itemName(symbolsByKey.value(key).name, id));
-            else if (variablesByKey.contains(key))
-                out.append(itemName(variablesByKey.value(key).name, id));
+            const auto symbol = symbolNames.constFind(key);
+            const auto variable = variableNames.constFind(key);
+            if (symbol != symbolNames.constEnd())
+                out.append(itemName(*symbol, id));
+            else if (variable != variableNames.constEnd())
+                out.append(itemName(*variable, id));
             else
                 out.append(QString::number(id));
         }
