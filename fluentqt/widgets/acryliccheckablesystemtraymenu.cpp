@@ -1,0 +1,13 @@
+#include "fluentqt/widgets/acryliccheckablesystemtraymenu.h"
+
+#include "fluentqt/foundation/stylesheet.h"
+
+namespace FluentQt {
+
+AcrylicCheckableSystemTrayMenu::AcrylicCheckableSystemTrayMenu(QWidget *parent)
+    : AcrylicCheckableMenu(parent)
+{
+    setStyleName(this, QStringLiteral("AcrylicCheckableSystemTrayMenu"));
+}
+
+} // namespace FluentQt
