@@ -1,5 +1,7 @@
 #include "dd/ddbinaryfile.h"
 
+#include "dd/ddnamepatternindex.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -522,18 +524,19 @@ QString ddItemLabelText(const QList<DdItemLabel> &labels, const QHash<QString, i
     return labels.at(at).texts.value(language);
 }
 
-DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const QString &name, quint8 typeCode, quint32 itemId,
-                                    int maxDistance)
+DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const DdNamePatternIndex &names, const QString &name,
+                                    quint8 typeCode, quint32 itemId, int maxDistance)
 {
     DdItemLandmarks landmarks;
-    const QByteArray pattern = ddNamePattern(name.toLatin1());
-    if (pattern.isEmpty())
-        return landmarks;
-    landmarks.nameAt = bytes.indexOf(pattern);
+    landmarks.nameAt = names.firstOf(name);
     if (landmarks.nameAt < 0)
         return landmarks;
-    landmarks.nameEnd = landmarks.nameAt + pattern.size();
-    landmarks.entryAt = bytes.lastIndexOf(ddEntryStartPattern(typeCode, itemId), landmarks.nameAt);
-    landmarks.found = landmarks.entryAt >= 0 && landmarks.nameAt - landmarks.entryAt <= maxDistance;
+    landmarks.nameEnd = landmarks.nameAt + ddNamePattern(name.toLatin1()).size();
+    // Only an entry start within maxDistance counts, so the backward search stays in that window.
+    const qsizetype from = qMax<qsizetype>(0, landmarks.nameAt - maxDistance);
+    const QByteArray window = bytes.mid(from, landmarks.nameAt - from + 6);
+    const qsizetype found = window.lastIndexOf(ddEntryStartPattern(typeCode, itemId), landmarks.nameAt - from);
+    landmarks.entryAt = found < 0 ? -1 : from + found;
+    landmarks.found = landmarks.entryAt >= 0;
     return landmarks;
 }

@@ -70,8 +70,9 @@ struct DdItemLandmarks
     qsizetype entryAt = -1;
     bool found = false;
 };
-DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const QString &name, quint8 typeCode, quint32 itemId,
-                                    int maxDistance);
+class DdNamePatternIndex;
+DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const DdNamePatternIndex &names, const QString &name,
+                                    quint8 typeCode, quint32 itemId, int maxDistance);
 
 inline quint8 ddByteAt(const QByteArray &bytes, qsizetype pos)
 {

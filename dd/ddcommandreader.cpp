@@ -3,6 +3,7 @@
 #include "dd/ddbinaryfile.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddkeys.h"
+#include "dd/ddnamepatternindex.h"
 #include "dd/ddreadersupport.h"
 
 #include <QFileInfo>
@@ -116,8 +117,9 @@ void DdCatalog::parseCommandTemplates(const QString &path, const QString &source
         return out;
     };
 
+    const DdNamePatternIndex namePatterns(bytes, selection.selected);
     for (const DdSymbol &symbol : selection.selected) {
-        const DdItemLandmarks at = findDdItemLandmarks(bytes, symbol.name, 0x02, symbol.itemId, 256);
+        const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x02, symbol.itemId, 256);
         const qsizetype a = at.nameAt;
         const qsizetype d = at.entryAt;
         if (!at.found || d < 4)

@@ -4,6 +4,7 @@
 #include "dd/ddcatalog.h"
 #include "dd/ddkeys.h"
 #include "dd/ddmenugridlayout.h"
+#include "dd/ddnamepatternindex.h"
 #include "dd/ddreadersupport.h"
 
 #include <QFileInfo>
@@ -70,8 +71,9 @@ void DdCatalog::readMenus(const QString &path, const QString &source)
                                          QStringLiteral("array"), QStringLiteral("edit-display")};
     const bool crossReferenceLabels = !symbolsSpanSeveralRevisions(m_symbols);
 
+    const DdNamePatternIndex namePatterns(bytes, selection.selected);
     for (const DdSymbol &symbol : selection.selected) {
-        const DdItemLandmarks at = findDdItemLandmarks(bytes, symbol.name, 0x03, symbol.itemId, 300);
+        const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x03, symbol.itemId, 300);
         if (!at.found)
             continue;
         const qsizetype a = at.nameAt;
@@ -156,8 +158,9 @@ void DdCatalog::readEditDisplays(const QString &path, const QString &source)
                           ddSymbolsOfKind(QStringLiteral("edit-display"), ddSymbolsOfSource(source)));
     const QHash<quint32, DdSymbol> &byId = selection.byId;
 
+    const DdNamePatternIndex namePatterns(bytes, selection.selected);
     for (const DdSymbol &symbol : selection.selected) {
-        const DdItemLandmarks at = findDdItemLandmarks(bytes, symbol.name, 0x04, symbol.itemId, 300);
+        const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x04, symbol.itemId, 300);
         if (!at.found)
             continue;
         const qsizetype d = at.entryAt;

@@ -4,6 +4,7 @@
 #include "dd/ddbinaryfile.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddkeys.h"
+#include "dd/ddnamepatternindex.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -107,10 +108,11 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
     const QString sourceKey = normalizeDdDeviceKey(source);
 
     const QList<DdSymbol> symbols = m_symbols;
+    const DdNamePatternIndex namePatterns(bytes, symbols);
     for (const DdSymbol &symbol : symbols) {
         if (symbol.kind != QLatin1String("variable") || normalizeDdDeviceKey(symbol.source) != sourceKey)
             continue;
-        const DdItemLandmarks at = findDdItemLandmarks(bytes, symbol.name, 0x01, symbol.itemId, 250);
+        const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x01, symbol.itemId, 250);
         const qsizetype a = at.nameAt;
         const qsizetype d = at.entryAt;
         // An entry start whose id bytes run into the name would give a negative span.
@@ -206,16 +208,15 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
         return;
     static const QByteArray marker = QByteArray::fromHex("030982070036110101");
     const QString sourceKey = normalizeDdDeviceKey(source);
+    const DdNamePatternIndex namePatterns(bytes, m_symbols);
     for (const DdSymbol &symbol : std::as_const(m_symbols)) {
         if ((symbol.kind != QLatin1String("variable") && symbol.kind != QLatin1String("command"))
             || normalizeDdDeviceKey(symbol.source) != sourceKey)
             continue;
-        const QByteArray pattern = ddNamePattern(symbol.name.toLatin1());
-        if (pattern.isEmpty())
-            continue;
-        const qsizetype m = bytes.indexOf(pattern);
+        const qsizetype m = namePatterns.firstOf(symbol.name);
         if (m < 0)
             continue;
+        const qsizetype patternSize = symbol.name.toLatin1().size() + 3;
         qint64 number = -1;
         const qsizetype markerAt = bytes.lastIndexOf(marker, m);
         if (markerAt >= 0 && m - markerAt < 220) {
@@ -225,7 +226,7 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
                 number = qint64(value.value) + 1;
         }
         if (number < 0) {
-            const qsizetype after = m + pattern.size();
+            const qsizetype after = m + patternSize;
             if (after < bytes.size() && bytes.at(after) == 0) {
                 const DdVarint value = readDdVarintLowFirst(bytes, after + 1);
                 if (value.ok)

@@ -1,5 +1,6 @@
 #include "dd/ddbinaryfile.h"
 #include "dd/ddcatalog.h"
+#include "dd/ddnamepatternindex.h"
 #include "tests/dd/ddcatalogtestaccess.h"
 #include "tests/dd/ddreadertesthelpers.h"
 #include "tests/support/ddfiles/ddtestbytes.h"
@@ -42,6 +43,8 @@ private slots:
     void commandSymbolName();
     void formatReferences_data();
     void formatReferences();
+    void namePatternIndex();
+    void itemLandmarks();
 
 private:
     QString write(const QString &name, const QByteArray &bytes) { return m_files.write(name, bytes); }
@@ -522,6 +525,46 @@ void TestDdBinaryFile::formatReferences()
         QCOMPARE(ref.deviceRevision, quint8(3));
         QCOMPARE(ref.ddRevision, quint8(4));
     }
+}
+
+void TestDdBinaryFile::namePatternIndex()
+{
+    // "ab" first appears inside the longer pattern's name bytes; "x" has no terminating NUL at first.
+    const QByteArray bytes = QByteArray::fromHex("3906") + QByteArray::fromHex("3903616200") + QByteArray::fromHex("39027841")
+        + namePattern("x") + namePattern("ab") + namePattern("unlisted");
+    const QList<DdSymbol> symbols{makeDdSymbol("variable", "ab", 1, ""), makeDdSymbol("variable", "x", 2, ""),
+                                  makeDdSymbol("variable", QString(127, QLatin1Char('n')), 3, ""),
+                                  makeDdSymbol("variable", "", 4, "")};
+    const DdNamePatternIndex index(bytes, symbols);
+    QCOMPARE(index.firstOf("ab"), 2);
+    QCOMPARE(index.firstOf("x"), 11);
+    QCOMPARE(index.firstOf("unlisted"), -1);
+    QCOMPARE(index.firstOf(QString(127, QLatin1Char('n'))), -1);
+    QCOMPARE(index.firstOf(QString()), -1);
+    QCOMPARE(DdNamePatternIndex(QByteArray::fromHex("3903"), symbols).firstOf("ab"), -1);
+}
+
+void TestDdBinaryFile::itemLandmarks()
+{
+    // Two entry starts before the name: the later one counts, even when an earlier one is nearer the limit.
+    const QByteArray entry = ddEntryStartPattern(0x01, 0x4001);
+    const QByteArray bytes = entry + QByteArray(10, '\x11') + entry + QByteArray(20, '\x11') + namePattern("pv");
+    const QList<DdSymbol> symbols{makeDdSymbol("variable", "pv", 0x4001, "")};
+    const DdNamePatternIndex index(bytes, symbols);
+    DdItemLandmarks at = findDdItemLandmarks(bytes, index, "pv", 0x01, 0x4001, 26);
+    QVERIFY(at.found);
+    QCOMPARE(at.entryAt, 16);
+    QCOMPARE(at.nameAt, 42);
+    QCOMPARE(at.nameEnd, 47);
+    QVERIFY(!findDdItemLandmarks(bytes, index, "pv", 0x01, 0x4001, 25).found);
+    QVERIFY(!findDdItemLandmarks(bytes, index, "pv", 0x02, 0x4001, 100).found);
+    // An entry start whose id bytes hold the start of the name is found; the readers reject the overlap.
+    const QByteArray touching = QByteArray::fromHex("01000000") + namePattern("pv");
+    at = findDdItemLandmarks(touching, DdNamePatternIndex(touching, {makeDdSymbol("variable", "pv", 0x3903, "")}), "pv",
+                             0x01, 0x3903, 4);
+    QVERIFY(at.found);
+    QCOMPARE(at.entryAt, 0);
+    QCOMPARE(at.nameAt, 4);
 }
 
 QTEST_GUILESS_MAIN(TestDdBinaryFile)

@@ -1,0 +1,29 @@
+#include "dd/ddnamepatternindex.h"
+
+#include <QSet>
+
+DdNamePatternIndex::DdNamePatternIndex(const QByteArray &bytes, const QList<DdSymbol> &symbols)
+{
+    QSet<QByteArray> wanted;
+    for (const DdSymbol &symbol : symbols) {
+        const QByteArray name = symbol.name.toLatin1();
+        if (!name.isEmpty() && name.size() <= 126)
+            wanted.insert(name);
+    }
+    if (wanted.isEmpty())
+        return;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = bytes.indexOf(char(0x39)); i >= 0 && i + 1 < size; i = bytes.indexOf(char(0x39), i + 1)) {
+        const int length = quint8(bytes.at(i + 1));
+        if (length < 2 || length > 127 || i + length + 2 > size || bytes.at(i + length + 1) != 0)
+            continue;
+        const QByteArray name = bytes.mid(i + 2, length - 1);
+        if (wanted.contains(name) && !m_first.contains(name))
+            m_first.insert(name, i);
+    }
+}
+
+qsizetype DdNamePatternIndex::firstOf(const QString &name) const
+{
+    return m_first.value(name.toLatin1(), -1);
+}

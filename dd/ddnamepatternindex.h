@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "dd/ddsymbol.h"
+
+// First occurrence of the name pattern (0x39, length + 1, Latin-1 name, 0x00) of each
+// symbol's name in one file, found in a single pass instead of one search per symbol.
+// Only the names of the given symbols are kept, so memory follows the symbol count.
+class DdNamePatternIndex
+{
+public:
+    DdNamePatternIndex(const QByteArray &bytes, const QList<DdSymbol> &symbols);
+
+    // Offset of the first pattern of the name, or -1 (also for names of 0 or more than
+    // 126 Latin-1 bytes, which have no one-byte length).
+    qsizetype firstOf(const QString &name) const;
+
+private:
+    QHash<QByteArray, qsizetype> m_first;
+};
