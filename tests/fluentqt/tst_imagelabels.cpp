@@ -1,0 +1,291 @@
+#include "fluentqt/foundation/thememanager.h"
+#include "fluentqt/widgets/avatarwidget.h"
+#include "fluentqt/widgets/imagelabel.h"
+#include "fluentqt/widgets/pixmaplabel.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace FluentQt;
+
+namespace {
+
+void saveSnapshot(QWidget *widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(dir + QLatin1Char('/') + name);
+}
+
+QImage solidImage(int w, int h, const QColor &color)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A loopback HTTP server with a few fixed answers.
+class PictureServer : public QObject
+{
+public:
+    PictureServer()
+    {
+        QVERIFY(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+            }
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path);
+    }
+
+    QTcpServer server;
+    QByteArray greenPng = pngBytes(solidImage(40, 30, Qt::green));
+    QByteArray redPng = pngBytes(solidImage(40, 30, Qt::red));
+    int requests = 0;
+
+private:
+    static void reply(QTcpSocket *socket, const QByteArray &status, const QByteArray &body)
+    {
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    void answer(QTcpSocket *socket)
+    {
+        const QByteArray request = socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        ++requests;
+        const QByteArray path = request.split(' ').value(1);
+        if (path == "/green.png") {
+            reply(socket, "200 OK", greenPng);
+        } else if (path == "/slow.png") {
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(300, this, [this, guard] {
+                if (guard)
+                    reply(guard, "200 OK", redPng);
+            });
+        } else if (path == "/garbage") {
+            reply(socket, "200 OK", QByteArray("not a picture at all"));
+        } else if (path == "/huge.png") {
+            // Announces far more than a picture may take and keeps the connection open.
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 2000000000\r\n\r\n");
+            socket->write(QByteArray(64 * 1024, 'x'));
+        } else {
+            reply(socket, "404 Not Found", QByteArray());
+        }
+    }
+};
+
+} // namespace
+
+class TestImageLabels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ThemeManager::instance()->setTheme(Theme::Light); }
+
+    void imageLabelBasics()
+    {
+        ImageLabel label;
+        QVERIFY(label.isNull());
+        label.scaledToWidth(200);
+        QVERIFY(label.maximumWidth() > 1000);
+        label.setImage(solidImage(400, 300, Qt::blue));
+        QCOMPARE(label.size(), QSize(400, 300));
+        label.scaledToWidth(200);
+        QCOMPARE(label.size(), QSize(200, 150));
+        label.scaledToHeight(60);
+        QCOMPARE(label.size(), QSize(80, 60));
+        label.setBorderRadius(-5);
+        QCOMPARE(label.borderRadius(), 0);
+        label.setBorderRadius(1, -2, 3, 4);
+        QCOMPARE(label.topRightRadius(), 0);
+        QCOMPARE(label.bottomRightRadius(), 4);
+        QCOMPARE(label.property("fqw").toString(), QStringLiteral("ImageLabel"));
+
+        QSignalSpy clicked(&label, &ImageLabel::clicked);
+        QTest::mouseClick(&label, Qt::RightButton);
+        QTest::mouseClick(&label, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void roundedCornersClip()
+    {
+        ImageLabel label;
+        label.setImage(solidImage(60, 40, Qt::blue));
+        QImage unclipped = label.grab().toImage();
+        QCOMPARE(unclipped.pixelColor(0, 0), QColor(Qt::blue));
+        label.setBorderRadius(10, 0, 0, 0);
+        const QImage clipped = label.grab().toImage();
+        QVERIFY(clipped.pixelColor(0, 0) != QColor(Qt::blue));
+        QCOMPARE(clipped.pixelColor(59, 0), QColor(Qt::blue));
+        QCOMPARE(clipped.pixelColor(30, 20), QColor(Qt::blue));
+    }
+
+    void imagePathFailuresKeepPicture()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("a.png"));
+        QVERIFY(solidImage(10, 12, Qt::red).save(good));
+        const QString bad = dir.filePath(QStringLiteral("b.png"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("garbage");
+        file.close();
+
+        ImageLabel label;
+        QVERIFY(label.setImagePath(good));
+        QCOMPARE(label.size(), QSize(10, 12));
+        QVERIFY(!label.setImagePath(bad));
+        QVERIFY(!label.setImagePath(dir.filePath(QStringLiteral("missing.gif"))));
+        QCOMPARE(label.image().size(), QSize(10, 12));
+    }
+
+    void avatarRadius()
+    {
+        AvatarWidget avatar;
+        QCOMPARE(avatar.size(), QSize(96, 96));
+        QCOMPARE(avatar.font().pixelSize(), 48);
+        QCOMPARE(avatar.font().weight(), QFont::DemiBold);
+        QCOMPARE(avatar.property("fqw").toString(), QStringLiteral("AvatarWidget"));
+        QSignalSpy spy(&avatar, &AvatarWidget::radiusChanged);
+        avatar.setRadius(0);
+        QCOMPARE(avatar.size(), QSize(2, 2));
+        QCOMPARE(avatar.font().pixelSize(), 10);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 1);
+        avatar.setRadius(1);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void avatarInitialAndImage()
+    {
+        AvatarWidget avatar;
+        avatar.setRadius(20);
+        QImage empty = avatar.grab().toImage();
+        avatar.setText(QStringLiteral("bob"));
+        QImage initial = avatar.grab().toImage();
+        QVERIFY(empty != initial);
+        // The disc leaves the corners alone.
+        QCOMPARE(initial.pixelColor(0, 0), empty.pixelColor(0, 0));
+        saveSnapshot(&avatar, QStringLiteral("avatar-initial-light.png"));
+        ThemeManager::instance()->setTheme(Theme::Dark);
+        saveSnapshot(&avatar, QStringLiteral("avatar-initial-dark.png"));
+
+        avatar.setImage(solidImage(80, 40, Qt::red));
+        QCOMPARE(avatar.size(), QSize(40, 40));
+        const QImage round = avatar.grab().toImage();
+        QCOMPARE(round.pixelColor(20, 20), QColor(Qt::red));
+        QVERIFY(round.pixelColor(1, 1) != QColor(Qt::red));
+    }
+
+    void avatarUrlRules()
+    {
+        QVERIFY(AvatarWidget::isRemoteUrl(QUrl(QStringLiteral("http://127.0.0.1/a.png"))));
+        QVERIFY(AvatarWidget::isRemoteUrl(QUrl(QStringLiteral("HTTPS://127.0.0.1/a.png"))));
+        QVERIFY(!AvatarWidget::isRemoteUrl(QUrl(QStringLiteral("ftp://127.0.0.1/a.png"))));
+        QVERIFY(!AvatarWidget::isRemoteUrl(QUrl(QStringLiteral("http:///a.png"))));
+        QVERIFY(!AvatarWidget::isRemoteUrl(QUrl(QStringLiteral("/tmp/a.png"))));
+        AvatarWidget avatar;
+        QVERIFY(!avatar.setImageUrl(QUrl(QStringLiteral("file:///tmp/a.png"))));
+        // Not a web address: taken as a file path, which does not exist.
+        QVERIFY(!avatar.setImagePath(QStringLiteral("ftp://127.0.0.1/missing.png")));
+    }
+
+    void avatarLoadsFromWeb()
+    {
+        PictureServer server;
+        AvatarWidget avatar;
+        avatar.setRadius(15);
+        QSignalSpy loaded(&avatar, &AvatarWidget::imageLoaded);
+        QSignalSpy failed(&avatar, &AvatarWidget::imageLoadFailed);
+        QVERIFY(avatar.setImagePath(server.url(QStringLiteral("/green.png"))));
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(avatar.image().pixelColor(0, 0), QColor(Qt::green));
+        QCOMPARE(avatar.size(), QSize(30, 30));
+        saveSnapshot(&avatar, QStringLiteral("avatar-web-light.png"));
+    }
+
+    void avatarWebFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("not found") << QStringLiteral("/missing.png");
+        QTest::newRow("not a picture") << QStringLiteral("/garbage");
+        QTest::newRow("oversized") << QStringLiteral("/huge.png");
+    }
+
+    void avatarWebFailures()
+    {
+        QFETCH(QString, path);
+        PictureServer server;
+        AvatarWidget avatar;
+        QSignalSpy loaded(&avatar, &AvatarWidget::imageLoaded);
+        QSignalSpy failed(&avatar, &AvatarWidget::imageLoadFailed);
+        QVERIFY(avatar.setImageUrl(QUrl(server.url(path))));
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(failed.at(0).at(0).toUrl(), QUrl(server.url(path)));
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(avatar.isNull());
+        QCOMPARE(avatar.size(), QSize(96, 96));
+    }
+
+    void secondLoadWins()
+    {
+        PictureServer server;
+        AvatarWidget avatar;
+        QSignalSpy loaded(&avatar, &AvatarWidget::imageLoaded);
+        QSignalSpy failed(&avatar, &AvatarWidget::imageLoadFailed);
+        QVERIFY(avatar.setImageUrl(QUrl(server.url(QStringLiteral("/slow.png")))));
+        QVERIFY(avatar.setImageUrl(QUrl(server.url(QStringLiteral("/green.png")))));
+        QVERIFY(loaded.wait(5000));
+        QTest::qWait(400); // past the slow answer, which must change nothing
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(avatar.image().pixelColor(0, 0), QColor(Qt::green));
+
+        // A local picture replaces a download in flight.
+        QVERIFY(avatar.setImageUrl(QUrl(server.url(QStringLiteral("/slow.png")))));
+        avatar.setImage(solidImage(4, 4, Qt::blue));
+        QTest::qWait(400);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(avatar.image().pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    void pixmapLabel()
+    {
+        PixmapLabel label;
+        QPixmap pixmap(8, 6);
+        pixmap.fill(Qt::red);
+        label.setPixmap(pixmap);
+        QCOMPARE(label.size(), QSize(8, 6));
+        label.setFixedSize(16, 12);
+        QCOMPARE(label.grab().toImage().pixelColor(15, 11), QColor(Qt::red));
+    }
+};
+
+QTEST_MAIN(TestImageLabels)
+#include "tst_imagelabels.moc"
