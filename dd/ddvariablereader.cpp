@@ -108,6 +108,12 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
     const QString sourceKey = normalizeDdDeviceKey(source);
 
     const QList<DdSymbol> symbols = m_symbols;
+    // Positions of the variables already read, by name within this source.
+    QHash<QString, QList<int>> known;
+    for (int i = 0; i < m_variables.size(); ++i) {
+        if (normalizeDdDeviceKey(m_variables.at(i).source) == sourceKey)
+            known[m_variables.at(i).name].append(i);
+    }
     const DdNamePatternIndex namePatterns(bytes, symbols);
     for (const DdSymbol &symbol : symbols) {
         if (symbol.kind != QLatin1String("variable") || normalizeDdDeviceKey(symbol.source) != sourceKey)
@@ -141,15 +147,13 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
         fresh.source = source;
         fresh.enumValues = enumValues;
 
-        bool completed = false;
-        for (DdVariable &existing : m_variables) {
-            if (existing.name == symbol.name && normalizeDdDeviceKey(existing.source) == sourceKey) {
-                completeVariable(&existing, fresh);
-                completed = true;
-            }
-        }
-        if (!completed)
+        const QList<int> same = known.value(symbol.name);
+        for (int i : same)
+            completeVariable(&m_variables[i], fresh);
+        if (same.isEmpty()) {
+            known[symbol.name].append(int(m_variables.size()));
             m_variables.append(fresh);
+        }
     }
 }
 
