@@ -1,0 +1,509 @@
+#include "dd/ddlinking.h"
+
+#include "dd/ddbinaryfile.h"
+#include "dd/ddfileset.h"
+#include "dd/ddkeys.h"
+#include "dd/ddliteralstrings.h"
+#include "dd/ddmethodanalysis.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QChar kUnitSeparator(0x1F);
+
+bool isNumericTag(const QString &tag)
+{
+    return parseSourceTagNumber(tag).ok;
+}
+
+// True the first time a key is offered.
+bool firstOf(QSet<QString> &seen, const QString &key)
+{
+    if (seen.contains(key))
+        return false;
+    seen.insert(key);
+    return true;
+}
+
+void fillEmpty(QString &target, const QString &value)
+{
+    if (target.isEmpty())
+        target = value;
+}
+
+// First text of one language per string number, so lookups do not scan the string list.
+QHash<int, QString> firstTextsByIndex(const QList<DdLiteralString> &strings, const QString &language)
+{
+    QHash<int, QString> texts;
+    for (const DdLiteralString &entry : strings) {
+        if (entry.language == language && !texts.contains(entry.index))
+            texts.insert(entry.index, entry.text);
+    }
+    return texts;
+}
+
+int distinctNumericTags(const QList<DdSymbol> &symbols)
+{
+    QSet<quint32> tags;
+    for (const DdSymbol &symbol : symbols) {
+        const DdSourceTagNumber number = parseSourceTagNumber(symbol.source);
+        if (number.ok)
+            tags.insert(number.value);
+    }
+    return int(tags.size());
+}
+
+void mergeBitField(DdBitField &held, const DdBitField &field)
+{
+    for (quint64 option : field.options) {
+        if (!held.options.contains(option))
+            held.options.append(option);
+    }
+    std::sort(held.options.begin(), held.options.end());
+    for (auto it = field.optionTexts.cbegin(); it != field.optionTexts.cend(); ++it) {
+        if (held.optionTexts.value(it.key()).isEmpty())
+            held.optionTexts.insert(it.key(), it.value());
+    }
+    if (!held.methodName.contains(field.methodName))
+        held.methodName += QLatin1String(", ") + field.methodName;
+    if (!held.expression.contains(field.expression))
+        held.expression += QLatin1String(" | ") + field.expression;
+}
+
+// Bit fields of all METHOD sources, merged per variable of a source.
+QHash<QString, QList<DdBitField>> collectBitFields(const QList<DdMethod> &methods,
+                                                   const QList<DdLiteralString> &literalStrings)
+{
+    QHash<QString, QList<DdBitField>> groups;
+    QHash<QString, int> positions;
+    for (const DdMethod &method : methods) {
+        for (const DdBitField &field : extractMethodBitFields(method, literalStrings)) {
+            const QString groupKey = ddSourceItemKey(method.source, field.variableId);
+            const QString identity
+                = groupKey + kUnitSeparator + QString::number(field.mask) + kUnitSeparator + field.name;
+            QList<DdBitField> &group = groups[groupKey];
+            const auto held = positions.constFind(identity);
+            if (held == positions.constEnd()) {
+                positions.insert(identity, int(group.size()));
+                group.append(field);
+            } else {
+                mergeBitField(group[held.value()], field);
+            }
+        }
+    }
+    return groups;
+}
+
+// Enumeration spelled by the strings between a name's own string and the next referenced one.
+QList<DdEnumValue> derivedEnumeration(int first, int next, const QHash<int, QString> &english)
+{
+    const int count = next - first - 1;
+    if (count != 2 && count != 4 && count != 8 && count != 16)
+        return {};
+    QList<DdEnumValue> values;
+    for (int k = 0; k < count; ++k) {
+        const QString text = english.value(first + 1 + k).trimmed();
+        if (text.isEmpty() || text.size() > 80 || text.contains(QLatin1String("VARID"), Qt::CaseInsensitive))
+            return {};
+        DdEnumValue value;
+        value.value = k;
+        value.textEn = cleanOptionText(text);
+        values.append(value);
+    }
+    return values;
+}
+
+} // namespace
+
+QString ddSymbolKey(const DdSymbol &symbol)
+{
+    return symbol.kind + kUnitSeparator + symbol.name + kUnitSeparator + QString::number(symbol.itemId);
+}
+
+QString ddImportRowKey(const DdImportEntry &entry)
+{
+    const QStringList parts{entry.name,
+                            QString::number(entry.itemId),
+                            QString::number(entry.column2),
+                            QString::number(entry.column3),
+                            QString::number(entry.column4),
+                            QString::number(entry.column5),
+                            QString::number(entry.column6),
+                            entry.column7};
+    return parts.join(kUnitSeparator);
+}
+
+int sizeFromTypeName(const QString &type)
+{
+    const QString t = type.trimmed().toLower();
+    if (t == QLatin1String("float") || t == QLatin1String("floating_point"))
+        return 4;
+    if (t == QLatin1String("double") || t == QLatin1String("double_float"))
+        return 8;
+    if (t == QLatin1String("date"))
+        return 3;
+    if (t == QLatin1String("time") || t == QLatin1String("time_value"))
+        return 4;
+    return 0;
+}
+
+int commandNumberFromName(const QString &name, QString *accessKind)
+{
+    static const QRegularExpression pattern(QStringLiteral("(?:^|_)(read|write|command)([0-9A-Fa-f]{2,4})(?:_|$)"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return -1;
+    if (accessKind) {
+        const QString verb = match.captured(1);
+        *accessKind = verb == QLatin1String("command") ? QStringLiteral("action") : verb;
+    }
+    bool ok = false;
+    const int number = match.captured(2).toInt(&ok, 16);
+    return ok ? number : -1;
+}
+
+QString literalStringText(const QList<DdLiteralString> &strings, const QString &language, int index)
+{
+    for (const DdLiteralString &entry : strings) {
+        if (entry.language == language && entry.index == index)
+            return entry.text;
+    }
+    return {};
+}
+
+void mergeSymbols(QList<DdSymbol> &symbols)
+{
+    struct Filler
+    {
+        QString type;
+        QString note;
+    };
+    QHash<QString, Filler> fillers;
+    QList<QString> keys;
+    keys.reserve(symbols.size());
+    for (const DdSymbol &symbol : symbols) {
+        keys.append(ddSymbolKey(symbol));
+        if (isNumericTag(symbol.source))
+            continue;
+        Filler &filler = fillers[keys.last()];
+        fillEmpty(filler.type, symbol.type);
+        fillEmpty(filler.note, symbol.note);
+    }
+    QSet<QString> numericKeys;
+    for (qsizetype i = 0; i < symbols.size(); ++i) {
+        DdSymbol &symbol = symbols[i];
+        if (!isNumericTag(symbol.source))
+            continue;
+        numericKeys.insert(keys.at(i));
+        const auto filler = fillers.constFind(keys.at(i));
+        if (filler != fillers.constEnd()) {
+            fillEmpty(symbol.type, filler->type);
+            fillEmpty(symbol.note, filler->note);
+        }
+    }
+
+    QList<DdSymbol> merged;
+    QHash<QString, qsizetype> kept;
+    for (qsizetype i = 0; i < symbols.size(); ++i) {
+        const DdSymbol &symbol = symbols.at(i);
+        if (!isNumericTag(symbol.source) && numericKeys.contains(keys.at(i)))
+            continue;
+        const QString key = keys.at(i) + kUnitSeparator + symbol.source;
+        const auto at = kept.constFind(key);
+        if (at == kept.constEnd()) {
+            kept.insert(key, merged.size());
+            merged.append(symbol);
+        } else {
+            fillEmpty(merged[at.value()].type, symbol.type);
+            fillEmpty(merged[at.value()].note, symbol.note);
+        }
+    }
+    symbols = merged;
+}
+
+void mergeImports(QList<DdImportEntry> &imports)
+{
+    QList<DdImportEntry> merged;
+    QHash<QString, qsizetype> positions;
+    for (const DdImportEntry &entry : std::as_const(imports)) {
+        const QString key = ddImportRowKey(entry);
+        const auto at = positions.constFind(key);
+        if (at == positions.constEnd()) {
+            positions.insert(key, merged.size());
+            merged.append(entry);
+            continue;
+        }
+        // The .imp table is the authoritative one of the pair.
+        DdImportEntry &held = merged[at.value()];
+        if (ddFileSuffix(entry.fileName).compare(QLatin1String("imp"), Qt::CaseInsensitive) == 0
+            && ddFileSuffix(held.fileName).compare(QLatin1String("im8"), Qt::CaseInsensitive) == 0)
+            held = entry;
+    }
+    imports = merged;
+}
+
+void buildMenuIndex(DdCatalog &catalog)
+{
+    catalog.m_menuIndex.clear();
+    const QList<DdMenu> &menus = catalog.m_menus;
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        const DdMenu &menu = menus.at(i);
+        const auto held = catalog.m_menuIndex.constFind(menu.name);
+        if (held == catalog.m_menuIndex.constEnd()) {
+            catalog.m_menuIndex.insert(menu.name, int(i));
+            continue;
+        }
+        const DdMenu &other = menus.at(held.value());
+        if (menu.items.size() > other.items.size()
+            || (menu.items.size() == other.items.size() && isPreferredSourceTag(menu.source, other.source)))
+            catalog.m_menuIndex.insert(menu.name, int(i));
+    }
+}
+
+void resolveObjects(DdCatalog &catalog)
+{
+    const QHash<QString, QList<DdBitField>> bitFields = collectBitFields(catalog.m_methods, catalog.m_literalStrings);
+
+    QHash<QString, const DdVariable *> variablesByName;
+    QHash<QString, const DdVariable *> variablesById;
+    for (const DdVariable &variable : std::as_const(catalog.m_variables)) {
+        const QString nameKey = ddSourceNameKey(variable.source, variable.name);
+        const QString itemKey = ddSourceItemKey(variable.source, variable.itemId);
+        if (!variablesByName.contains(nameKey))
+            variablesByName.insert(nameKey, &variable);
+        if (!variablesById.contains(itemKey))
+            variablesById.insert(itemKey, &variable);
+    }
+    QHash<QString, const DdImportEntry *> importsByName;
+    QHash<QString, const DdImportEntry *> importsById;
+    for (const DdImportEntry &entry : std::as_const(catalog.m_imports)) {
+        importsByName.insert(ddSourceNameKey(entry.source, entry.name), &entry);
+        importsById.insert(ddSourceItemKey(entry.source, entry.itemId), &entry);
+    }
+    QHash<QString, const DdCommand *> commandsByName;
+    QHash<QString, const DdCommand *> commandsById;
+    for (const DdCommand &command : std::as_const(catalog.m_commands)) {
+        commandsByName.insert(ddSourceNameKey(command.source, command.name), &command);
+        commandsById.insert(ddSourceItemKey(command.source, command.itemId), &command);
+    }
+    QHash<QString, const DdItemLabel *> labels;
+    for (const DdItemLabel &label : std::as_const(catalog.m_itemLabels))
+        labels.insert(ddSourceNameKey(label.source, label.identifier), &label);
+    const bool singleRevision = distinctNumericTags(catalog.m_symbols) <= 1;
+    const QHash<int, QString> english = firstTextsByIndex(catalog.m_literalStrings, QStringLiteral("en"));
+    const QHash<int, QString> chinese = firstTextsByIndex(catalog.m_literalStrings, QStringLiteral("zh"));
+
+    // Step C: one object per symbol.
+    QSet<QString> seen;
+    for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
+        if (!firstOf(seen, QStringLiteral("%1|%2|%3|%4").arg(symbol.source, symbol.kind, symbol.name).arg(symbol.itemId)))
+            continue;
+
+        DdObject object;
+        object.kind = symbol.kind;
+        object.name = symbol.name;
+        object.itemId = symbol.itemId;
+        object.note = symbol.note;
+        object.fileName = symbol.fileName;
+        object.source = symbol.source;
+        object.symbolType = symbol.type;
+        const QString nameKey = ddSourceNameKey(symbol.source, symbol.name);
+        const QString itemKey = ddSourceItemKey(symbol.source, symbol.itemId);
+        object.bitFields = bitFields.value(itemKey);
+
+        const DdVariable *variable = variablesByName.value(nameKey, variablesById.value(itemKey));
+        if (variable && !variable->name.isEmpty()) {
+            object.typeName = variable->typeName;
+            object.sizeBytes = variable->sizeBytes;
+            object.typeOrigin = QStringLiteral("Device %1 / DD %2").arg(variable->deviceRevision, variable->ddRevision);
+            object.enumValues = variable->enumValues;
+            object.attributes = variable->attributes;
+            object.hasMin = variable->hasMin;
+            object.hasMax = variable->hasMax;
+            object.hasDefault = variable->hasDefault;
+            object.minValue = variable->minValue;
+            object.maxValue = variable->maxValue;
+            object.defaultValue = variable->defaultValue;
+            object.displayFormat = variable->displayFormat;
+            object.editFormat = variable->editFormat;
+            object.displayLayoutCode = variable->displayLayoutCode;
+            object.editLayoutCode = variable->editLayoutCode;
+            object.unitsCode = variable->unitsCode;
+            object.unitsName = variable->unitsName;
+            object.unitsText = variable->unitsText;
+        } else if (!symbol.type.isEmpty()) {
+            object.typeName = symbol.type;
+            object.sizeBytes = sizeFromTypeName(symbol.type);
+            object.typeOrigin = QStringLiteral("derived from symbol type");
+        }
+
+        const DdImportEntry *entry = importsById.value(itemKey, importsByName.value(nameKey));
+        if (entry && !entry->name.isEmpty()) {
+            object.importText = entry->column7;
+            object.importValue = entry->column6;
+            object.importRevision = QStringLiteral("%1/%2").arg(entry->column4).arg(entry->column5);
+        }
+
+        object.inferredCommandNumber = commandNumberFromName(symbol.name, &object.accessKind);
+
+        const DdCommand *command = commandsById.value(itemKey, commandsByName.value(nameKey));
+        if (command && !command->name.isEmpty()) {
+            object.commandNumber = command->commandNumber;
+            object.commandFileName = command->fileName;
+            object.accessKind = command->accessKind;
+            object.requestItems = command->requestItemNames.join(QLatin1String(", "));
+            object.responseItems = command->responseItemNames.join(QLatin1String(", "));
+            object.commandParseStatus = command->parseStatus;
+        }
+
+        if (const DdItemLabel *label = labels.value(nameKey)) {
+            object.labelEn = label->texts.value(QStringLiteral("en"));
+            object.labelZh = label->texts.value(QStringLiteral("zh"));
+        }
+
+        const auto crossReference = catalog.m_crossReferenceIndex.constFind(symbol.name);
+        if (singleRevision && crossReference != catalog.m_crossReferenceIndex.constEnd()) {
+            const QString en = english.value(crossReference.value());
+            const QString zh = chinese.value(crossReference.value());
+            if (object.labelEn.isEmpty() && !en.isEmpty() && !isGridPositionCode(en))
+                object.labelEn = en;
+            if (object.labelZh.isEmpty() && !zh.isEmpty() && !isGridPositionCode(zh))
+                object.labelZh = zh;
+        }
+        catalog.m_objects.append(object);
+    }
+
+    // Step D: a working cross-reference map, extended by objects whose English label is a string.
+    QHash<QString, int> working = singleRevision ? catalog.m_crossReferenceIndex : QHash<QString, int>();
+    QHash<QString, int> englishNumbers;
+    for (const DdLiteralString &entry : std::as_const(catalog.m_literalStrings)) {
+        if (entry.language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
+            englishNumbers.insert(cleanOptionText(entry.text).toLower(), entry.index);
+    }
+    for (const DdObject &object : std::as_const(catalog.m_objects)) {
+        if (working.contains(object.name) || object.labelEn.isEmpty())
+            continue;
+        const auto number = englishNumbers.constFind(object.labelEn.trimmed().toLower());
+        if (number != englishNumbers.constEnd())
+            working.insert(object.name, number.value());
+    }
+
+    // Step E: enumerations spelled out by the strings that follow an ENUMERATED name.
+    QList<int> numbers = working.values();
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (DdObject &object : catalog.m_objects) {
+        if (!object.enumValues.isEmpty()
+            || object.typeName.compare(QLatin1String("ENUMERATED"), Qt::CaseInsensitive) != 0)
+            continue;
+        const auto number = working.constFind(object.name);
+        if (number == working.constEnd())
+            continue;
+        const auto next = std::upper_bound(numbers.cbegin(), numbers.cend(), number.value());
+        if (next == numbers.cend())
+            continue;
+        const QList<DdEnumValue> values = derivedEnumeration(number.value(), *next, english);
+        if (!values.isEmpty())
+            object.enumValues = values;
+    }
+}
+
+void linkCollectionsAndEditDisplays(DdCatalog &catalog)
+{
+    catalog.m_collections.clear();
+    QList<QString> variableNames;
+    QList<QString> methodNames;
+    for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
+        if (symbol.kind == QLatin1String("variable"))
+            variableNames.append(symbol.name);
+        else if (symbol.kind == QLatin1String("method"))
+            methodNames.append(symbol.name);
+    }
+    const auto label = [&catalog](const QString &key, const QString &language) {
+        return ddItemLabelText(catalog.m_itemLabels, catalog.m_itemLabelIndex, key, language);
+    };
+
+    QSet<QString> seen;
+    for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
+        if (symbol.kind != QLatin1String("collection") && symbol.kind != QLatin1String("array"))
+            continue;
+        if (!firstOf(seen, QStringLiteral("%1|%2").arg(symbol.name).arg(symbol.itemId)))
+            continue;
+        DdCollection collection;
+        collection.name = symbol.name;
+        collection.itemId = symbol.itemId;
+        collection.type = symbol.type;
+        collection.kind = symbol.kind;
+        collection.source = symbol.source;
+        collection.fileName = symbol.fileName;
+        QString stem = symbol.name;
+        while (stem.startsWith(QLatin1Char('_')))
+            stem.remove(0, 1);
+        if (!stem.isEmpty()) {
+            const QString stemPrefix = stem + QLatin1Char('_');
+            for (const QString &name : std::as_const(variableNames)) {
+                if (collection.memberNames.size() >= 12)
+                    break;
+                const bool member = name.compare(symbol.name, Qt::CaseInsensitive) == 0
+                    || name.startsWith(stemPrefix, Qt::CaseInsensitive)
+                    || (stem.size() >= 2 && name.startsWith(stem, Qt::CaseInsensitive));
+                if (member && !collection.memberNames.contains(name))
+                    collection.memberNames.append(name);
+            }
+        }
+        if (catalog.m_itemLabelIndex.contains(symbol.name)) {
+            collection.labelEn = label(symbol.name, QStringLiteral("en"));
+            collection.labelZh = label(symbol.name, QStringLiteral("zh"));
+        }
+        catalog.m_collections.append(collection);
+    }
+
+    for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
+        if (symbol.kind != QLatin1String("edit-display"))
+            continue;
+        const auto existing
+            = std::find_if(catalog.m_editDisplays.begin(), catalog.m_editDisplays.end(),
+                           [&symbol](const DdEditDisplay &display) { return display.name == symbol.name; });
+        DdEditDisplay display = existing != catalog.m_editDisplays.end() ? *existing : DdEditDisplay();
+        display.name = symbol.name;
+        if (display.itemId == 0)
+            display.itemId = symbol.itemId;
+        fillEmpty(display.source, symbol.source);
+        fillEmpty(display.fileName, symbol.fileName);
+
+        // A rerange display drives every rerange method; any other display its namesakes.
+        const QString wanted = display.name.contains(QLatin1String("rerange"), Qt::CaseInsensitive)
+            ? QStringLiteral("rerange")
+            : display.name;
+        for (const QString &method : std::as_const(methodNames)) {
+            if (method.contains(wanted, Qt::CaseInsensitive) && !display.methodNames.contains(method))
+                display.methodNames.append(method);
+        }
+        if (catalog.m_itemLabelIndex.contains(display.name)) {
+            fillEmpty(display.labelEn, label(display.name, QStringLiteral("en")));
+            fillEmpty(display.labelZh, label(display.name, QStringLiteral("zh")));
+        }
+        if (existing != catalog.m_editDisplays.end())
+            *existing = display;
+        else
+            catalog.m_editDisplays.append(display);
+    }
+}
+
+void buildMembers(DdCatalog &catalog)
+{
+    catalog.m_members.clear();
+    QSet<QString> seen;
+    for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
+        if (symbol.kind != QLatin1String("member"))
+            continue;
+        if (!firstOf(seen, QStringLiteral("%1|%2").arg(symbol.name).arg(symbol.itemId)))
+            continue;
+        catalog.m_members.append(DdMember{symbol.name, symbol.itemId, symbol.type, symbol.source, symbol.fileName});
+    }
+}

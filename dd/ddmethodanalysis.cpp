@@ -1,0 +1,486 @@
+#include "dd/ddmethodanalysis.h"
+
+#include "dd/ddbinaryfile.h"
+#include "dd/ddkeys.h"
+#include "dd/ddliteralstrings.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+const QString kNumber = QStringLiteral("(0x[0-9a-fA-F]+|\\d+)");
+
+// The string table a method's literal_string numbers refer to: its own file, or the aot
+// companion of the same base name when the method's source has one.
+class MethodStringFile
+{
+public:
+    MethodStringFile(const DdMethod &method, const QList<DdLiteralString> &strings)
+        : m_anySource(method.source.isEmpty())
+        , m_sourceKey(normalizeDdDeviceKey(method.source))
+        , m_baseName(ddFileBaseName(method.fileName))
+        , m_suffix(ddFileSuffix(method.fileName))
+    {
+        for (const DdLiteralString &entry : strings) {
+            if (ofSource(entry) && ddFileSuffix(entry.fileName).compare(QLatin1String("aot"), Qt::CaseInsensitive) == 0
+                && ddFileBaseName(entry.fileName).compare(m_baseName, Qt::CaseInsensitive) == 0) {
+                m_suffix = QStringLiteral("aot");
+                break;
+            }
+        }
+    }
+
+    bool ofSource(const DdLiteralString &entry) const
+    {
+        return m_anySource || entry.source.isEmpty() || normalizeDdDeviceKey(entry.source) == m_sourceKey;
+    }
+
+    // An English string of the method's source in the method's string file.
+    bool holds(const DdLiteralString &entry) const
+    {
+        return entry.language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0
+            && ddFileSuffix(entry.fileName).compare(m_suffix, Qt::CaseInsensitive) == 0
+            && ddFileBaseName(entry.fileName).compare(m_baseName, Qt::CaseInsensitive) == 0 && ofSource(entry);
+    }
+
+private:
+    bool m_anySource;
+    QString m_sourceKey;
+    QString m_baseName;
+    QString m_suffix;
+};
+
+int trailingZeroBits(quint64 mask)
+{
+    return mask == 0 ? 0 : int(qCountTrailingZeroBits(mask));
+}
+
+quint64 maskedValue(quint64 value, quint64 mask, int shift)
+{
+    return mask == 0 ? value : (value & mask) >> shift;
+}
+
+template<typename T>
+void addOnce(QList<T> &list, const T &value)
+{
+    if (!list.contains(value))
+        list.append(value);
+}
+
+QString escapedPattern(const QString &pattern, const QString &name)
+{
+    return pattern.arg(QRegularExpression::escape(name));
+}
+
+const QRegularExpression &selectCallPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("SELECT_FROM_LIST\\s*\\(\\s*literal_string\\s*\\(\\s*(\\d+)\\s*\\)\\s*,\\s*literal_string\\s*"
+                       "\\(\\s*(\\d+)\\s*\\)"));
+    return pattern;
+}
+
+QStringList optionListParts(const QString &text)
+{
+    QStringList parts;
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        parts.append(cleanOptionText(part));
+    return parts;
+}
+
+int nonEmptyPartCount(const QString &text)
+{
+    return int(text.split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
+}
+
+} // namespace
+
+quint64 parseDdNumber(const QString &text, bool *ok)
+{
+    const QString trimmed = text.trimmed();
+    bool converted = false;
+    quint64 value = 0;
+    if (trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        const QString digits = trimmed.mid(2);
+        // toULongLong would accept a second prefix or a sign; only plain digits count here.
+        const bool plain = !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
+            return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+        });
+        if (plain)
+            value = digits.toULongLong(&converted, 16);
+    } else {
+        const bool plain = !trimmed.isEmpty()
+            && std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (plain)
+            value = trimmed.toULongLong(&converted, 10);
+    }
+    if (ok)
+        *ok = converted;
+    return converted ? value : 0;
+}
+
+QString switchBody(const QString &sourceText, const QString &name)
+{
+    const QRegularExpression pattern(escapedPattern(QStringLiteral("\\bswitch\\s*\\(\\s*%1\\s*\\)\\s*\\{"), name));
+    const QRegularExpressionMatch match = pattern.match(sourceText);
+    if (!match.hasMatch())
+        return {};
+    const qsizetype open = sourceText.indexOf(QLatin1Char('{'), match.capturedStart());
+    int depth = 0;
+    for (qsizetype i = open; i < sourceText.size(); ++i) {
+        const QChar c = sourceText.at(i);
+        if (c == QLatin1Char('{')) {
+            ++depth;
+        } else if (c == QLatin1Char('}')) {
+            if (--depth == 0)
+                return sourceText.mid(open + 1, i - open - 1);
+        }
+    }
+    return {};
+}
+
+QList<quint64> switchCaseValues(const QString &sourceText, const QString &name, quint64 mask, int shift)
+{
+    static const QRegularExpression casePattern(QStringLiteral("\\bcase\\s+%1\\s*:").arg(kNumber));
+    QList<quint64> values;
+    const QString body = switchBody(sourceText, name);
+    if (body.isEmpty())
+        return values;
+    for (const QRegularExpressionMatch &m : casePattern.globalMatch(body)) {
+        bool ok = false;
+        const quint64 value = parseDdNumber(m.captured(1), &ok);
+        if (ok)
+            addOnce(values, maskedValue(value, mask, shift));
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+QList<DdBitField> extractMethodBitFields(const DdMethod &method, const QList<DdLiteralString> &literalStrings)
+{
+    static const QRegularExpression localPattern(
+        QStringLiteral("\\b([A-Za-z_]\\w*)\\s*=\\s*_ivar_value\\s*\\(\\s*(\\d+)\\s*\\)\\s*;"));
+    static const QRegularExpression maskedLocalPattern(
+        QStringLiteral("\\b([A-Za-z_]\\w*)\\s*=\\s*([A-Za-z_]\\w*)\\s*&\\s*%1\\s*;").arg(kNumber));
+    static const QRegularExpression maskedComparisonPattern(
+        QStringLiteral("\\(\\s*([A-Za-z_]\\w*)\\s*&\\s*%1\\s*\\)\\s*==\\s*%1").arg(kNumber));
+    static const QRegularExpression comparisonPattern(QStringLiteral("\\b([A-Za-z_]\\w*)\\s*==\\s*%1").arg(kNumber));
+    static const QRegularExpression orPattern(QStringLiteral("\\b([A-Za-z_]\\w*)\\s*\\|=\\s*([A-Za-z_]\\w*)\\s*;"));
+
+    QList<DdBitField> records;
+    const QString &text = method.sourceText;
+    if (text.isEmpty())
+        return records;
+
+    // Locals read from variables; the order of first assignment fixes the order of step 3.
+    QHash<QString, quint32> localVariables;
+    QList<QString> localOrder;
+    for (const QRegularExpressionMatch &m : localPattern.globalMatch(text)) {
+        bool ok = false;
+        const quint32 id = m.captured(2).toUInt(&ok, 10);
+        const QString local = m.captured(1);
+        if (!localVariables.contains(local))
+            localOrder.append(local);
+        localVariables.insert(local, ok ? id : 0);
+    }
+    if (localVariables.isEmpty())
+        return records;
+
+    const auto newRecord = [&](quint32 variableId, const QString &name, quint64 mask, const QString &expression) {
+        DdBitField field;
+        field.variableId = variableId;
+        field.name = name;
+        field.mask = mask;
+        field.shift = trailingZeroBits(mask);
+        field.methodName = method.name;
+        field.expression = expression;
+        return field;
+    };
+
+    QHash<QString, QString> maskSources;
+    for (const QRegularExpressionMatch &m : maskedLocalPattern.globalMatch(text)) {
+        const auto local = localVariables.constFind(m.captured(2));
+        if (local == localVariables.constEnd())
+            continue;
+        bool ok = false;
+        const quint64 mask = parseDdNumber(m.captured(3), &ok);
+        if (!ok || mask == 0)
+            continue;
+        DdBitField field = newRecord(local.value(), m.captured(1), mask, m.captured(0).trimmed());
+        field.options = switchCaseValues(text, field.name, mask, field.shift);
+        records.append(field);
+        maskSources.insert(m.captured(1), m.captured(2));
+    }
+
+    for (const QString &local : std::as_const(localOrder)) {
+        const QList<quint64> options = switchCaseValues(text, local, 0, 0);
+        if (options.isEmpty())
+            continue;
+        DdBitField field = newRecord(localVariables.value(local), local, 0, QStringLiteral("switch (%1)").arg(local));
+        field.options = options;
+        records.append(field);
+    }
+
+    for (const QRegularExpressionMatch &m : maskedComparisonPattern.globalMatch(text)) {
+        const auto local = localVariables.constFind(m.captured(1));
+        if (local == localVariables.constEnd())
+            continue;
+        bool maskOk = false;
+        bool valueOk = false;
+        const quint64 mask = parseDdNumber(m.captured(2), &maskOk);
+        const quint64 value = parseDdNumber(m.captured(3), &valueOk);
+        if (!maskOk || !valueOk || mask == 0)
+            continue;
+        const int shift = trailingZeroBits(mask);
+        const quint64 option = (value & mask) >> shift;
+        const auto existing = std::find_if(records.begin(), records.end(), [&](const DdBitField &field) {
+            return field.variableId == local.value() && field.mask == mask;
+        });
+        if (existing != records.end()) {
+            addOnce(existing->options, option);
+            continue;
+        }
+        DdBitField field
+            = newRecord(local.value(), QStringLiteral("mask_%1").arg(QString::number(mask, 16)), mask, m.captured(0));
+        field.options.append(option);
+        records.append(field);
+    }
+
+    for (const QRegularExpressionMatch &m : comparisonPattern.globalMatch(text)) {
+        bool ok = false;
+        const quint64 value = parseDdNumber(m.captured(2), &ok);
+        if (!ok)
+            continue;
+        for (DdBitField &field : records) {
+            if (field.name == m.captured(1))
+                addOnce(field.options, maskedValue(value, field.mask, field.shift));
+        }
+    }
+
+    for (const QRegularExpressionMatch &m : orPattern.globalMatch(text)) {
+        const QString target = m.captured(1);
+        const QRegularExpression constantPattern(
+            escapedPattern(QStringLiteral("\\b%1\\s*=\\s*%2\\s*;"), m.captured(2)).replace(QLatin1String("%2"), kNumber));
+        for (const QRegularExpressionMatch &constant : constantPattern.globalMatch(text)) {
+            bool ok = false;
+            const quint64 value = parseDdNumber(constant.captured(1), &ok);
+            if (!ok)
+                continue;
+            for (DdBitField &field : records) {
+                const auto source = maskSources.constFind(field.name);
+                if (source == maskSources.constEnd() || source.value() != target)
+                    continue;
+                if (field.mask != 0 && (value & ~field.mask) != 0)
+                    continue;
+                addOnce(field.options, maskedValue(value, field.mask, field.shift));
+            }
+        }
+    }
+
+    attachSelectOptionTexts(method, literalStrings, &records);
+    return records;
+}
+
+void attachSelectOptionTexts(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
+                             QList<DdBitField> *bitFields)
+{
+    static const QRegularExpression quotedSelectPattern(
+        QStringLiteral("SELECT_FROM_LIST\\s*\\(\\s*\"(?:\\\\.|[^\"\\\\])*\"\\s*,\\s*\"((?:\\\\.|[^\"\\\\])*)\""));
+    if (!bitFields || bitFields->isEmpty())
+        return;
+    const int offset = findLiteralStringOffset(method, literalStrings, *bitFields);
+
+    QList<QStringList> optionLists;
+    const auto addList = [&optionLists](const QString &text) {
+        const QStringList parts = optionListParts(text);
+        if (parts.size() >= 2 && !optionLists.contains(parts))
+            optionLists.append(parts);
+    };
+    for (const QRegularExpressionMatch &m : selectCallPattern().globalMatch(method.sourceText))
+        addList(literalTextForNumber(method, literalStrings, offset, m.captured(2).toInt()));
+    for (const QRegularExpressionMatch &m : quotedSelectPattern.globalMatch(method.sourceText))
+        addList(unescapeDdString(m.captured(1)));
+
+    for (DdBitField &field : *bitFields) {
+        for (const QStringList &list : std::as_const(optionLists)) {
+            if (list.size() != field.options.size())
+                continue;
+            for (qsizetype i = 0; i < list.size(); ++i)
+                field.optionTexts.insert(field.options.at(i), list.at(i));
+            break;
+        }
+        const QMap<quint64, QString> branchTexts = caseBranchTexts(method, literalStrings, offset, field);
+        for (auto it = branchTexts.cbegin(); it != branchTexts.cend(); ++it)
+            field.optionTexts.insert(it.key(), it.value());
+    }
+}
+
+int findLiteralStringOffset(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
+                            const QList<DdBitField> &bitFields)
+{
+    static const QRegularExpression nonWord(QStringLiteral("[^A-Za-z0-9]+"));
+    struct SelectCall
+    {
+        int prompt;
+        int options;
+    };
+    QList<SelectCall> calls;
+    for (const QRegularExpressionMatch &m : selectCallPattern().globalMatch(method.sourceText))
+        calls.append({m.captured(1).toInt(), m.captured(2).toInt()});
+    if (calls.isEmpty())
+        return NoLiteralOffset;
+
+    QStringList contextParts{method.name};
+    contextParts.append(method.menuNames);
+    QStringList words;
+    for (const QString &word : contextParts.join(QLatin1Char(' ')).split(nonWord, Qt::SkipEmptyParts))
+        words.append(word.toLower());
+
+    const MethodStringFile stringFile(method, literalStrings);
+    QHash<int, QString> table;
+    for (const DdLiteralString &entry : literalStrings) {
+        if (stringFile.holds(entry))
+            table.insert(entry.index, entry.text.trimmed());
+    }
+
+    // Per table text, computed once: lower-case form and its count of list entries.
+    struct TableText
+    {
+        QString lower;
+        bool isList = false;
+        int parts = 0;
+    };
+    QHash<int, TableText> prepared;
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        prepared.insert(it.key(), {it.value().toLower(), it.value().contains(QLatin1Char(';')),
+                                   nonEmptyPartCount(it.value())});
+
+    int bestScore = -1;
+    int bestOffset = NoLiteralOffset;
+    const TableText none;
+    for (int q = -512; q <= 512; ++q) {
+        int score = 0;
+        bool listCounted = false;
+        for (const SelectCall &call : std::as_const(calls)) {
+            const auto promptIt = prepared.constFind(call.prompt - q);
+            const auto optionsIt = prepared.constFind(call.options - q);
+            const TableText &prompt = promptIt == prepared.constEnd() ? none : promptIt.value();
+            const TableText &options = optionsIt == prepared.constEnd() ? none : optionsIt.value();
+            if (options.isList) {
+                score += 8;
+                listCounted = true;
+            } else if (!options.lower.isEmpty()) {
+                score += 1;
+            }
+            if (!prompt.lower.isEmpty())
+                score += 1;
+            if (options.parts >= 2) {
+                for (const DdBitField &field : bitFields) {
+                    if (field.options.size() == options.parts)
+                        score += 5;
+                }
+            }
+            if (prompt.lower.isEmpty() && options.lower.isEmpty())
+                continue;
+            for (const QString &word : std::as_const(words)) {
+                if (word.size() >= 4 && (prompt.lower.contains(word) || options.lower.contains(word)))
+                    score += 3;
+                else if (word.size() >= 5 && prompt.lower.contains(QStringView(word).left(5)))
+                    score += 2;
+            }
+        }
+        if (listCounted && score > bestScore) {
+            bestScore = score;
+            bestOffset = q;
+        }
+    }
+    return bestScore >= 8 ? bestOffset : NoLiteralOffset;
+}
+
+QString literalTextForNumber(const DdMethod &method, const QList<DdLiteralString> &literalStrings, int offset,
+                             int number)
+{
+    if (offset == NoLiteralOffset)
+        return {};
+    return methodEnglishString(method, literalStrings, number - offset);
+}
+
+QString methodEnglishString(const DdMethod &method, const QList<DdLiteralString> &literalStrings, int index)
+{
+    const MethodStringFile stringFile(method, literalStrings);
+    for (const DdLiteralString &entry : literalStrings) {
+        if (entry.index == index && stringFile.holds(entry))
+            return entry.text.trimmed();
+    }
+    return {};
+}
+
+QMap<quint64, QString> caseBranchTexts(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
+                                       int offset, const DdBitField &field)
+{
+    static const QRegularExpression branchPattern(
+        QStringLiteral("\\bcase\\s+%1\\s*:\\s*(.*?)(?=\\bcase\\s+(?:0x[0-9a-fA-F]+|\\d+)\\s*:|\\bdefault\\s*:|\\z)")
+            .arg(kNumber),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression promptPattern(QStringLiteral(
+        "(?:SELECT_FROM_LIST|ACKNOWLEDGE)\\s*\\(\\s*(?:literal_string\\s*\\(\\s*(\\d+)\\s*\\)|\"((?:\\\\.|[^\"\\\\])*)\")"));
+    QMap<quint64, QString> texts;
+    const QString body = switchBody(method.sourceText, field.name);
+    if (body.isEmpty())
+        return texts;
+    for (const QRegularExpressionMatch &branch : branchPattern.globalMatch(body)) {
+        bool ok = false;
+        const quint64 value = parseDdNumber(branch.captured(1), &ok);
+        if (!ok)
+            continue;
+        const QRegularExpressionMatch prompt = promptPattern.match(branch.captured(2));
+        if (!prompt.hasMatch())
+            continue;
+        QString text;
+        if (!prompt.captured(1).isEmpty()) {
+            if (offset != NoLiteralOffset)
+                text = methodEnglishString(method, literalStrings, prompt.captured(1).toInt() - offset);
+        } else {
+            text = unescapeDdString(prompt.captured(2));
+        }
+        text = cleanOptionText(text);
+        if (!text.isEmpty())
+            texts.insert(maskedValue(value, field.mask, field.shift), text);
+    }
+    return texts;
+}
+
+QString cleanOptionText(QString text)
+{
+    static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
+    static const QRegularExpression edges(QStringLiteral("^[\\s\"'()]+|[\\s\"',;()]+$"));
+    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    const QStringList lines = text.split(lineEnds, Qt::SkipEmptyParts);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        QString line = lines.at(i).trimmed();
+        line.remove(edges);
+        if (!line.isEmpty())
+            return line;
+    }
+    return text.trimmed();
+}
+
+QString unescapeDdString(QString text)
+{
+    const QList<QPair<QString, QString>> runs = parseLanguageRuns(text.toUtf8());
+    if (!runs.isEmpty()) {
+        const auto english = std::find_if(runs.cbegin(), runs.cend(), [](const QPair<QString, QString> &run) {
+            return run.first.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0;
+        });
+        text = english != runs.cend() ? english->second : runs.first().second;
+    }
+    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    text.replace(QLatin1String("\\r"), QLatin1String("\r"));
+    text.replace(QLatin1String("\\t"), QLatin1String("\t"));
+    text.replace(QLatin1String("\\\""), QLatin1String("\""));
+    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    return text;
+}

@@ -1,0 +1,289 @@
+#include "dd/ddmethodreader.h"
+
+#include "dd/ddbinaryfile.h"
+#include "dd/ddcatalog.h"
+#include "dd/ddfileset.h"
+#include "dd/ddkeys.h"
+#include "dd/ddlinking.h"
+#include "dd/ddmenureader.h"
+#include "dd/ddreadersupport.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+constexpr quint8 kInlineTag = 0x03;
+constexpr quint8 kExternalTag = 0x43;
+constexpr int kMaxMarkerDistance = 400;
+
+// A METHOD whose text lies elsewhere in the file, waiting for its block.
+struct PendingExternal
+{
+    DdMethod method;
+    qint64 sortKey = 0;
+    int declaredLength = 0;
+};
+
+bool isMethodText(const QByteArray &text)
+{
+    static const char *const markers[]
+        = {"send(", "ACKNOWLEDGE", "_get_dictionary_string", "_set_all_resp_code", "literal_string("};
+    for (const char *marker : markers) {
+        if (text.contains(marker))
+            return true;
+    }
+    return text.contains("char") && text.contains("status");
+}
+
+// The text directly follows an inline storage tag whose varint gives its own length.
+bool followsInlineTag(const QByteArray &bytes, qsizetype c, int length)
+{
+    for (int k = 1; k <= 8; ++k) {
+        const qsizetype tagAt = c - k;
+        if (tagAt < 0)
+            break;
+        if (ddByteAt(bytes, tagAt) != kInlineTag)
+            continue;
+        const DdVarint value = readDdVarint(bytes, tagAt + 1);
+        if (value.ok && value.end == c && (qint64(value.value) == length || qint64(value.value) == qint64(length) + 1))
+            return true;
+    }
+    return false;
+}
+
+template<typename T>
+void appendOnce(QList<T> *list, const T &value)
+{
+    if (list && !list->contains(value))
+        list->append(value);
+}
+
+// Name of each id through the index, its decimal id when no symbol names it.
+QList<QString> namesOfIds(const QList<quint32> &ids, const QHash<quint32, DdSymbol> &byId)
+{
+    QList<QString> names;
+    names.reserve(ids.size());
+    for (quint32 id : ids) {
+        const auto it = byId.constFind(id);
+        names.append(it != byId.constEnd() && !it->name.isEmpty() ? it->name : QString::number(id));
+    }
+    return names;
+}
+
+// Offset right after the name pattern: the first hit followed by a storage tag; -1 when none is.
+qsizetype storageTagOffset(const QByteArray &bytes, const QByteArray &pattern)
+{
+    for (qsizetype i = bytes.indexOf(pattern); i >= 0; i = bytes.indexOf(pattern, i + 1)) {
+        const qsizetype a = i + pattern.size();
+        if (a < bytes.size() && (ddByteAt(bytes, a) == kInlineTag || ddByteAt(bytes, a) == kExternalTag))
+            return a;
+    }
+    return -1;
+}
+
+} // namespace
+
+QList<DdMethodSourceBlock> findMethodSourceBlocks(const QByteArray &bytes)
+{
+    QList<DdMethodSourceBlock> blocks;
+    if (bytes.size() <= 3)
+        return blocks;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype c = bytes.indexOf("{\n", pos);
+        if (c < 0)
+            break;
+        const qsizetype d = bytes.indexOf('\0', c);
+        if (d < 0)
+            break;
+        const qsizetype length = d - c;
+        if (length >= 20 && length <= 20000) {
+            const QByteArray text = bytes.mid(c, length);
+            if (isMethodText(text) && !followsInlineTag(bytes, c, int(length)))
+                blocks.append(DdMethodSourceBlock{int(c), int(length), text});
+        }
+        if (d + 4 >= bytes.size())
+            break;
+        pos = d + 1;
+    }
+    return blocks;
+}
+
+void extractMethodReferences(const QString &sourceText, QList<int> *commandsSent,
+                             QList<DdCommandTransaction> *commandTransactions, QList<quint32> *variablesTouched,
+                             QList<quint32> *abortMethods)
+{
+    static const QRegularExpression sendPattern(QStringLiteral("\\bsend(?:_command(?:_trans)?)?\\s*\\(\\s*(\\d+)"));
+    static const QRegularExpression variablePattern(
+        QStringLiteral("\\b(?:_iassign|_fassign|_vassign|_ivar_value|_fvar_value)\\s*\\(\\s*(\\d+)"));
+    static const QRegularExpression abortPattern(
+        QStringLiteral("\\b(?:_add_abort_method|_remove_abort_method)\\s*\\(\\s*(\\d+)"));
+    static const QRegularExpression transactionPattern(
+        QStringLiteral("\\bsend_command_trans\\s*\\(\\s*(\\d+)\\s*,\\s*(0x[0-9a-fA-F]+|\\d+)"));
+
+    if (commandsSent) {
+        for (const QRegularExpressionMatch &m : sendPattern.globalMatch(sourceText)) {
+            bool ok = false;
+            const int number = m.captured(1).toInt(&ok, 10);
+            if (ok && number >= 0)
+                appendOnce(commandsSent, number);
+        }
+    }
+    const auto collectIds = [&sourceText](const QRegularExpression &pattern, QList<quint32> *ids) {
+        if (!ids)
+            return;
+        for (const QRegularExpressionMatch &m : pattern.globalMatch(sourceText)) {
+            bool ok = false;
+            const quint32 id = m.captured(1).toUInt(&ok, 10);
+            if (ok)
+                appendOnce(ids, id);
+        }
+    };
+    collectIds(variablePattern, variablesTouched);
+    collectIds(abortPattern, abortMethods);
+    if (commandTransactions) {
+        for (const QRegularExpressionMatch &m : transactionPattern.globalMatch(sourceText)) {
+            bool commandOk = false;
+            bool transactionOk = false;
+            const int command = m.captured(1).toInt(&commandOk, 10);
+            // C rules: 0x hexadecimal, a leading 0 octal (so 08 does not convert), else decimal.
+            const quint64 transaction = m.captured(2).toULongLong(&transactionOk, 0);
+            if (!commandOk || !transactionOk || transaction > 255)
+                continue;
+            const bool present
+                = std::any_of(commandTransactions->cbegin(), commandTransactions->cend(), [&](const auto &pair) {
+                      return pair.commandNumber == command && pair.transaction == int(transaction);
+                  });
+            if (!present)
+                commandTransactions->append(DdCommandTransaction{command, int(transaction)});
+        }
+    }
+}
+
+void DdCatalog::readMethods(const QString &path, const QString &source)
+{
+    QByteArray bytes;
+    if (!readDdFileBytes(path, &bytes))
+        return;
+    const QString fileName = QFileInfo(path).fileName();
+    const QString sourceKey = normalizeDdDeviceKey(source);
+    const DdSymbolFilter sameSource = ddSymbolsOfSource(source);
+    const DdSymbolSelection selection
+        = selectDdSymbols(m_symbols, sameSource, ddSymbolsOfKind(QStringLiteral("method"), sameSource));
+    if (selection.selected.isEmpty())
+        return;
+
+    QHash<quint32, QList<QString>> menusOfMethod;
+    for (const DdMenu &menu : std::as_const(m_menus)) {
+        if (normalizeDdDeviceKey(menu.source) != sourceKey)
+            continue;
+        for (const DdMenuItem &item : menu.items) {
+            if (item.kind == QLatin1String("method") && item.itemId != 0)
+                menusOfMethod[item.itemId].append(menu.name);
+        }
+    }
+
+    QList<DdMethod> found;
+    QList<PendingExternal> pending;
+    for (const DdSymbol &symbol : selection.selected) {
+        const QByteArray pattern = ddNamePattern(symbol.name.toLatin1());
+        if (pattern.isEmpty())
+            continue;
+        const qsizetype a = storageTagOffset(bytes, pattern);
+        if (a < 0)
+            continue;
+        const qsizetype marker = bytes.lastIndexOf(ddEntryStartPattern(0x05, symbol.itemId), a);
+        if (marker < 0 || a - marker > kMaxMarkerDistance)
+            continue;
+
+        DdMethod method;
+        method.name = symbol.name;
+        method.itemId = symbol.itemId;
+        method.source = source;
+        method.fileName = fileName;
+        method.menuNames = menusOfMethod.value(symbol.itemId);
+
+        const DdVarint declared = readDdVarint(bytes, a + 1);
+        if (!declared.ok || declared.value == 0)
+            continue;
+        method.length = int(declared.value);
+        const qsizetype s = declared.end;
+
+        if (ddByteAt(bytes, a) == kInlineTag) {
+            method.note = QStringLiteral("inline");
+            const qsizetype count = qMin(qsizetype(declared.value), bytes.size() - s);
+            if (count <= 0)
+                continue;
+            method.sourceOffset = int(s);
+            method.sourceText = QString::fromLatin1(bytes.constData() + s, count);
+            if (method.sourceText.endsWith(QChar(0)))
+                method.sourceText.chop(1);
+            found.append(method);
+        } else {
+            method.note = QStringLiteral("external");
+            PendingExternal external;
+            external.sortKey = marker;
+            if (s + 2 < bytes.size() && ddByteAt(bytes, s) == 0x00 && ddByteAt(bytes, s + 1) == 0x01) {
+                method.externalIndex = ddByteAt(bytes, s + 2);
+                external.sortKey = method.externalIndex;
+            }
+            external.method = method;
+            external.declaredLength = method.length;
+            pending.append(external);
+        }
+    }
+
+    std::stable_sort(pending.begin(), pending.end(), [](const PendingExternal &x, const PendingExternal &y) {
+        if (x.sortKey != y.sortKey)
+            return x.sortKey < y.sortKey;
+        return x.method.itemId < y.method.itemId;
+    });
+    const QList<DdMethodSourceBlock> blocks = findMethodSourceBlocks(bytes);
+    QList<bool> used(blocks.size(), false);
+    for (PendingExternal &external : pending) {
+        for (qsizetype b = 0; b < blocks.size(); ++b) {
+            if (used.at(b) || qAbs(qint64(blocks.at(b).length) - external.declaredLength) > 1)
+                continue;
+            used[b] = true;
+            external.method.sourceOffset = blocks.at(b).offset;
+            external.method.sourceText = QString::fromLatin1(blocks.at(b).bytes);
+            break;
+        }
+        found.append(external.method);
+    }
+
+    const bool crossReferenceLabels = !symbolsSpanSeveralRevisions(m_symbols);
+    for (DdMethod &method : found) {
+        if (!method.sourceText.isEmpty())
+            extractMethodReferences(method.sourceText, &method.commandsSent, &method.commandTransactions,
+                                    &method.variablesTouched, &method.abortMethods);
+        method.variableNames = namesOfIds(method.variablesTouched, selection.byId);
+        method.abortMethodNames = namesOfIds(method.abortMethods, selection.byId);
+
+        const QString key = ddSourceNameKey(source, method.name);
+        if (m_itemLabelIndex.contains(key)) {
+            method.labelEn = ddItemLabelText(m_itemLabels, m_itemLabelIndex, key, QStringLiteral("en"));
+            method.labelZh = ddItemLabelText(m_itemLabels, m_itemLabelIndex, key, QStringLiteral("zh"));
+        }
+        const auto crossReference = m_crossReferenceIndex.constFind(key);
+        if (crossReferenceLabels && crossReference != m_crossReferenceIndex.constEnd()) {
+            const auto fill = [&](QString *label, const QString &language) {
+                const QString candidate = literalStringText(m_literalStrings, language, crossReference.value());
+                if (label->isEmpty() && !candidate.isEmpty() && !isGridPositionCode(candidate))
+                    *label = candidate;
+            };
+            fill(&method.labelEn, QStringLiteral("en"));
+            fill(&method.labelZh, QStringLiteral("zh"));
+        }
+
+        mergeDdRecord(
+            m_methods, method,
+            [&](const DdMethod &existing) {
+                return existing.name == method.name && normalizeDdDeviceKey(existing.source) == sourceKey;
+            },
+            [&](const DdMethod &existing) { return method.sourceText.size() < existing.sourceText.size(); });
+    }
+}
