@@ -1,0 +1,242 @@
+#include "dd/ddcatalog.h"
+
+#include "dd/ddbinaryfile.h"
+#include "dd/ddcache.h"
+#include "dd/ddfileset.h"
+#include "dd/ddlinking.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QDir::Filters kFileEntries = QDir::Files | QDir::Readable | QDir::Hidden;
+
+bool hasSuffix(const QFileInfo &file, QLatin1String suffix)
+{
+    return file.suffix().compare(suffix, Qt::CaseInsensitive) == 0;
+}
+
+bool isNamed(const QFileInfo &file, QLatin1String name)
+{
+    return file.fileName().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+void setError(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+}
+
+// Every readable file of the leaf tree, then the binary companions (fms, aot, imp, im8) lying
+// directly in the directories between the leaf and the root.
+QList<QFileInfo> collectDdFiles(const QString &leaf, const QString &root)
+{
+    QList<QFileInfo> files;
+    QSet<QString> taken;
+    const auto take = [&](const QFileInfo &file) {
+        if (taken.contains(file.absoluteFilePath()))
+            return;
+        taken.insert(file.absoluteFilePath());
+        files.append(file);
+    };
+    QDirIterator it(leaf, kFileEntries, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        take(it.fileInfo());
+    }
+
+    QString current = QFileInfo(leaf).absolutePath();
+    while (isPathInsideRoot(root, current)) {
+        for (const QFileInfo &file : QDir(current).entryInfoList(kFileEntries, QDir::Name)) {
+            if (isDdObjectFile(file) && !isDdDeviceMarkerFile(file))
+                take(file);
+        }
+        const QString parent = QFileInfo(current).absolutePath();
+        if (QDir(current) == QDir(root) || parent == current)
+            break;
+        current = parent;
+    }
+    return files;
+}
+
+} // namespace
+
+bool DdCatalog::load(const QString &path, QString *error)
+{
+    const QFileInfo input(path);
+    if (!input.exists()) {
+        setError(error, QStringLiteral("路径不存在: %1").arg(path));
+        return false;
+    }
+    if (input.isDir()) {
+        m_sourceArchivePath.clear();
+        return loadDirectory(input.absoluteFilePath(), error);
+    }
+    if (hasSuffix(input, QLatin1String("zip"))) {
+        QString extracted;
+        QString importError;
+        if (!importDdZipToCache(input.absoluteFilePath(), &extracted, &importError)) {
+            setError(error, importError);
+            return false;
+        }
+        if (!loadDirectory(extracted, error))
+            return false;
+        m_sourceArchivePath = input.absoluteFilePath();
+        return true;
+    }
+    if (isDdObjectFile(input)) {
+        m_sourceArchivePath.clear();
+        return loadDirectory(input.absolutePath(), error);
+    }
+    setError(error, QStringLiteral("暂不支持该 DD 输入类型: %1").arg(input.suffix()));
+    return false;
+}
+
+bool DdCatalog::loadDirectory(const QString &path, QString *error)
+{
+    const QString archive = m_sourceArchivePath;
+    *this = DdCatalog();
+    m_sourceArchivePath = archive;
+
+    QString leaf;
+    QString failure;
+    if (!resolveDeviceDirectory(path, &leaf, &failure)) {
+        setError(error, failure);
+        return false;
+    }
+    leaf = QFileInfo(leaf).absoluteFilePath();
+    QList<QFileInfo> files = collectDdFiles(leaf, QDir(path).absolutePath());
+    if (!checkDdInputLimits(files, &failure)) {
+        setError(error, failure);
+        return false;
+    }
+    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return QString::compare(a.absoluteFilePath(), b.absoluteFilePath(), Qt::CaseInsensitive) < 0;
+    });
+    const QDir leafDir(leaf);
+    for (const QFileInfo &file : std::as_const(files)) {
+        m_inputFiles.append(DdInputFile{leafDir.relativeFilePath(file.absoluteFilePath()), file.suffix().toLower(),
+                                        file.size(), file.lastModified()});
+    }
+
+    QHash<QString, QString> headerTags;
+    for (const QFileInfo &file : std::as_const(files)) {
+        if (hasSuffix(file, QLatin1String("fm8")) || hasSuffix(file, QLatin1String("fm6"))) {
+            const QString tag = ddRevisionTagFromHeader(file.absoluteFilePath());
+            if (!tag.isEmpty())
+                headerTags.insert(ddFileBaseKey(file), tag);
+        }
+    }
+    QList<QString> tags;
+    QList<QString> groupKeys;
+    tags.reserve(files.size());
+    groupKeys.reserve(files.size());
+    for (const QFileInfo &file : std::as_const(files)) {
+        const QString nameTag = ddRevisionTagFromName(file.fileName());
+        tags.append(nameTag.isEmpty() ? headerTags.value(ddFileBaseKey(file)) : nameTag);
+        groupKeys.append(ddFileGroupKey(file));
+    }
+
+    QString readerError;
+    for (const QFileInfo &file : std::as_const(files)) {
+        if (isNamed(file, QLatin1String("symbols.txt")))
+            parseSymbolTable(file.absoluteFilePath(), QStringLiteral("summary"), &readerError);
+        else if (isNamed(file, QLatin1String("shapes.txt")))
+            parseShapesTxt(file.absoluteFilePath(), &readerError);
+    }
+
+    QSet<QString> symbolBackedGroups;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString filePath = files.at(i).absoluteFilePath();
+        const QString suffix = files.at(i).suffix().toLower();
+        const QString &tag = tags.at(i);
+        if (suffix == QLatin1String("sym")) {
+            const qsizetype before = m_symbols.size();
+            parseSymbolTable(filePath, tag, &readerError);
+            if (m_symbols.size() > before)
+                symbolBackedGroups.insert(groupKeys.at(i));
+        } else if (suffix == QLatin1String("imp") || suffix == QLatin1String("im8")) {
+            parseImpFile(filePath, tag, &readerError);
+        } else if (suffix == QLatin1String("fms") || suffix == QLatin1String("aot")) {
+            readLiteralStrings(filePath, tag.isEmpty() ? ddRevisionTagFromHeader(filePath) : tag, &readerError);
+            readFileHeader(filePath);
+        } else if (suffix == QLatin1String("fm6") || suffix == QLatin1String("fm8")) {
+            readFileHeader(filePath);
+            readLiteralStrings(filePath, tag, &readerError);
+        }
+    }
+
+    QSet<QString> fm8Groups;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (hasSuffix(files.at(i), QLatin1String("fm8")))
+            fm8Groups.insert(groupKeys.at(i));
+    }
+    QList<qsizetype> preferred;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (isPreferredDdBinary(files.at(i), fm8Groups))
+            preferred.append(i);
+    }
+
+    for (qsizetype i : std::as_const(preferred)) {
+        if (symbolBackedGroups.contains(groupKeys.at(i)))
+            continue;
+        const QList<DdSymbol> table = readDdObjectTable(files.at(i).absoluteFilePath(), tags.at(i));
+        if (table.isEmpty())
+            continue;
+        m_symbols.append(table);
+        symbolBackedGroups.insert(groupKeys.at(i));
+    }
+    mergeSymbols(m_symbols);
+    mergeImports(m_imports);
+
+    for (qsizetype i : std::as_const(preferred))
+        readUnitTable(files.at(i).absoluteFilePath());
+    for (qsizetype i : std::as_const(preferred)) {
+        const QString filePath = files.at(i).absoluteFilePath();
+        const QString &tag = tags.at(i);
+        readVariables(filePath, tag);
+        readItemLabels(filePath, tag);
+        readCrossReferences(filePath, tag);
+        parseCommandTemplates(filePath, tag);
+        readMenus(filePath, tag);
+        readMethods(filePath, tag);
+        readEditDisplays(filePath, tag);
+        readBlocks(filePath, tag);
+        readGraphicItems(filePath, tag);
+    }
+
+    // An fm6 shadowed by its fm8 may still hold variables and method texts the fm8 lacks,
+    // unless an aot companion carries the strings of the set.
+    const bool anyAot = std::any_of(files.cbegin(), files.cend(),
+                                    [](const QFileInfo &file) { return hasSuffix(file, QLatin1String("aot")); });
+    if (!anyAot) {
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (!hasSuffix(files.at(i), QLatin1String("fm6")) || !fm8Groups.contains(groupKeys.at(i)))
+                continue;
+            readVariables(files.at(i).absoluteFilePath(), tags.at(i));
+            readMethods(files.at(i).absoluteFilePath(), tags.at(i));
+        }
+    }
+
+    mapDelegatedCommands();
+    buildMenuIndex(*this);
+    resolveObjects(*this);
+    linkCollectionsAndEditDisplays(*this);
+    buildMembers(*this);
+
+    if (m_symbols.isEmpty() && m_variables.isEmpty()) {
+        setError(error, !readerError.isEmpty()
+                            ? readerError
+                            : QStringLiteral("未发现可解析的 .sym、symbols.txt 或 shapes.txt 符号/形状表"));
+        return false;
+    }
+    m_directory = leaf;
+    if (error)
+        error->clear();
+    return true;
+}
