@@ -1,3 +1,7 @@
+#include "fluentqt/foundation/fluentconfig.h"
+#include "fluentqt/foundation/fluentresources.h"
+#include "fluentqt/foundation/thememanager.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +13,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    initFluentResources();
 
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QCoreApplication::setOrganizationName(QStringLiteral("quenmar"));
@@ -28,6 +33,12 @@ int main(int argc, char **argv)
         QFile::copy(seed, target);
 
     QSettings::setDefaultFormat(QSettings::IniFormat);
+
+    FluentQt::FluentConfig *config = FluentQt::FluentConfig::instance();
+    config->setFileName(target);
+    config->load(config->fileName());
+    FluentQt::ThemeManager::instance()->setTheme(config->themeMode());
+    FluentQt::ThemeManager::instance()->setAccentColor(config->themeColor());
 
     return app.exec();
 }
