@@ -265,12 +265,14 @@ void layoutPayloadFields(QList<HartPayloadField> *fields)
     if (!fields)
         return;
     const auto opensGroup = [](const HartPayloadField &field) { return field.bitMask != 0 && field.byteLength == 1; };
-    int offset = 0;
+    // 64-bit running offset, stored saturated: DD sizes are untrusted and must not overflow.
+    qint64 offset = 0;
+    const auto offsetValue = [&offset]() { return qint32(qMin<qint64>(offset, std::numeric_limits<qint32>::max())); };
     qsizetype i = 0;
     while (i < fields->size()) {
         HartPayloadField &field = (*fields)[i];
         if (!opensGroup(field)) {
-            field.byteOffset = offset;
+            field.byteOffset = offsetValue();
             offset += field.byteLength < 2 ? 1 : field.byteLength;
             ++i;
             continue;
@@ -290,7 +292,7 @@ void layoutPayloadFields(QList<HartPayloadField> *fields)
         if (!complete)
             end = i + 1;
         for (qsizetype k = i; k < end; ++k) {
-            (*fields)[k].byteOffset = offset;
+            (*fields)[k].byteOffset = offsetValue();
             (*fields)[k].bitShift = trailingZeroBits((*fields)[k].bitMask);
         }
         offset += 1;

@@ -114,6 +114,11 @@ QByteArray encodeDdRequestPayload(const QList<HartPayloadField> &fields, const Q
         const qint64 start = field.byteOffset >= 0 ? field.byteOffset : length;
         length = qMax(length, start + qMax(field.byteLength, 1));
     }
+    // Sizes come from the DD file; a request can never exceed 255 bytes on the wire, so absurd
+    // sizes are refused here instead of allocating for them.
+    constexpr qint64 kLargestPayload = 0xFFFF;
+    if (length > kLargestPayload)
+        return refuse(QStringLiteral("HART 请求载荷不能超过 255 字节。"));
     QByteArray payload(length, '\0');
 
     qint64 position = 0;
@@ -132,6 +137,8 @@ QByteArray encodeDdRequestPayload(const QList<HartPayloadField> &fields, const Q
         // A float or date declared shorter than its value still gets all its bytes: the payload
         // grows rather than being written past its end or cutting the value.
         const qint64 end = target + (field.bitMask != 0 ? 1 : encoded.size());
+        if (end > kLargestPayload)
+            return refuse(QStringLiteral("HART 请求载荷不能超过 255 字节。"));
         if (end > payload.size())
             payload.append(QByteArray(end - payload.size(), '\0'));
 

@@ -16,6 +16,9 @@ struct HartDeviceProfile
     qint32 configurationChangeCounter = -1;  // -1: not read yet
     qint32 preambles = 5;
     qint32 responseTimeoutMs = 1000;
+
+    // How the session addresses the instrument: long address or polling address.
+    QString addressText() const;
 };
 
 Q_DECLARE_METATYPE(HartDeviceProfile)

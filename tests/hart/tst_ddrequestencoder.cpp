@@ -126,6 +126,13 @@ void TestDdRequestEncoder::refusals_data()
     QTest::newRow("bit field overflow")
         << QList<HartPayloadField>{field(QStringLiteral("mode"), QStringLiteral("ENUMERATED"), 1, 0x0C)}
         << QStringList{"4"} << QStringLiteral("字段 mode 值 4 超出位域范围 0~3");
+    // Sizes from a hostile DD file must not make the encoder allocate gigabytes.
+    QTest::newRow("absurd length")
+        << QList<HartPayloadField>{field(QStringLiteral("big"), QStringLiteral("ASCII"), 0x7FFFFFFF)}
+        << QStringList{"x"} << QStringLiteral("HART 请求载荷不能超过 255 字节。");
+    QTest::newRow("absurd offset")
+        << QList<HartPayloadField>{field(QStringLiteral("far"), QStringLiteral("UNSIGNED"), 1, 0, 0x7FFFFFFF)}
+        << QStringList{"1"} << QStringLiteral("HART 请求载荷不能超过 255 字节。");
     QTest::newRow("first failure only")
         << QList<HartPayloadField>{field(QStringLiteral("a"), QStringLiteral("FLOAT"), 4),
                                    field(QStringLiteral("b"), QStringLiteral("FLOAT"), 4)}
