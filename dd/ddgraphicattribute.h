@@ -5,9 +5,9 @@
 // One attribute of a graphic DD object with its raw bytes.
 struct DdGraphicAttribute
 {
-    int tag = 0;
+    int tag = -1;
     QString name;
-    int offset = 0;
+    int offset = -1;
     int length = 0;
     QString value;
     QString rawHex;

@@ -6,7 +6,7 @@
 struct DdGraphicReference
 {
     int roleCode = 0;
-    int position = 0;
+    int position = -1;
     QString role;
     QString roleDetail;
     quint32 itemId = 0;
