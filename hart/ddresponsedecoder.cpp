@@ -263,6 +263,10 @@ QList<DdDecodedField> decodeResponseFields(const DdCatalog &catalog, int command
     qsizetype fieldIndex = 0;
     for (const quint32 id : templateCommand.responseItemIds) {
         const DdObject object = context.objects.value(id);
+        // The definition left out items that resolve to no object (status items imported from the
+        // standard DD often do); skipping them here too keeps each item on its own field.
+        if (context.hasDefinition && object.name.isEmpty())
+            continue;
         const QString name = object.name.isEmpty() ? QStringLiteral("var_%1").arg(id) : object.name;
         if (isStatusFieldName(name))
             continue;

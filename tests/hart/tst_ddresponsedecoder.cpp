@@ -23,6 +23,7 @@ private slots:
     void sourceAttribution();
     void templateChoice();
     void extendedCommandStart();
+    void unresolvedItemsKeepFieldsAligned();
     void bitFieldsShareOneByte();
     void hostileSizes();
     void lines();
@@ -348,6 +349,32 @@ void TestDdResponseDecoder::extendedCommandStart()
     const QList<DdDecodedField> fields = decodeResponseFields(c.catalog, 1000, hex("000003e87f"), QString());
     QCOMPARE(fields.size(), 1);
     QCOMPARE(fields.first().valueText, QStringLiteral("127"));
+}
+
+void TestDdResponseDecoder::unresolvedItemsKeepFieldsAligned()
+{
+    // Status items taken from the standard DD (ids 150 and 151 here) are not in the device's own
+    // catalogue. The definition leaves them out, so the decoder must not hand their places the
+    // definition's fields.
+    ResponseCatalog c;
+    DdObject &mode = c.add(QStringLiteral("mode"), QStringLiteral("ENUMERATED"), 1);
+    mode.enumValues = {{1, QStringLiteral("on"), QStringLiteral("On"), QString()}};
+    c.add(QStringLiteral("level"), QStringLiteral("UNSIGNED"), 2);
+    c.responseIds = {150, 151, 10, 11};
+    c.command(180);
+    QList<DdDecodedField> fields = decodeResponseFields(c.catalog, 180, hex("0000010203"), QString());
+    QCOMPARE(fields.size(), 2);
+    QCOMPARE(fields.at(0).name, QStringLiteral("mode"));
+    QCOMPARE(fields.at(0).valueText, QStringLiteral("On (1, 0x01)"));
+    QCOMPARE(fields.at(1).name, QStringLiteral("level"));
+    QCOMPARE(fields.at(1).valueText, QStringLiteral("515"));
+
+    // Without a definition the unresolved item is shown by its id, and its length is unknown.
+    DdCatalogTestAccess::objects(c.catalog).removeLast();
+    fields = decodeResponseFields(c.catalog, 180, hex("0000010203"), QString());
+    QCOMPARE(fields.size(), 1);
+    QCOMPARE(fields.first().name, QStringLiteral("var_150"));
+    QCOMPARE(fields.first().valueText, QStringLiteral("(未知长度)"));
 }
 
 void TestDdResponseDecoder::bitFieldsShareOneByte()
