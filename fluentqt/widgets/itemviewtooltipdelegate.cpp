@@ -20,6 +20,8 @@ ItemViewToolTipDelegate::ItemViewToolTipDelegate(QAbstractItemView *view, int sh
     connect(&m_timer, &QTimer::timeout, this, &ItemViewToolTipDelegate::showToolTip);
     if (!view)
         return;
+    m_viewKey = view;
+    m_viewportKey = view->viewport();
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ItemViewToolTipDelegate::hideToolTip);
@@ -36,13 +38,23 @@ void ItemViewToolTipDelegate::hideToolTip()
 
 bool ItemViewToolTipDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_view && watched == m_view) {
-        if (event->type() == QEvent::Enter)
+    // Compared by address only: the view may be half destroyed when its last events arrive.
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (watched == m_viewKey)
             m_isEnter = true;
-        else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        if (watched == m_viewKey)
             hideToolTip();
-    } else if (m_view && watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
-        hideToolTip();
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == m_viewportKey)
+            hideToolTip();
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -35,6 +35,8 @@ private:
     void showToolTip();
 
     QPointer<QAbstractItemView> m_view;
+    const QObject *m_viewKey = nullptr;
+    const QObject *m_viewportKey = nullptr;
     int m_type = 0;
     QPointer<ToolTip> m_toolTip;
     QTimer m_timer;

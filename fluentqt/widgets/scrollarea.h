@@ -1,11 +1,11 @@
 #pragma once
 
+#include "fluentqt/widgets/scrollbar.h"
+#include "fluentqt/widgets/smoothscrolldelegate.h"
+
 #include <QScrollArea>
 
 namespace FluentQt {
-
-class ScrollBar;
-class SmoothScrollDelegate;
 
 // A frameless scroll area with the library's overlay bars and smoothed wheel scrolling.
 class ScrollArea : public QScrollArea

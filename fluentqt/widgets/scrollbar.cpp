@@ -142,7 +142,8 @@ void ScrollBar::onNativeValueChanged(int value)
 
 bool ScrollBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area && event->type() == QEvent::Resize)
+    // The type is checked first: an area being destroyed must not be touched through the pointer.
+    if (event->type() == QEvent::Resize && m_area && watched == m_area.data())
         fitToArea(static_cast<QResizeEvent *>(event)->size());
     return QWidget::eventFilter(watched, event);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
 #include <QTimer>
-
-class QGraphicsDropShadowEffect;
-class QHBoxLayout;
-class QLabel;
-class QPropertyAnimation;
 
 namespace FluentQt {
 
