@@ -1,0 +1,83 @@
+#pragma once
+
+// Small helpers of the core-widget tests: render a widget over a known background, save review snapshots.
+
+#include "fluentqt/foundation/theme.h"
+#include "fluentqt/foundation/thememanager.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+namespace WidgetPaintCheck {
+
+// The widget drawn over an opaque background, so translucent fills become comparable colours.
+inline QImage renderOn(QWidget *widget, const QColor &background)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+inline QColor renderedPixel(QWidget *widget, const QColor &background, int x, int y)
+{
+    return renderOn(widget, background).pixelColor(x, y);
+}
+
+// Writes a grab of the widget to VELMORIX_SNAPSHOT_DIR when that is set.
+inline void saveSnapshot(QWidget *widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Grabs the widget once per theme, named <name>-light.png and <name>-dark.png, and returns to light.
+inline void saveThemeSnapshots(QWidget *widget, const QString &name)
+{
+    for (const FluentQt::Theme theme : {FluentQt::Theme::Light, FluentQt::Theme::Dark}) {
+        FluentQt::ThemeManager::instance()->setTheme(theme);
+        QCoreApplication::processEvents();
+        saveSnapshot(widget, name + QLatin1Char('-') + FluentQt::themeName(theme));
+    }
+    FluentQt::ThemeManager::instance()->setTheme(FluentQt::Theme::Light);
+}
+
+// An icon that is one solid colour, so painted pixels reveal where and how it was drawn.
+inline QIcon solidIcon(const QColor &color, const QSize &size = QSize(16, 16))
+{
+    QPixmap pixmap(size);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+// The colour of the most opaque pixel: an icon's own colour after antialiasing.
+inline QColor inkColor(const QImage &image)
+{
+    QColor best(0, 0, 0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > best.alpha())
+                best = image.pixelColor(x, y);
+    return best;
+}
+
+inline bool near(const QColor &a, const QColor &b, int tolerance = 2)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance && qAbs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// Opaque colour of a translucent one laid over an opaque background.
+inline QColor over(const QColor &top, const QColor &background)
+{
+    const double a = top.alphaF();
+    return QColor(qRound(top.red() * a + background.red() * (1 - a)), qRound(top.green() * a + background.green() * (1 - a)),
+                  qRound(top.blue() * a + background.blue() * (1 - a)));
+}
+
+} // namespace WidgetPaintCheck
