@@ -1,0 +1,10 @@
+#include "fluentqt/widgets/togglebutton.h"
+
+namespace FluentQt {
+
+ToggleButton::ToggleButton(QWidget *parent)
+    : TogglePushButton(parent)
+{
+}
+
+} // namespace FluentQt
