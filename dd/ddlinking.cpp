@@ -5,6 +5,7 @@
 #include "dd/ddkeys.h"
 #include "dd/ddliteralstrings.h"
 #include "dd/ddmethodanalysis.h"
+#include "dd/ddmethodstringindex.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -81,8 +82,9 @@ QHash<QString, QList<DdBitField>> collectBitFields(const QList<DdMethod> &method
 {
     QHash<QString, QList<DdBitField>> groups;
     QHash<QString, int> positions;
+    const DdMethodStringIndex strings(literalStrings);
     for (const DdMethod &method : methods) {
-        for (const DdBitField &field : extractMethodBitFields(method, literalStrings)) {
+        for (const DdBitField &field : extractIndexedMethodBitFields(method, strings)) {
             const QString groupKey = ddSourceItemKey(method.source, field.variableId);
             const QString identity
                 = groupKey + kUnitSeparator + QString::number(field.mask) + kUnitSeparator + field.name;
@@ -300,6 +302,7 @@ void resolveObjects(DdCatalog &catalog)
 
     // Step C: one object per symbol.
     QSet<QString> seen;
+    catalog.m_objects.reserve(catalog.m_objects.size() + catalog.m_symbols.size());
     for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
         if (!firstOf(seen, QStringLiteral("%1|%2|%3|%4").arg(symbol.source, symbol.kind, symbol.name).arg(symbol.itemId)))
             continue;
@@ -375,7 +378,7 @@ void resolveObjects(DdCatalog &catalog)
             if (object.labelZh.isEmpty() && !zh.isEmpty() && !isGridPositionCode(zh))
                 object.labelZh = zh;
         }
-        catalog.m_objects.append(object);
+        catalog.m_objects.append(std::move(object));
     }
 
     // Step D: a working cross-reference map, extended by objects whose English label is a string.

@@ -3,55 +3,33 @@
 #include "dd/ddbinaryfile.h"
 #include "dd/ddkeys.h"
 #include "dd/ddliteralstrings.h"
+#include "dd/ddmethodstringindex.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 const QString kNumber = QStringLiteral("(0x[0-9a-fA-F]+|\\d+)");
 
-// The string table a method's literal_string numbers refer to: its own file, or the aot
-// companion of the same base name when the method's source has one.
-class MethodStringFile
+using StringTable = DdMethodStringIndex::Table;
+
+// Text of a string number moved by an offset; numbers outside the int range have none.
+QString shiftedText(const QHash<int, QString> &texts, qint64 number, qint64 offset)
 {
-public:
-    MethodStringFile(const DdMethod &method, const QList<DdLiteralString> &strings)
-        : m_anySource(method.source.isEmpty())
-        , m_sourceKey(normalizeDdDeviceKey(method.source))
-        , m_baseName(ddFileBaseName(method.fileName))
-        , m_suffix(ddFileSuffix(method.fileName))
-    {
-        for (const DdLiteralString &entry : strings) {
-            if (ofSource(entry) && ddFileSuffix(entry.fileName).compare(QLatin1String("aot"), Qt::CaseInsensitive) == 0
-                && ddFileBaseName(entry.fileName).compare(m_baseName, Qt::CaseInsensitive) == 0) {
-                m_suffix = QStringLiteral("aot");
-                break;
-            }
-        }
-    }
+    const qint64 index = number - offset;
+    if (index < std::numeric_limits<int>::min() || index > std::numeric_limits<int>::max())
+        return {};
+    return texts.value(int(index));
+}
 
-    bool ofSource(const DdLiteralString &entry) const
-    {
-        return m_anySource || entry.source.isEmpty() || normalizeDdDeviceKey(entry.source) == m_sourceKey;
-    }
-
-    // An English string of the method's source in the method's string file.
-    bool holds(const DdLiteralString &entry) const
-    {
-        return entry.language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0
-            && ddFileSuffix(entry.fileName).compare(m_suffix, Qt::CaseInsensitive) == 0
-            && ddFileBaseName(entry.fileName).compare(m_baseName, Qt::CaseInsensitive) == 0 && ofSource(entry);
-    }
-
-private:
-    bool m_anySource;
-    QString m_sourceKey;
-    QString m_baseName;
-    QString m_suffix;
-};
+QString numberedTextIn(const StringTable &table, int offset, qint64 number)
+{
+    return offset == NoLiteralOffset ? QString() : shiftedText(table.first, number, offset);
+}
 
 int trailingZeroBits(quint64 mask)
 {
@@ -95,6 +73,12 @@ int nonEmptyPartCount(const QString &text)
 {
     return int(text.split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
 }
+
+QList<DdBitField> bitFieldsIn(const DdMethod &method, const StringTable &table);
+void attachTextsIn(const DdMethod &method, const StringTable &table, QList<DdBitField> *bitFields);
+int offsetIn(const DdMethod &method, const StringTable &strings, const QList<DdBitField> &bitFields);
+QMap<quint64, QString> branchTextsIn(const DdMethod &method, const StringTable &table, int offset,
+                                     const DdBitField &field);
 
 } // namespace
 
@@ -159,7 +143,9 @@ QList<quint64> switchCaseValues(const QString &sourceText, const QString &name, 
     return values;
 }
 
-QList<DdBitField> extractMethodBitFields(const DdMethod &method, const QList<DdLiteralString> &literalStrings)
+namespace {
+
+QList<DdBitField> bitFieldsIn(const DdMethod &method, const StringTable &table)
 {
     static const QRegularExpression localPattern(
         QStringLiteral("\\b([A-Za-z_]\\w*)\\s*=\\s*_ivar_value\\s*\\(\\s*(\\d+)\\s*\\)\\s*;"));
@@ -280,18 +266,17 @@ QList<DdBitField> extractMethodBitFields(const DdMethod &method, const QList<DdL
         }
     }
 
-    attachSelectOptionTexts(method, literalStrings, &records);
+    attachTextsIn(method, table, &records);
     return records;
 }
 
-void attachSelectOptionTexts(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
-                             QList<DdBitField> *bitFields)
+void attachTextsIn(const DdMethod &method, const StringTable &table, QList<DdBitField> *bitFields)
 {
     static const QRegularExpression quotedSelectPattern(
         QStringLiteral("SELECT_FROM_LIST\\s*\\(\\s*\"(?:\\\\.|[^\"\\\\])*\"\\s*,\\s*\"((?:\\\\.|[^\"\\\\])*)\""));
     if (!bitFields || bitFields->isEmpty())
         return;
-    const int offset = findLiteralStringOffset(method, literalStrings, *bitFields);
+    const int offset = offsetIn(method, table, *bitFields);
 
     QList<QStringList> optionLists;
     const auto addList = [&optionLists](const QString &text) {
@@ -300,7 +285,7 @@ void attachSelectOptionTexts(const DdMethod &method, const QList<DdLiteralString
             optionLists.append(parts);
     };
     for (const QRegularExpressionMatch &m : selectCallPattern().globalMatch(method.sourceText))
-        addList(literalTextForNumber(method, literalStrings, offset, m.captured(2).toInt()));
+        addList(numberedTextIn(table, offset, m.captured(2).toLongLong()));
     for (const QRegularExpressionMatch &m : quotedSelectPattern.globalMatch(method.sourceText))
         addList(unescapeDdString(m.captured(1)));
 
@@ -312,70 +297,58 @@ void attachSelectOptionTexts(const DdMethod &method, const QList<DdLiteralString
                 field.optionTexts.insert(field.options.at(i), list.at(i));
             break;
         }
-        const QMap<quint64, QString> branchTexts = caseBranchTexts(method, literalStrings, offset, field);
+        const QMap<quint64, QString> branchTexts = branchTextsIn(method, table, offset, field);
         for (auto it = branchTexts.cbegin(); it != branchTexts.cend(); ++it)
             field.optionTexts.insert(it.key(), it.value());
     }
 }
 
-int findLiteralStringOffset(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
-                            const QList<DdBitField> &bitFields)
+int offsetIn(const DdMethod &method, const StringTable &strings, const QList<DdBitField> &bitFields)
 {
     static const QRegularExpression nonWord(QStringLiteral("[^A-Za-z0-9]+"));
     struct SelectCall
     {
-        int prompt;
-        int options;
+        qint64 prompt;
+        qint64 options;
     };
     QList<SelectCall> calls;
     for (const QRegularExpressionMatch &m : selectCallPattern().globalMatch(method.sourceText))
-        calls.append({m.captured(1).toInt(), m.captured(2).toInt()});
+        calls.append({m.captured(1).toLongLong(), m.captured(2).toLongLong()});
     if (calls.isEmpty())
         return NoLiteralOffset;
 
     QStringList contextParts{method.name};
     contextParts.append(method.menuNames);
-    QStringList words;
-    for (const QString &word : contextParts.join(QLatin1Char(' ')).split(nonWord, Qt::SkipEmptyParts))
-        words.append(word.toLower());
-
-    const MethodStringFile stringFile(method, literalStrings);
-    QHash<int, QString> table;
-    for (const DdLiteralString &entry : literalStrings) {
-        if (stringFile.holds(entry))
-            table.insert(entry.index, entry.text.trimmed());
-    }
-
-    // Per table text, computed once: lower-case form and its count of list entries.
+    QStringList words = contextParts.join(QLatin1Char(' ')).split(nonWord, Qt::SkipEmptyParts);
+    // Only the numbers the offsets reach are looked at; the part count only matters for lists.
     struct TableText
     {
-        QString lower;
+        QString text;
         bool isList = false;
         int parts = 0;
     };
-    QHash<int, TableText> prepared;
-    for (auto it = table.cbegin(); it != table.cend(); ++it)
-        prepared.insert(it.key(), {it.value().toLower(), it.value().contains(QLatin1Char(';')),
-                                   nonEmptyPartCount(it.value())});
+    const auto textAt = [&strings](qint64 number, int q) {
+        TableText entry{shiftedText(strings.last, number, q)};
+        entry.isList = entry.text.contains(QLatin1Char(';'));
+        entry.parts = entry.isList ? nonEmptyPartCount(entry.text) : int(!entry.text.isEmpty());
+        return entry;
+    };
 
     int bestScore = -1;
     int bestOffset = NoLiteralOffset;
-    const TableText none;
     for (int q = -512; q <= 512; ++q) {
         int score = 0;
         bool listCounted = false;
         for (const SelectCall &call : std::as_const(calls)) {
-            const auto promptIt = prepared.constFind(call.prompt - q);
-            const auto optionsIt = prepared.constFind(call.options - q);
-            const TableText &prompt = promptIt == prepared.constEnd() ? none : promptIt.value();
-            const TableText &options = optionsIt == prepared.constEnd() ? none : optionsIt.value();
+            const TableText prompt = textAt(call.prompt, q);
+            const TableText options = textAt(call.options, q);
             if (options.isList) {
                 score += 8;
                 listCounted = true;
-            } else if (!options.lower.isEmpty()) {
+            } else if (!options.text.isEmpty()) {
                 score += 1;
             }
-            if (!prompt.lower.isEmpty())
+            if (!prompt.text.isEmpty())
                 score += 1;
             if (options.parts >= 2) {
                 for (const DdBitField &field : bitFields) {
@@ -383,12 +356,13 @@ int findLiteralStringOffset(const DdMethod &method, const QList<DdLiteralString>
                         score += 5;
                 }
             }
-            if (prompt.lower.isEmpty() && options.lower.isEmpty())
+            if (prompt.text.isEmpty() && options.text.isEmpty())
                 continue;
             for (const QString &word : std::as_const(words)) {
-                if (word.size() >= 4 && (prompt.lower.contains(word) || options.lower.contains(word)))
+                if (word.size() >= 4
+                    && (prompt.text.contains(word, Qt::CaseInsensitive) || options.text.contains(word, Qt::CaseInsensitive)))
                     score += 3;
-                else if (word.size() >= 5 && prompt.lower.contains(QStringView(word).left(5)))
+                else if (word.size() >= 5 && prompt.text.contains(QStringView(word).left(5), Qt::CaseInsensitive))
                     score += 2;
             }
         }
@@ -400,26 +374,8 @@ int findLiteralStringOffset(const DdMethod &method, const QList<DdLiteralString>
     return bestScore >= 8 ? bestOffset : NoLiteralOffset;
 }
 
-QString literalTextForNumber(const DdMethod &method, const QList<DdLiteralString> &literalStrings, int offset,
-                             int number)
-{
-    if (offset == NoLiteralOffset)
-        return {};
-    return methodEnglishString(method, literalStrings, number - offset);
-}
-
-QString methodEnglishString(const DdMethod &method, const QList<DdLiteralString> &literalStrings, int index)
-{
-    const MethodStringFile stringFile(method, literalStrings);
-    for (const DdLiteralString &entry : literalStrings) {
-        if (entry.index == index && stringFile.holds(entry))
-            return entry.text.trimmed();
-    }
-    return {};
-}
-
-QMap<quint64, QString> caseBranchTexts(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
-                                       int offset, const DdBitField &field)
+QMap<quint64, QString> branchTextsIn(const DdMethod &method, const StringTable &table, int offset,
+                                     const DdBitField &field)
 {
     static const QRegularExpression branchPattern(
         QStringLiteral("\\bcase\\s+%1\\s*:\\s*(.*?)(?=\\bcase\\s+(?:0x[0-9a-fA-F]+|\\d+)\\s*:|\\bdefault\\s*:|\\z)")
@@ -441,8 +397,7 @@ QMap<quint64, QString> caseBranchTexts(const DdMethod &method, const QList<DdLit
             continue;
         QString text;
         if (!prompt.captured(1).isEmpty()) {
-            if (offset != NoLiteralOffset)
-                text = methodEnglishString(method, literalStrings, prompt.captured(1).toInt() - offset);
+            text = numberedTextIn(table, offset, prompt.captured(1).toLongLong());
         } else {
             text = unescapeDdString(prompt.captured(2));
         }
@@ -453,10 +408,61 @@ QMap<quint64, QString> caseBranchTexts(const DdMethod &method, const QList<DdLit
     return texts;
 }
 
+} // namespace
+
+QList<DdBitField> extractMethodBitFields(const DdMethod &method, const QList<DdLiteralString> &literalStrings)
+{
+    return extractIndexedMethodBitFields(method, DdMethodStringIndex(literalStrings));
+}
+
+QList<DdBitField> extractIndexedMethodBitFields(const DdMethod &method, const DdMethodStringIndex &strings)
+{
+    if (method.sourceText.isEmpty())
+        return {};
+    return bitFieldsIn(method, strings.tableFor(method));
+}
+
+void attachSelectOptionTexts(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
+                             QList<DdBitField> *bitFields)
+{
+    if (bitFields && !bitFields->isEmpty())
+        attachTextsIn(method, DdMethodStringIndex(literalStrings).tableFor(method), bitFields);
+}
+
+int findLiteralStringOffset(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
+                            const QList<DdBitField> &bitFields)
+{
+    return offsetIn(method, DdMethodStringIndex(literalStrings).tableFor(method), bitFields);
+}
+
+QString literalTextForNumber(const DdMethod &method, const QList<DdLiteralString> &literalStrings, int offset,
+                             int number)
+{
+    return numberedTextIn(DdMethodStringIndex(literalStrings).tableFor(method), offset, number);
+}
+
+QString methodEnglishString(const DdMethod &method, const QList<DdLiteralString> &literalStrings, int index)
+{
+    return DdMethodStringIndex(literalStrings).tableFor(method).first.value(index);
+}
+
+QMap<quint64, QString> caseBranchTexts(const DdMethod &method, const QList<DdLiteralString> &literalStrings,
+                                       int offset, const DdBitField &field)
+{
+    return branchTextsIn(method, DdMethodStringIndex(literalStrings).tableFor(method), offset, field);
+}
+
 QString cleanOptionText(QString text)
 {
     static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
     static const QRegularExpression edges(QStringLiteral("^[\\s\"'()]+|[\\s\"',;()]+$"));
+    // One line without marks at its ends needs no pattern at all (the common case).
+    if (!text.contains(QLatin1String("\\n")) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty() || (!QStringView(u"\"'()").contains(trimmed.front())
+                                  && !QStringView(u"\"',;()").contains(trimmed.back())))
+            return trimmed;
+    }
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
     const QStringList lines = text.split(lineEnds, Qt::SkipEmptyParts);
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {

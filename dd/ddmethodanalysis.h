@@ -14,7 +14,11 @@
 // No offset between the literal_string numbers of a method and the string indexes was found.
 constexpr int NoLiteralOffset = int(0x80000000u);
 
+class DdMethodStringIndex;
+
 QList<DdBitField> extractMethodBitFields(const DdMethod &method, const QList<DdLiteralString> &literalStrings);
+// The same with the string tables indexed once, for analysing every method of a catalogue.
+QList<DdBitField> extractIndexedMethodBitFields(const DdMethod &method, const DdMethodStringIndex &strings);
 
 QString switchBody(const QString &sourceText, const QString &name);
 QList<quint64> switchCaseValues(const QString &sourceText, const QString &name, quint64 mask, int shift);
