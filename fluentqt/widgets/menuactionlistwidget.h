@@ -24,6 +24,7 @@ public:
     void setMaxVisibleItems(int count) { m_maxVisibleItems = count; }
     int maxVisibleItems() const { return m_maxVisibleItems; }
     void setViewportMargins(int left, int top, int right, int bottom);
+    using QAbstractScrollArea::viewportMargins;
     SmoothScrollDelegate *scrollDelegate() const { return m_scrollDelegate; }
 
 protected:

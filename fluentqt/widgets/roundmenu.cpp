@@ -38,8 +38,22 @@ RoundMenu::RoundMenu(QWidget *parent)
 
 RoundMenu::~RoundMenu()
 {
+    // Destroyed by the handler of a chosen action: the list is still inside its own mouse
+    // handling, so it lives on, detached, until the event loop comes back.
+    if (m_choosing && m_view) {
+        m_view->disconnect(this);
+        m_view->hide();
+        m_view->setParent(nullptr);
+        m_view->deleteLater();
+    }
     for (QAction *action : std::as_const(m_actions))
         detachAction(action);
+    // Sub-menus may be our children and die after our members; they must not call back.
+    for (const QMetaObject::Connection &connection : std::as_const(m_subMenuDestroyed))
+        disconnect(connection);
+    for (const QPointer<RoundMenu> &menu : std::as_const(m_subMenus))
+        if (menu)
+            menu->m_menuItem = nullptr;
 }
 
 void RoundMenu::setUp()
@@ -242,10 +256,10 @@ void RoundMenu::addMenu(RoundMenu *menu)
     m_subMenus.append(menu);
     m_subMenuItems.append(item);
     // A sub-menu destroyed first must not leave a dangling pointer in its row.
-    connect(menu, &QObject::destroyed, this, [this, item] {
+    m_subMenuDestroyed.insert(item, connect(menu, &QObject::destroyed, this, [this, item] {
         if (m_subMenuOfItem.contains(item))
             item->setData(Qt::UserRole, QVariant());
-    });
+    }));
 
     auto *widget = new SubMenuItemWidget(menu, item, m_view);
     connect(widget, &SubMenuItemWidget::showMenuSignal, this, &RoundMenu::onShowSubMenuSignal);
@@ -288,9 +302,12 @@ void RoundMenu::removeItem(QListWidgetItem *item)
     if (item == m_hoveredSubMenuItem)
         m_hoveredSubMenuItem = nullptr;
     m_subMenuOfItem.remove(item);
+    disconnect(m_subMenuDestroyed.take(item));
     m_view->takeItem(row);
     item->setData(Qt::UserRole, QVariant());
     delete item;
+    // The view sized itself before the row went; size it again without it.
+    m_view->adjustSizeAt(QPoint(0, 0), MenuAnimationType::None);
 }
 
 void RoundMenu::actionEvent(QActionEvent *event)
@@ -305,6 +322,7 @@ void RoundMenu::actionEvent(QActionEvent *event)
     QListWidgetItem *item = m_itemOfAction.take(action);
     removeItem(item);
     m_actions.removeAll(action);
+    adjustSize();
 }
 
 void RoundMenu::clear()
@@ -323,6 +341,7 @@ void RoundMenu::clear()
             menu->m_menuItem = nullptr;
         removeItem(item);
     }
+    adjustSize();
 }
 
 void RoundMenu::setCurrentAction(QAction *action)
@@ -444,9 +463,11 @@ void RoundMenu::onItemClicked(QListWidgetItem *item)
     m_hiddenBySystem = false;
     m_view->clearSelection();
     hide();
+    m_choosing = true;
     action->activate(QAction::Trigger);
     if (!self)
         return;
+    m_choosing = false;
     if (wasSubMenu)
         closeParentChain();
     else

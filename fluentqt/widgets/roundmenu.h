@@ -101,12 +101,14 @@ private:
     int m_itemHeight = 28;
     bool m_isSubMenu = false;
     bool m_hiddenBySystem = true;
+    bool m_choosing = false;
     QList<QAction *> m_actions;
     QHash<QAction *, QListWidgetItem *> m_itemOfAction;
     QList<QPointer<RoundMenu>> m_subMenus;
     QList<QListWidgetItem *> m_subMenuItems;
     // Rows of sub-menus, so that a row is only ever looked up, never dereferenced blindly.
     QHash<QListWidgetItem *, QPointer<RoundMenu>> m_subMenuOfItem;
+    QHash<QListWidgetItem *, QMetaObject::Connection> m_subMenuDestroyed;
     QListWidgetItem *m_hoveredItem = nullptr;
     QListWidgetItem *m_hoveredSubMenuItem = nullptr;
     QPointer<RoundMenu> m_parentMenu;
