@@ -337,6 +337,12 @@ int offsetIn(const DdMethod &method, const StringTable &strings, const QList<DdB
     int bestScore = -1;
     int bestOffset = NoLiteralOffset;
     for (int q = -512; q <= 512; ++q) {
+        // Only an offset that puts a choice list under some call can win; skip the rest early.
+        const bool anyList = std::any_of(calls.cbegin(), calls.cend(), [&](const SelectCall &call) {
+            return shiftedText(strings.last, call.options, q).contains(QLatin1Char(';'));
+        });
+        if (!anyList)
+            continue;
         int score = 0;
         bool listCounted = false;
         for (const SelectCall &call : std::as_const(calls)) {
