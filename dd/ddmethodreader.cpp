@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -73,15 +74,24 @@ QList<QString> namesOfIds(const QList<quint32> &ids, const QHash<quint32, DdSymb
     return names;
 }
 
-// Offset right after the name pattern: the first hit followed by a storage tag; -1 when none is.
-qsizetype storageTagOffset(const QByteArray &bytes, const QByteArray &pattern)
+// For each wanted name, the offset right after the first name pattern (0x39, length + 1,
+// Latin-1 name, 0x00) that a storage tag follows; one pass over the file for all methods.
+QHash<QByteArray, qsizetype> storageTagOffsets(const QByteArray &bytes, const QSet<QByteArray> &names)
 {
-    for (qsizetype i = bytes.indexOf(pattern); i >= 0; i = bytes.indexOf(pattern, i + 1)) {
-        const qsizetype a = i + pattern.size();
-        if (a < bytes.size() && (ddByteAt(bytes, a) == kInlineTag || ddByteAt(bytes, a) == kExternalTag))
-            return a;
+    QHash<QByteArray, qsizetype> offsets;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = bytes.indexOf(char(0x39)); i >= 0 && i + 1 < size; i = bytes.indexOf(char(0x39), i + 1)) {
+        const int length = ddByteAt(bytes, i + 1);
+        const qsizetype a = i + length + 2;
+        if (length < 2 || length > 127 || a >= size || bytes.at(a - 1) != 0)
+            continue;
+        if (ddByteAt(bytes, a) != kInlineTag && ddByteAt(bytes, a) != kExternalTag)
+            continue;
+        const QByteArray name = bytes.mid(i + 2, length - 1);
+        if (names.contains(name) && !offsets.contains(name))
+            offsets.insert(name, a);
     }
-    return -1;
+    return offsets;
 }
 
 } // namespace
@@ -186,13 +196,18 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         }
     }
 
+    QSet<QByteArray> names;
+    for (const DdSymbol &symbol : selection.selected) {
+        const QByteArray name = symbol.name.toLatin1();
+        if (!name.isEmpty() && name.size() <= 126)
+            names.insert(name);
+    }
+    const QHash<QByteArray, qsizetype> storageTags = storageTagOffsets(bytes, names);
+
     QList<DdMethod> found;
     QList<PendingExternal> pending;
     for (const DdSymbol &symbol : selection.selected) {
-        const QByteArray pattern = ddNamePattern(symbol.name.toLatin1());
-        if (pattern.isEmpty())
-            continue;
-        const qsizetype a = storageTagOffset(bytes, pattern);
+        const qsizetype a = storageTags.value(symbol.name.toLatin1(), -1);
         if (a < 0)
             continue;
         const qsizetype marker = bytes.lastIndexOf(ddEntryStartPattern(0x05, symbol.itemId), a);
