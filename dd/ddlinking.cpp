@@ -37,6 +37,29 @@ void fillEmpty(QString &target, const QString &value)
         target = value;
 }
 
+// The composite keys of the key functions, with each distinct source tag normalised once:
+// a catalogue has a handful of tags and thousands of records.
+class SourceKeys
+{
+public:
+    QString nameKey(const QString &source, const QString &name) { return normalized(source) + kUnitSeparator + name; }
+    QString itemKey(const QString &source, quint32 itemId)
+    {
+        return normalized(source) + kUnitSeparator + QString::number(itemId);
+    }
+
+private:
+    const QString &normalized(const QString &source)
+    {
+        auto it = m_normalized.find(source);
+        if (it == m_normalized.end())
+            it = m_normalized.insert(source, normalizeDdDeviceKey(source));
+        return it.value();
+    }
+
+    QHash<QString, QString> m_normalized;
+};
+
 // First text of one language per string number, so lookups do not scan the string list.
 QHash<int, QString> firstTextsByIndex(const QList<DdLiteralString> &strings, const QString &language)
 {
@@ -157,6 +180,10 @@ int sizeFromTypeName(const QString &type)
 int commandNumberFromName(const QString &name, QString *accessKind)
 {
     static const QRegularExpression pattern(QStringLiteral("(?:^|_)(read|write|command)([0-9A-Fa-f]{2,4})(?:_|$)"));
+    // Most names hold none of the three words; they need no pattern match.
+    if (!name.contains(QLatin1String("read")) && !name.contains(QLatin1String("write"))
+        && !name.contains(QLatin1String("command")))
+        return -1;
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
         return -1;
@@ -271,11 +298,12 @@ void resolveObjects(DdCatalog &catalog)
 {
     const QHash<QString, QList<DdBitField>> bitFields = collectBitFields(catalog.m_methods, catalog.m_literalStrings);
 
+    SourceKeys keys;
     QHash<QString, const DdVariable *> variablesByName;
     QHash<QString, const DdVariable *> variablesById;
     for (const DdVariable &variable : std::as_const(catalog.m_variables)) {
-        const QString nameKey = ddSourceNameKey(variable.source, variable.name);
-        const QString itemKey = ddSourceItemKey(variable.source, variable.itemId);
+        const QString nameKey = keys.nameKey(variable.source, variable.name);
+        const QString itemKey = keys.itemKey(variable.source, variable.itemId);
         if (!variablesByName.contains(nameKey))
             variablesByName.insert(nameKey, &variable);
         if (!variablesById.contains(itemKey))
@@ -284,18 +312,18 @@ void resolveObjects(DdCatalog &catalog)
     QHash<QString, const DdImportEntry *> importsByName;
     QHash<QString, const DdImportEntry *> importsById;
     for (const DdImportEntry &entry : std::as_const(catalog.m_imports)) {
-        importsByName.insert(ddSourceNameKey(entry.source, entry.name), &entry);
-        importsById.insert(ddSourceItemKey(entry.source, entry.itemId), &entry);
+        importsByName.insert(keys.nameKey(entry.source, entry.name), &entry);
+        importsById.insert(keys.itemKey(entry.source, entry.itemId), &entry);
     }
     QHash<QString, const DdCommand *> commandsByName;
     QHash<QString, const DdCommand *> commandsById;
     for (const DdCommand &command : std::as_const(catalog.m_commands)) {
-        commandsByName.insert(ddSourceNameKey(command.source, command.name), &command);
-        commandsById.insert(ddSourceItemKey(command.source, command.itemId), &command);
+        commandsByName.insert(keys.nameKey(command.source, command.name), &command);
+        commandsById.insert(keys.itemKey(command.source, command.itemId), &command);
     }
     QHash<QString, const DdItemLabel *> labels;
     for (const DdItemLabel &label : std::as_const(catalog.m_itemLabels))
-        labels.insert(ddSourceNameKey(label.source, label.identifier), &label);
+        labels.insert(keys.nameKey(label.source, label.identifier), &label);
     const bool singleRevision = distinctNumericTags(catalog.m_symbols) <= 1;
     const QHash<int, QString> english = firstTextsByIndex(catalog.m_literalStrings, QStringLiteral("en"));
     const QHash<int, QString> chinese = firstTextsByIndex(catalog.m_literalStrings, QStringLiteral("zh"));
@@ -304,7 +332,8 @@ void resolveObjects(DdCatalog &catalog)
     QSet<QString> seen;
     catalog.m_objects.reserve(catalog.m_objects.size() + catalog.m_symbols.size());
     for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
-        if (!firstOf(seen, QStringLiteral("%1|%2|%3|%4").arg(symbol.source, symbol.kind, symbol.name).arg(symbol.itemId)))
+        const QChar bar(QLatin1Char('|'));
+        if (!firstOf(seen, symbol.source + bar + symbol.kind + bar + symbol.name + bar + QString::number(symbol.itemId)))
             continue;
 
         DdObject object;
@@ -315,8 +344,8 @@ void resolveObjects(DdCatalog &catalog)
         object.fileName = symbol.fileName;
         object.source = symbol.source;
         object.symbolType = symbol.type;
-        const QString nameKey = ddSourceNameKey(symbol.source, symbol.name);
-        const QString itemKey = ddSourceItemKey(symbol.source, symbol.itemId);
+        const QString nameKey = keys.nameKey(symbol.source, symbol.name);
+        const QString itemKey = keys.itemKey(symbol.source, symbol.itemId);
         object.bitFields = bitFields.value(itemKey);
 
         const DdVariable *variable = variablesByName.value(nameKey, variablesById.value(itemKey));

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -79,12 +81,49 @@ bool buildPackage(int scale, const QString &work, Package *package, QString *err
     return true;
 }
 
+// Wall time and CPU time of one stretch, in milliseconds. The CPU time counts this thread
+// and the child processes that finished meanwhile (the archive tool of the import), so it
+// holds up on a busy machine where the wall time does not.
+class Stopwatch
+{
+public:
+    Stopwatch() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = cpuMs();
+    }
+    double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
+    double cpuMsElapsed() const { return cpuMs() - m_cpu; }
+
+private:
+    static double cpuMs()
+    {
+        timespec thread {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+        rusage children {};
+        getrusage(RUSAGE_CHILDREN, &children);
+        const double childMs = double(children.ru_utime.tv_sec + children.ru_stime.tv_sec) * 1e3
+            + double(children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e3;
+        return double(thread.tv_sec) * 1e3 + double(thread.tv_nsec) / 1e6 + childMs;
+    }
+
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
+struct Sample
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
 struct Phases
 {
-    QList<double> import;
-    QList<double> parse;
-    QList<double> link;
-    QList<double> total;
+    QList<Sample> import;
+    QList<Sample> parse;
+    QList<Sample> link;
+    QList<Sample> total;
 };
 
 double median(QList<double> values)
@@ -94,26 +133,44 @@ double median(QList<double> values)
     return n == 0 ? 0 : (n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2);
 }
 
-void printPhase(const char *name, const QList<double> &values)
+QList<double> walls(const QList<Sample> &samples)
 {
-    std::printf("  %-7s min %8.1f  median %8.1f  max %8.1f ms\n", name, *std::min_element(values.cbegin(), values.cend()),
-                median(values), *std::max_element(values.cbegin(), values.cend()));
+    QList<double> out;
+    for (const Sample &sample : samples)
+        out.append(sample.wall);
+    return out;
+}
+
+QList<double> cpus(const QList<Sample> &samples)
+{
+    QList<double> out;
+    for (const Sample &sample : samples)
+        out.append(sample.cpu);
+    return out;
+}
+
+void printPhase(const char *name, const QList<Sample> &samples)
+{
+    const QList<double> wall = walls(samples);
+    const QList<double> cpu = cpus(samples);
+    std::printf("  %-7s wall min %8.1f median %8.1f max %8.1f | cpu min %8.1f median %8.1f max %8.1f ms\n", name,
+                *std::min_element(wall.cbegin(), wall.cend()), median(wall), *std::max_element(wall.cbegin(), wall.cend()),
+                *std::min_element(cpu.cbegin(), cpu.cend()), median(cpu), *std::max_element(cpu.cbegin(), cpu.cend()));
 }
 
 // The passes that follow the readers, run again on a loaded catalogue whose objects are
 // cleared as the load clears them; each pass rebuilds what it owns.
-double timeLink(const DdCatalog &loaded)
+Sample timeLink(const DdCatalog &loaded)
 {
     DdCatalog catalog = loaded;
     DdCatalogTestAccess::objects(catalog).clear();
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch watch;
     catalog.mapDelegatedCommands();
     buildMenuIndex(catalog);
     resolveObjects(catalog);
     linkCollectionsAndEditDisplays(catalog);
     buildMembers(catalog);
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {watch.wallMs(), watch.cpuMsElapsed()};
 }
 
 bool measure(const Package &package, int runs, const QString &work, Phases *phases, DdCatalog *last, QString *error)
@@ -122,28 +179,27 @@ bool measure(const Package &package, int runs, const QString &work, Phases *phas
         // A fresh cache root every run, so every import really extracts.
         const QString cacheRoot = work + QStringLiteral("/cache-%1-%2").arg(QFileInfo(package.zip).baseName()).arg(run);
         qputenv("VELMORIX_DD_CACHE_ROOT", cacheRoot.toUtf8());
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         QString extracted;
         if (!importDdZipToCache(package.zip, &extracted, error))
             return false;
-        const double importMs = double(timer.nsecsElapsed()) / 1e6;
+        const Sample import{watch.wallMs(), watch.cpuMsElapsed()};
 
         DdCatalog catalog;
-        timer.restart();
+        watch.restart();
         if (!catalog.loadDirectory(extracted, error))
             return false;
-        const double loadMs = double(timer.nsecsElapsed()) / 1e6;
-        const double linkMs = timeLink(catalog);
+        const Sample load{watch.wallMs(), watch.cpuMsElapsed()};
+        const Sample link = timeLink(catalog);
         removePathRecursively(cacheRoot);
         if (run == 0) { // warm-up
             *last = catalog;
             continue;
         }
-        phases->import.append(importMs);
-        phases->parse.append(loadMs - linkMs);
-        phases->link.append(linkMs);
-        phases->total.append(importMs + loadMs);
+        phases->import.append(import);
+        phases->parse.append({load.wall - link.wall, load.cpu - link.cpu});
+        phases->link.append(link);
+        phases->total.append({import.wall + load.wall, import.cpu + load.cpu});
     }
     return true;
 }
@@ -161,7 +217,9 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    std::printf("dd_load: %d counted runs per size after one warm-up; parse = loadDirectory minus link\n", runs);
+    std::printf("dd_load: %d counted runs per size after one warm-up; parse = loadDirectory minus link; cpu counts\n"
+                "this thread and the archive tool\n",
+                runs);
     QList<double> totals;
     QList<Phases> all;
     for (int scale : {1, 2, 4}) {
@@ -201,12 +259,15 @@ int main(int argc, char **argv)
     std::printf("growth of the medians against 1x (linear: 2.0 and 4.0)\n");
     const char *names[] = {"import", "parse", "link", "total"};
     for (int p = 0; p < 4; ++p) {
-        const auto pick = [p](const Phases &phases) {
-            const QList<double> *lists[] = {&phases.import, &phases.parse, &phases.link, &phases.total};
-            return median(*lists[p]);
+        const auto samples = [p](const Phases &phases) {
+            const QList<Sample> *lists[] = {&phases.import, &phases.parse, &phases.link, &phases.total};
+            return *lists[p];
         };
-        std::printf("  %-7s 2x %5.2f  4x %5.2f\n", names[p], pick(all.at(1)) / pick(all.at(0)),
-                    pick(all.at(2)) / pick(all.at(0)));
+        const auto ratio = [&](int scale, auto values) {
+            return median(values(samples(all.at(scale)))) / median(values(samples(all.at(0))));
+        };
+        std::printf("  %-7s wall 2x %5.2f 4x %5.2f | cpu 2x %5.2f 4x %5.2f\n", names[p], ratio(1, walls),
+                    ratio(2, walls), ratio(1, cpus), ratio(2, cpus));
     }
     return 0;
 }
