@@ -166,7 +166,7 @@ int dataStart(const DecodingContext &context, int commandNumber, const QByteArra
     // template itself names it as a field.
     for (const quint32 id : context.templateCommand.responseItemIds) {
         const QString name = context.objects.value(id).name;
-        if (isStatusFieldName(name))
+        if (isStatusFieldName(name) || (context.hasDefinition && name.isEmpty()))
             continue;
         const QString lowered = name.trimmed().toLower();
         if (lowered == QLatin1String("expansion_code") || lowered == QLatin1String("expansion_byte")

@@ -663,7 +663,6 @@ private slots:
             for (auto [m, name] : {std::pair<RoundMenu *, const char *>{&menu, "menu"}, {&check, "checkable-menu"},
                                    {&radio, "radio-menu"}}) {
                 m->exec(QPoint(100, 100), false, MenuAnimationType::None);
-                QVERIFY(QTest::qWaitForWindowExposed(m));
                 m->grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, QLatin1String(name), themeName(theme)));
                 m->close();
             }

@@ -291,6 +291,13 @@ void TestDdResponseDecoder::command0Expansion()
     const QList<DdDecodedField> fields = decodeResponseFields(c.catalog, 0, data, QString());
     QCOMPARE(fields.size(), 2);
     QCOMPARE(fields.at(0).valueText, firstValue);
+
+    // Status items from the standard DD that the catalogue does not hold change nothing.
+    DdCommand &command = DdCatalogTestAccess::commands(c.catalog).first();
+    command.responseItemIds = QList<quint32>{150, 151} + command.responseItemIds.mid(2);
+    const QList<DdDecodedField> unresolved = decodeResponseFields(c.catalog, 0, data, QString());
+    QCOMPARE(unresolved.size(), 2);
+    QCOMPARE(unresolved.at(0).valueText, firstValue);
 }
 
 void TestDdResponseDecoder::sourceAttribution()
