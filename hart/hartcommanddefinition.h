@@ -37,6 +37,9 @@ struct HartPayloadField
     quint64 bitMask = 0;        // 0: the whole field
     qint32 bitShift = 0;
     qint32 byteOffset = -1;     // -1: directly behind the previous field
+
+    // Same variable, length, type, units, option values and bit placement (write safety).
+    bool matchesVariable(const HartPayloadField &other) const;
 };
 
 // One builtin or DD-derived HART command.
@@ -63,6 +66,10 @@ struct HartCommandDefinition
     QString sourceLabel;
     bool sendable = false;
     QString sendStatus;
+
+    // Of a write: the best read command of the same DD revision in catalogue that carries every
+    // request field, or -1 (write safety).
+    int findDdReadbackCommand(const QList<HartCommandDefinition> &catalogue) const;
 };
 
 HartCommandDefinition makeBuiltinCommand(const QString &id, int commandNumber, const QString &title,

@@ -91,7 +91,7 @@ int assignResponseField(const HartPayloadField &requestField, const QList<HartPa
                         QList<bool> *assigned)
 {
     for (int j = 0; j < responseFields.size(); ++j) {
-        if (!assigned->at(j) && matchesVariable(requestField, responseFields.at(j)))
+        if (!assigned->at(j) && requestField.matchesVariable(responseFields.at(j)))
             return j;
     }
     return -1;
@@ -180,7 +180,7 @@ HartCommandRiskAssessment assessCommandRisk(const HartCommandDefinition &command
     } else if (byKind && kindIs(command, QLatin1String("write"))) {
         // Even with a same-revision read-back the write stays at the highest risk: the read-back
         // proves the fields, not the absence of side effects.
-        const int found = findDdReadbackCommand(command, catalogue);
+        const int found = command.findDdReadbackCommand(catalogue);
         if (found >= 0) {
             assessment.readbackKind = int(Readback::DdSameRevision);
             assessment.readbackCommand = found;
@@ -200,8 +200,9 @@ HartCommandRiskAssessment assessCommandRisk(const HartCommandDefinition &command
     return assessment;
 }
 
-int findDdReadbackCommand(const HartCommandDefinition &writeCommand, const QList<HartCommandDefinition> &catalogue)
+int HartCommandDefinition::findDdReadbackCommand(const QList<HartCommandDefinition> &catalogue) const
 {
+    const HartCommandDefinition &writeCommand = *this;
     if (writeCommand.requestFields.isEmpty() || writeCommand.ddRevision.isEmpty())
         return -1;
     int bestScore = -1;
@@ -252,8 +253,9 @@ bool sameOptionValues(const HartPayloadField &a, const HartPayloadField &b)
     return first == second;
 }
 
-bool matchesVariable(const HartPayloadField &field, const HartPayloadField &other)
+bool HartPayloadField::matchesVariable(const HartPayloadField &other) const
 {
+    const HartPayloadField &field = *this;
     return field.itemId != 0 && field.itemId == other.itemId
         && !field.name.isEmpty() && field.name.compare(other.name, Qt::CaseInsensitive) == 0
         && field.byteLength > 0 && field.byteLength == other.byteLength
@@ -276,7 +278,7 @@ HartCommandDefinition planReadback(const HartCommandRiskAssessment &assessment,
         if (!writeCommand.ddRevision.isEmpty() && !sameDdDeviceKey(writeCommand.ddRevision, candidate.ddRevision))
             continue;
         if (assessment.readbackKind == int(Readback::DdSameRevision)
-            && findDdReadbackCommand(writeCommand, {writeCommand, candidate}) < 0)
+            && writeCommand.findDdReadbackCommand({writeCommand, candidate}) < 0)
             continue;
         return candidate;
     }

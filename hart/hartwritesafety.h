@@ -44,10 +44,8 @@ QStringList requestFieldLines(const HartCommandDefinition &command, const QByteA
 // The byte map of a standard configuration write; empty for any other command.
 QList<HartReadbackByteSpan> standardReadbackSpans(int writeCommand);
 
-// The best same-revision read command that carries every request field of the write, or -1.
-int findDdReadbackCommand(const HartCommandDefinition &writeCommand, const QList<HartCommandDefinition> &catalogue);
-// Same variable, length, type, units, option values and bit placement.
-bool matchesVariable(const HartPayloadField &field, const HartPayloadField &other);
+// HartCommandDefinition::findDdReadbackCommand and HartPayloadField::matchesVariable are
+// defined with these functions.
 bool sameOptionValues(const HartPayloadField &a, const HartPayloadField &b);
 // The bytes of field `index` inside payload (bit fields isolated and shifted down); found tells
 // whether the payload holds them. Never reads outside the payload.

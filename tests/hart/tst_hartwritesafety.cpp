@@ -206,7 +206,7 @@ private slots:
         QFETCH(QList<HartCommandDefinition>, candidates);
         QFETCH(int, result);
         const HartCommandDefinition write = ddCommand(130, "write", revision, {damping}, {});
-        QCOMPARE(findDdReadbackCommand(write, QList<HartCommandDefinition>{write} + candidates), result);
+        QCOMPARE(write.findDdReadbackCommand(QList<HartCommandDefinition>{write} + candidates), result);
     }
 
     void readbackNeedsEveryWrittenVariable()
@@ -214,14 +214,14 @@ private slots:
         const HartCommandDefinition write = ddCommand(130, "write", revision, {damping, upper}, {});
         const HartCommandDefinition partial = ddCommand(140, "read", revision, {}, {damping});
         const HartCommandDefinition full = ddCommand(150, "read", revision, {}, {upper, damping});
-        QCOMPARE(findDdReadbackCommand(write, {partial}), -1);
-        QCOMPARE(findDdReadbackCommand(write, {partial, full}), 150);
+        QCOMPARE(write.findDdReadbackCommand({partial}), -1);
+        QCOMPARE(write.findDdReadbackCommand({partial, full}), 150);
         HartCommandDefinition noRevision = write;
         noRevision.ddRevision.clear();
-        QCOMPARE(findDdReadbackCommand(noRevision, {full}), -1);
+        QCOMPARE(noRevision.findDdReadbackCommand({full}), -1);
         HartCommandDefinition noFields = write;
         noFields.requestFields.clear();
-        QCOMPARE(findDdReadbackCommand(noFields, {full}), -1);
+        QCOMPARE(noFields.findDdReadbackCommand({full}), -1);
     }
 
     void variableMatching_data()
@@ -285,7 +285,7 @@ private slots:
         base.options = {{1, "a", ""}, {2, "b", ""}};
         base.bitMask = 0x0C;
         base.bitShift = 2;
-        QCOMPARE(matchesVariable(base, other), matches);
+        QCOMPARE(base.matchesVariable(other), matches);
     }
 
     void variableMatchingNeedsIdentity()
@@ -293,16 +293,16 @@ private slots:
         // Empty identities never match, not even each other.
         HartPayloadField blank = damping;
         blank.itemId = 0;
-        QVERIFY(!matchesVariable(blank, blank));
+        QVERIFY(!blank.matchesVariable(blank));
         blank = damping;
         blank.name.clear();
-        QVERIFY(!matchesVariable(blank, blank));
+        QVERIFY(!blank.matchesVariable(blank));
         blank = damping;
         blank.byteLength = 0;
-        QVERIFY(!matchesVariable(blank, blank));
+        QVERIFY(!blank.matchesVariable(blank));
         blank = damping;
         blank.typeName = "  ";
-        QVERIFY(!matchesVariable(blank, blank));
+        QVERIFY(!blank.matchesVariable(blank));
     }
 
     void planStandard()
@@ -398,6 +398,38 @@ private slots:
                                               << QStringLiteral("标准 CMD 15 独立回读与写入值一致。");
         QTest::newRow("47 empty response") << 47 << 15 << QByteArray::fromHex("00") << QByteArray() << false
                                            << QStringLiteral("CMD 15 回读数据长度不足，无法完成验证。");
+        QByteArray tagDate = sequence(21);
+        tagDate[20] = char(0x7C); // year 2024
+        QByteArray otherYear = tagDate;
+        otherYear[20] = char(0x7D);
+        QTest::newRow("18 date differs")
+            << 18 << 13 << tagDate << otherYear << false
+            << QStringLiteral("CMD 13 回读值与写入值不一致：期望 %1，实际 %2。")
+                   .arg(QString::fromLatin1(tagDate.toHex(' ').toUpper()), QString::fromLatin1(otherYear.toHex(' ').toUpper()));
+        QTest::newRow("18 response of 20 bytes") << 18 << 13 << tagDate << tagDate.left(20) << false
+                                                 << QStringLiteral("CMD 13 回读数据长度不足，无法完成验证。");
+        QTest::newRow("19 differs") << 19 << 16 << QByteArray::fromHex("00FFFF") << QByteArray::fromHex("00FFFE") << false
+                                    << QStringLiteral("CMD 16 回读值与写入值不一致：期望 00 FF FF，实际 00 FF FE。");
+        QTest::newRow("19 response of 2 bytes") << 19 << 16 << QByteArray::fromHex("00FFFF") << QByteArray::fromHex("00FF")
+                                                << false << QStringLiteral("CMD 16 回读数据长度不足，无法完成验证。");
+        QByteArray longTag = sequence(32, 0x41);
+        QByteArray padded = longTag;
+        padded[31] = '\0';
+        QTest::newRow("22 last byte differs")
+            << 22 << 20 << longTag << padded << false
+            << QStringLiteral("CMD 20 回读值与写入值不一致：期望 %1，实际 %2。")
+                   .arg(QString::fromLatin1(longTag.toHex(' ').toUpper()), QString::fromLatin1(padded.toHex(' ').toUpper()));
+        QTest::newRow("22 written short") << 22 << 20 << longTag.left(31) << longTag << false
+                                          << QStringLiteral("CMD 20 回读数据长度不足，无法完成验证。");
+        QTest::newRow("35 response of 10 bytes") << 35 << 15 << QByteArray::fromHex("0C 42C80000 00000000") << cmd15.left(10)
+                                                 << false << QStringLiteral("CMD 15 回读数据长度不足，无法完成验证。");
+        QTest::newRow("44 response of 2 bytes") << 44 << 15 << QByteArray::fromHex("0C") << cmd15.left(2) << false
+                                                << QStringLiteral("CMD 15 回读数据长度不足，无法完成验证。");
+        QTest::newRow("47 differs") << 47 << 15 << QByteArray::fromHex("01") << cmd15 << false
+                                    << QStringLiteral("CMD 15 回读值与写入值不一致：期望 01，实际 00。");
+        // Only the mapped bytes count: extra request bytes are not compared.
+        QTest::newRow("34 extra written byte") << 34 << 15 << QByteArray::fromHex("3F800000 FF") << cmd15 << true
+                                               << QStringLiteral("标准 CMD 15 独立回读与写入值一致。");
     }
 
     void verifyStandard()
@@ -498,6 +530,108 @@ private slots:
         const HartReadbackVerdict verdict = verifyReadback(a, write, written, readback, response);
         QCOMPARE(verdict.message, message);
         QCOMPARE(verdict.verified, verified);
+    }
+
+    void standardByteMap_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<int>("writeOffset");
+        QTest::addColumn<int>("readOffset");
+        QTest::addColumn<int>("length");
+        QTest::newRow("17 message") << 17 << 0 << 0 << 24;
+        QTest::newRow("18 tag, descriptor, date") << 18 << 0 << 0 << 21;
+        QTest::newRow("19 final assembly number") << 19 << 0 << 0 << 3;
+        QTest::newRow("22 long tag") << 22 << 0 << 0 << 32;
+        QTest::newRow("34 damping") << 34 << 0 << 11 << 4;
+        QTest::newRow("35 units and range") << 35 << 0 << 2 << 9;
+        QTest::newRow("44 units") << 44 << 0 << 2 << 1;
+        QTest::newRow("47 transfer function") << 47 << 0 << 1 << 1;
+    }
+
+    void standardByteMap()
+    {
+        QFETCH(int, write);
+        QFETCH(int, writeOffset);
+        QFETCH(int, readOffset);
+        QFETCH(int, length);
+        const QList<HartReadbackByteSpan> spans = standardReadbackSpans(write);
+        QCOMPARE(spans.size(), 1);
+        QCOMPARE(spans.first().writeOffset, writeOffset);
+        QCOMPARE(spans.first().readOffset, readOffset);
+        QCOMPARE(spans.first().length, length);
+    }
+
+    void noByteMapOutsideTheConfigurationWrites()
+    {
+        for (int n = -1; n < 300; ++n) {
+            const bool mapped = QList<int>{17, 18, 19, 22, 34, 35, 44, 47}.contains(n);
+            QCOMPARE(standardReadbackSpans(n).isEmpty(), !mapped);
+            // Every mapped write, and only those, is a configuration write with a standard plan.
+            const HartCommandRiskAssessment a = assessCommandRisk(builtin(n), {});
+            QCOMPARE(a.readbackKind == int(HartReadbackKind::StandardCommand), mapped);
+        }
+    }
+
+    void planDdSkipsUnfitCandidates()
+    {
+        const HartCommandDefinition write = ddCommand(130, "write", revision, {damping}, {});
+        const HartCommandDefinition good = ddCommand(131, "read", "12/3", {}, {damping});
+        const HartCommandRiskAssessment a = assessCommandRisk(write, {write, good});
+        QCOMPARE(a.readbackCommand, 131);
+
+        HartCommandDefinition unsendable = good;
+        unsendable.sendable = false;
+        HartCommandDefinition withRequest = good;
+        withRequest.requestFields = {upper};
+        HartCommandDefinition notRead = good;
+        notRead.kind = "command";
+        HartCommandDefinition otherRevision = good;
+        otherRevision.ddRevision = "12/4";
+        for (HartCommandDefinition *candidate : {&unsendable, &withRequest, &notRead, &otherRevision})
+            candidate->id = QStringLiteral("skipped");
+        const HartCommandDefinition planned =
+            planReadback(a, write, {unsendable, withRequest, notRead, otherRevision, good});
+        QCOMPARE(planned.id, good.id);
+        // Only unfit candidates: no plan, and a DD plan never falls back on a builtin definition.
+        QCOMPARE(planReadback(a, write, {unsendable, withRequest, notRead, otherRevision}).commandNumber, -1);
+    }
+
+    void verifyDdWithoutRequestFields()
+    {
+        // A same-revision plan over a write without request fields has nothing left to differ.
+        HartCommandRiskAssessment a;
+        a.readbackKind = int(HartReadbackKind::DdSameRevision);
+        a.readbackCommand = 131;
+        a.readbackRequired = true;
+        const HartCommandDefinition write = ddCommand(130, "write", revision, {}, {});
+        const HartCommandDefinition read = ddCommand(131, "read", revision, {}, {damping});
+        const HartReadbackVerdict verdict = verifyReadback(a, write, QByteArray(), read, QByteArray());
+        QVERIFY(verdict.verified);
+        QCOMPARE(verdict.message, QStringLiteral("同修订 DD 目标字段字节一致；其他副作用未验证。"));
+    }
+
+    void verifyDdPlacedFieldsAndAssignment()
+    {
+        // The same variable twice in the request takes two response fields in order; the
+        // response field sits at an explicit offset behind bytes the write does not carry.
+        HartPayloadField placedDamping = damping;
+        placedDamping.byteOffset = 6;
+        HartPayloadField secondDamping = damping;
+        const HartCommandDefinition write = ddCommand(130, "write", revision, {damping, damping}, {});
+        const HartCommandDefinition read = ddCommand(131, "read", revision, {}, {placedDamping, secondDamping});
+        const HartCommandRiskAssessment a = assessCommandRisk(write, {read});
+        QCOMPARE(a.readbackCommand, 131);
+        const QByteArray written = QByteArray::fromHex("3F800000 40000000");
+        QVERIFY(verifyReadback(a, write, written, read, QByteArray::fromHex("AAAA BBBB CCCC 3F800000 40000000")).verified);
+        const HartReadbackVerdict swapped =
+            verifyReadback(a, write, written, read, QByteArray::fromHex("AAAA BBBB CCCC 40000000 3F800000"));
+        QVERIFY(!swapped.verified);
+        QCOMPARE(swapped.message, QStringLiteral("字段 damping标签 回读不一致：期望 3F 80 00 00，实际 40 00 00 00。"));
+        // Twelve bytes of response: the second field would end at byte 14.
+        const HartReadbackVerdict cut =
+            verifyReadback(a, write, written, read, QByteArray::fromHex("AAAA BBBB CCCC 3F800000 4000"));
+        QVERIFY(!cut.verified);
+        QCOMPARE(cut.message, QStringLiteral("字段 damping标签 缺少完整的写入或回读字节。"));
     }
 
     void verifyDdFieldMissingInReadback()
