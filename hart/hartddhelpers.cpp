@@ -14,6 +14,16 @@ bool isStatusFieldName(const QString &name)
         || name.compare(QLatin1String("device_status"), Qt::CaseInsensitive) == 0;
 }
 
+QSet<QString> labelWordSet(const QString &text)
+{
+    return nameTokens(text);
+}
+
+bool labelsConflict(const QString &name, const QString &label)
+{
+    return ddLabelConflicts(name, label);
+}
+
 QString enumerationValueText(const QList<DdBitField> &fields, quint64 value)
 {
     QStringList lines;

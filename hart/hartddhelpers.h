@@ -3,6 +3,7 @@
 #include "dd/ddbitfield.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 struct HartFrame;
@@ -17,6 +18,11 @@ bool isStatusFieldName(const QString &name);
 QString enumerationValueText(const QList<DdBitField> &fields, quint64 value);
 // The method's option codes, each as "code=label" or the bare code, joined by ", ".
 QString enumerationOptionsText(const DdBitField &field);
+
+// The meaningful lower-case words of a DD name or label (the words of nameTokens).
+QSet<QString> labelWordSet(const QString &text);
+// True when a non-Chinese label shares no word with the name it belongs to (ddLabelConflicts).
+bool labelsConflict(const QString &name, const QString &label);
 
 // "hhhh/hhhh" (lower-case, zero-filled) for a device/DD revision key, else the key trimmed and
 // case-folded; DD revision keys written 12/3 and 0012/0003 agree.

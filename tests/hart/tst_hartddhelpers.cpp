@@ -44,6 +44,53 @@ private slots:
         QVERIFY(!isStatusFieldName(QString()));
     }
 
+    void labelConflicts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("conflict");
+        QTest::newRow("shared word") << "pv_damping" << "Damping" << false;
+        QTest::newRow("no shared word") << "pv_damping" << "Flow rate" << true;
+        QTest::newRow("chinese label") << "pv_damping" << "阻尼" << false;
+        QTest::newRow("mixed chinese label") << "pv_damping" << "Flow 流量" << false;
+        QTest::newRow("equal") << "Flow" << "Flow" << false;
+        QTest::newRow("empty label") << "pv_damping" << "" << false;
+        QTest::newRow("empty name") << "" << "Flow rate" << false;
+        QTest::newRow("digits trimmed") << "range2" << "Range" << false;
+        QTest::newRow("label without words") << "pv_damping" << "%5.2f" << true;
+        QTest::newRow("name without words") << "x1" << "Flow rate" << false;
+        QTest::newRow("stop words only") << "data_byte_3" << "Flow rate" << false;
+    }
+
+    void labelConflicts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, label);
+        QFETCH(bool, conflict);
+        QCOMPARE(labelsConflict(name, label), conflict);
+    }
+
+    void labelWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("digits and stop words") << "PV_Upper_Range_Value2" << QStringList{"pv", "range", "upper"};
+        QTest::newRow("only stop words") << "data_byte_3" << QStringList{};
+        QTest::newRow("one-letter words") << "f v x1 ab" << QStringList{"ab"};
+        QTest::newRow("separators") << "Loop-Current Mode" << QStringList{"current", "loop", "mode"};
+        QTest::newRow("chinese separates") << "loop电流mode" << QStringList{"loop", "mode"};
+        QTest::newRow("svp") << "svp_value" << QStringList{};
+    }
+
+    void labelWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QStringList found = labelWordSet(text).values();
+        found.sort();
+        QCOMPARE(found, words);
+    }
+
     void enumerationValues_data()
     {
         QTest::addColumn<QList<DdBitField>>("fields");
