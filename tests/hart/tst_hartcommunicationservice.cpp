@@ -173,6 +173,8 @@ private slots:
     void exclusiveLease();
     void cancelQueuedAndInFlight();
     void cancelFromStartedHandlerPreventsWrite();
+    void cancelFromDelayedHandlerPreventsResend();
+    void cancelAllWhileOpenKeepsTheQuietWindow();
     void submitFromCompletionHandlerStartsLater();
     void linkLossFailsEverything_data();
     void linkLossFailsEverything();
@@ -638,6 +640,66 @@ void TestHartCommunicationService::cancelFromStartedHandlerPreventsWrite()
     QCOMPARE(s->recorder.log.at(1), QStringLiteral("failed %1 cmd 1 不发送").arg(cancelled));
     QVERIFY(s->recorder.filtered(QStringLiteral("sent %1 ").arg(cancelled)).isEmpty());
     QCOMPARE(s->device.requests(), QList<QByteArray>({longRequest(2)}));
+}
+
+void TestHartCommunicationService::cancelFromDelayedHandlerPreventsResend()
+{
+    s->device.setDelayedResponses(1, 33);
+    const QByteArray tag = QByteArray("TT-7 jacket temperature").leftJustified(32, '\0');
+    connect(&s->service, &HartCommunicationService::transactionDelayed, this,
+            [this](qulonglong id) { QVERIFY(s->service.cancelTransaction(id, QStringLiteral("放弃等待"))); },
+            Qt::SingleShotConnection);
+    const quint64 cancelled = submit(longRequest(22, tag), quick(500, 20, 20));
+    const quint64 next = submit(longRequest(1), quick(500));
+    QVERIFY(waitFinished(next, 3000));
+    const QString a = QString::number(cancelled);
+    QCOMPARE(s->recorder.filtered(QStringLiteral("sent %1 ").arg(cancelled)), QStringList("sent " + a + " #0"));
+    QCOMPARE(s->recorder.filtered("failed"), QStringList("failed " + a + " cmd 22 放弃等待"));
+    QCOMPARE(s->device.requests(), QList<QByteArray>({longRequest(22, tag), longRequest(1)}));
+}
+
+void TestHartCommunicationService::cancelAllWhileOpenKeepsTheQuietWindow()
+{
+    QString error;
+    const quint64 lease = s->service.acquireExclusiveLease(QStringLiteral("批量写入"), &error);
+    QVERIFY(lease != 0);
+    s->device.setResponseDelayMs(150);
+    QList<quint64> ids;
+    for (quint8 cmd : {1, 2, 3})
+        ids << submit(longRequest(cmd), quick(1000), lease);
+    QSignalSpy sent(&s->service, &HartCommunicationService::requestTransmitted);
+    QVERIFY(sent.wait(2000));
+
+    QElapsedTimer clock;
+    qint64 lateFrameAt = -1;
+    qint64 nextSentAt = -1;
+    connect(&s->service, &HartCommunicationService::traceFrameObserved, this, [&](const HartFrame &, qulonglong id) {
+        if (id == ids.first()) {
+            lateFrameAt = clock.elapsed();
+            s->device.setResponseDelayMs(0);
+        }
+    });
+    s->service.cancelAllTransactions(QStringLiteral("操作中止"));
+    clock.start();
+    QStringList expected;
+    int cmd = 1;
+    for (quint64 id : std::as_const(ids))
+        expected << QStringLiteral("failed %1 cmd %2 操作中止").arg(id).arg(cmd++);
+    QCOMPARE(s->recorder.filtered("failed"), expected);
+    QCOMPARE(s->recorder.depths.last(), 0);
+    QVERIFY(!s->service.hasExclusiveLease());
+
+    // The cancelled request is still answered; the next one waits for the window after that reply.
+    const quint64 next = submit(longRequest(12));
+    QVERIFY(next != 0);
+    connect(&s->service, &HartCommunicationService::requestTransmitted, this, [&](qulonglong id) {
+        if (id == next)
+            nextSentAt = clock.elapsed();
+    });
+    QVERIFY(waitFinished(next, 3000));
+    QVERIFY(lateFrameAt >= 100);
+    QVERIFY2(nextSentAt - lateFrameAt >= 330, qPrintable(QStringLiteral("%1 -> %2").arg(lateFrameAt).arg(nextSentAt)));
+    QCOMPARE(s->device.requests(), QList<QByteArray>({longRequest(1), longRequest(12)}));
 }
 
 void TestHartCommunicationService::submitFromCompletionHandlerStartsLater()

@@ -31,6 +31,131 @@ const QByteArray ackBody = hex("0680010700002000803F00");
 // STX, long address, command 0, no data.
 const QByteArray stxLongBody = hex("82A6061234560000");
 
+// The decoding rules taken literally, one dropped byte at a time, on a plain buffer. The decoder
+// under test skips ahead instead; both must cut the same frames and keep the same rest.
+class LiteralDecoder
+{
+public:
+    QList<HartFrame> feed(const QByteArray &chunk)
+    {
+        buffer.append(chunk);
+        QList<HartFrame> frames;
+        while (!buffer.isEmpty()) {
+            const qsizetype first = buffer.indexOf(char(0xFF));
+            if (first < 0) {
+                buffer.clear();
+                break;
+            }
+            buffer.remove(0, first);
+            const qsizetype n = run(0);
+            if (n == buffer.size()) {
+                if (buffer.size() > 32)
+                    buffer = buffer.right(32);
+                break;
+            }
+            if (n < 2 || !knownType(at(n))) {
+                buffer.remove(0, 1);
+                continue;
+            }
+            const quint8 delimiter = at(n);
+            const int a = (delimiter & 0x80) ? 5 : 1;
+            const int e = (delimiter >> 5) & 3;
+            const qsizetype countPos = n + 2 + a + e;
+            if (countPos >= buffer.size())
+                break;
+            const qsizetype length = n + a + e + at(countPos) + 4;
+            if (buffer.size() < length) {
+                const qsizetype next = nextStart(n + 1);
+                if (next < 0)
+                    break;
+                buffer.remove(0, next);
+                continue;
+            }
+            HartFrame f;
+            f.raw = buffer.left(length);
+            f.preambleCount = int(n);
+            f.delimiter = delimiter;
+            f.frameType = delimiter & 7;
+            f.longAddress = delimiter & 0x80;
+            f.address = buffer.mid(n + 1, a);
+            f.expansionBytes = buffer.mid(n + 1 + a, e);
+            f.commandByte = at(countPos - 1);
+            f.byteCount = at(countPos);
+            f.data = buffer.mid(countPos + 1, f.byteCount);
+            f.receivedCheck = at(length - 1);
+            for (qsizetype i = n; i < length - 1; ++i)
+                f.computedCheck ^= at(i);
+            f.checksumOk = f.receivedCheck == f.computedCheck;
+            f.isResponse = f.frameType == 1 || f.frameType == 6;
+            const int skip = f.isResponse ? 2 : 0;
+            if (f.commandByte == 31 && f.data.size() >= skip + 2)
+                f.extendedCommand = quint8(f.data.at(skip)) * 256 + quint8(f.data.at(skip + 1));
+            frames << f;
+            buffer.remove(0, length);
+        }
+        if (buffer.size() > 4096)
+            buffer = buffer.right(4096);
+        return frames;
+    }
+
+    QByteArray buffer;
+
+private:
+    quint8 at(qsizetype i) const { return quint8(buffer.at(i)); }
+    static bool knownType(quint8 delimiter)
+    {
+        const int type = delimiter & 7;
+        return type == 1 || type == 2 || type == 6;
+    }
+    qsizetype run(qsizetype from) const
+    {
+        qsizetype end = from;
+        while (end < buffer.size() && at(end) == 0xFF)
+            ++end;
+        return end - from;
+    }
+    qsizetype nextStart(qsizetype from) const
+    {
+        for (qsizetype pos = from; pos < buffer.size();) {
+            const qsizetype ff = buffer.indexOf(char(0xFF), pos);
+            if (ff < 0)
+                return -1;
+            const qsizetype n = run(ff);
+            if (n < 2) {
+                pos = ff + 1;
+                continue;
+            }
+            const qsizetype candidate = ff + n;
+            if (candidate >= buffer.size())
+                return -1;
+            pos = candidate + 1;
+            const quint8 delimiter = at(candidate);
+            if (!knownType(delimiter))
+                continue;
+            const qsizetype countPos = candidate + 2 + ((delimiter & 0x80) ? 5 : 1) + ((delimiter >> 5) & 3);
+            if (countPos >= buffer.size() || countPos + 1 + at(countPos) >= buffer.size())
+                continue;
+            const qsizetype checkPos = countPos + 1 + at(countPos);
+            quint8 check = 0;
+            for (qsizetype i = candidate; i < checkPos; ++i)
+                check ^= at(i);
+            if (check == at(checkPos))
+                return ff;
+        }
+        return -1;
+    }
+};
+
+bool sameFrame(const HartFrame &a, const HartFrame &b)
+{
+    return a.raw == b.raw && a.preambleCount == b.preambleCount && a.delimiter == b.delimiter
+        && a.frameType == b.frameType && a.longAddress == b.longAddress && a.address == b.address
+        && a.expansionBytes == b.expansionBytes && a.commandByte == b.commandByte
+        && a.extendedCommand == b.extendedCommand && a.byteCount == b.byteCount && a.data == b.data
+        && a.receivedCheck == b.receivedCheck && a.computedCheck == b.computedCheck
+        && a.checksumOk == b.checksumOk && a.isResponse == b.isResponse;
+}
+
 } // namespace
 
 class TestHartFrameDecoder : public QObject
@@ -56,6 +181,7 @@ private slots:
     void describeTexts();
     void clearEmptiesBuffer();
     void hostileInputSurvives();
+    void agreesWithTheLiteralRules();
     void hexHelpers();
     void parseHex_data();
     void parseHex();
@@ -390,6 +516,62 @@ void TestHartFrameDecoder::hostileInputSurvives()
     for (int cut = 0; cut < valid.size(); ++cut) {
         HartFrameDecoder prefixDecoder;
         QVERIFY(prefixDecoder.feed(valid.left(cut)).isEmpty());
+    }
+}
+
+void TestHartFrameDecoder::agreesWithTheLiteralRules()
+{
+    // Streams of whole, cut, corrupted and oversized frames in every delimiter form, mixed with
+    // preamble runs and noise, fed in random chunks to both decoders.
+    QRandomGenerator rng(71);
+    const quint8 delimiters[] = {0x02, 0x06, 0x01, 0x82, 0x86, 0x81, 0x26, 0xC6, 0x62, 0x03, 0x85, 0x00};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray stream;
+        if (round % 25 == 0) {
+            // A preamble run longer than the 4096-byte cap in front of a header still waiting for
+            // its data: only what arrives together with its delimiter can grow that far.
+            stream = QByteArray(4000 + int(rng.bounded(3000)), char(0xFF)) + hex("068001FF0000");
+        }
+        while (stream.size() < 300 + int(rng.bounded(3000))) {
+            const int kind = int(rng.bounded(10));
+            if (kind < 5) {
+                const quint8 delimiter = delimiters[rng.bounded(int(sizeof delimiters))];
+                QByteArray body(1, char(delimiter));
+                const int a = (delimiter & 0x80) ? 5 : 1;
+                for (int i = 0; i < a + ((delimiter >> 5) & 3); ++i)
+                    body.append(char(rng.bounded(256)));
+                body.append(char(rng.bounded(4) == 0 ? 31 : rng.bounded(256)));
+                const int count = rng.bounded(8) == 0 ? int(rng.bounded(256)) : int(rng.bounded(12));
+                body.append(char(count));
+                for (int i = 0; i < count; ++i)
+                    body.append(rng.bounded(3) == 0 ? char(0xFF) : char(rng.bounded(256)));
+                QByteArray whole = frame(body, int(rng.bounded(6)));
+                if (rng.bounded(6) == 0)
+                    whole.back() = char(whole.back() ^ (1 + rng.bounded(255)));
+                if (rng.bounded(6) == 0)
+                    whole.truncate(rng.bounded(int(whole.size())));
+                stream += whole;
+            } else if (kind < 7) {
+                stream += QByteArray(1 + int(rng.bounded(rng.bounded(10) == 0 ? 80 : 4)), char(0xFF));
+            } else {
+                for (int i = int(rng.bounded(6)); i >= 0; --i)
+                    stream.append(char(rng.bounded(256)));
+            }
+        }
+        HartFrameDecoder decoder;
+        LiteralDecoder literal;
+        for (qsizetype at = 0; at < stream.size();) {
+            const int maxChunk = round % 25 == 0 ? 10000 : round % 3 == 0 ? 4 : 400;
+            const qsizetype n = qMin<qsizetype>(1 + rng.bounded(maxChunk), stream.size() - at);
+            const QByteArray chunk = stream.mid(at, n);
+            at += n;
+            const QList<HartFrame> got = decoder.feed(chunk);
+            const QList<HartFrame> want = literal.feed(chunk);
+            QCOMPARE(got.size(), want.size());
+            for (qsizetype i = 0; i < got.size(); ++i)
+                QVERIFY2(sameFrame(got.at(i), want.at(i)), qPrintable(got.at(i).rawHex()));
+            QCOMPARE(decoder.pendingBytes(), literal.buffer);
+        }
     }
 }
 

@@ -63,8 +63,12 @@ void TestHartIpCrossCheck::passThroughHeader()
 void TestHartIpCrossCheck::dissectorAgreesWithOurDecoder()
 {
     const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
-    if (tshark.isEmpty())
+    if (tshark.isEmpty()) {
+        // The test command installs tshark; on CI its absence is a broken set-up, not a skip.
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL("tshark is not installed");
         QSKIP("tshark is not installed");
+    }
 
     HartFieldDevice device;
     device.pollingAddress = 3;
