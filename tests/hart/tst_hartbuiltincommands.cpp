@@ -1,6 +1,7 @@
 #include "hart/hartbuiltincommands.h"
 #include "hart/hartpayloadencoder.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QtTest>
 
@@ -31,6 +32,25 @@ private slots:
                                       22, 33, 34, 35, 38, 40, 43, 44, 45, 46, 47, 48, 50, 81, 82, 105, 108, 109}));
         // A new list on every call.
         QCOMPARE(builtinHartCommands().size(), 37);
+    }
+
+    void everyTextAsListed()
+    {
+        // One line per entry: CMD|title|class|kind|pollable|default request|description|hint, in
+        // list order. The digest was taken over the table the texts were copied from; any edit of
+        // a text, a flag or the order changes it.
+        QByteArray listing;
+        for (const HartCommandDefinition &command : builtinHartCommands()) {
+            listing += QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8\n")
+                           .arg(command.commandNumber)
+                           .arg(command.title, command.commandClass, command.kind,
+                                command.pollable ? QStringLiteral("true") : QStringLiteral("false"),
+                                QString::fromLatin1(command.defaultRequest.toHex().toUpper()), command.description,
+                                command.payloadHint)
+                           .toUtf8();
+        }
+        QCOMPARE(QCryptographicHash::hash(listing, QCryptographicHash::Sha256).toHex(),
+                 QByteArray("b8125f85870ccfa156eb793b0ab8ceeecb891ceb267835b0d1f75c101342c692"));
     }
 
     void classesKindsAndPolling()

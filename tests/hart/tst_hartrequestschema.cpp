@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using Kind = HartRequestFieldKind;
+Q_DECLARE_METATYPE(HartRequestFieldKind)
 
 class TestHartRequestSchema : public QObject
 {
@@ -66,6 +67,113 @@ private slots:
         QCOMPARE(this->keys(builtinRequestFieldSchema(command, HartDeviceProfile())), keys);
         // The encoder takes exactly the commands that have a form.
         QCOMPARE(builtinCommandHasRequestFields(command), !keys.isEmpty());
+    }
+
+    // Every field of every form with the default profile (polling address 0, counter unknown).
+    void everyField_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<qint64>("minimum");
+        QTest::addColumn<qint64>("maximum");
+        QTest::addColumn<int>("maxCount");
+        QTest::addColumn<int>("options");
+        const QString unitHint = QStringLiteral("从 HART Common Table 2 选择工程单位");
+        const QString engineering = QStringLiteral("按所选单位输入工程值");
+        const QString analog = QStringLiteral("电流模式单位 mA；电压模式单位 V DC");
+        const QString variable = QStringLiteral("设备定义的变量码（十进制）");
+        const QString message = QStringLiteral("十进制消息号");
+        const auto row = [](int command, int index, const char *key, const QString &label, Kind kind, const QString &initial,
+                            const QString &hint, qint64 minimum = 0, qint64 maximum = 0, int maxCount = 0, int options = 0) {
+            QTest::addRow("%d %s", command, key) << command << index << QString::fromLatin1(key) << label << kind << initial
+                                                 << hint << minimum << maximum << maxCount << options;
+        };
+        row(6, 0, "polling_address", "轮询地址", Kind::Integer, "0", "十进制 0-63", 0, 63);
+        row(6, 1, "loop_current_mode", "回路电流模式", Kind::Choice, "1", "Common Table 16", 0, 0, 0, 2);
+        row(9, 0, "device_variables", "设备变量码", Kind::CodeList, "246, 247, 248, 249", "输入 1-8 个十进制码，用逗号或空格分隔", 0, 255, 8);
+        row(11, 0, "tag", "短 Tag", Kind::Text, "", "最多 8 个 HART Packed ASCII 字符", 0, 0, 8);
+        row(17, 0, "message", "Message", Kind::Text, "", "最多 32 个 HART Packed ASCII 字符", 0, 0, 32);
+        row(18, 0, "tag", "短 Tag", Kind::Text, "", "最多 8 个 HART Packed ASCII 字符", 0, 0, 8);
+        row(18, 1, "descriptor", "描述符", Kind::Text, "", "最多 16 个 HART Packed ASCII 字符", 0, 0, 16);
+        row(18, 2, "date", "日期", Kind::Date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+            "格式 YYYY-MM-DD，可表示 1900-2155 年");
+        row(19, 0, "final_assembly_number", "最终装配号", Kind::Integer, "0", "十进制 0-16777215", 0, 16777215);
+        row(21, 0, "long_tag", "Long Tag", Kind::Text, "", "最多 32 个 ISO Latin-1 字符", 0, 0, 32);
+        row(22, 0, "long_tag", "Long Tag", Kind::Text, "", "最多 32 个 ISO Latin-1 字符", 0, 0, 32);
+        row(33, 0, "device_variables", "设备变量码", Kind::CodeList, "246, 247, 248, 249", "输入 1-4 个十进制码，用逗号或空格分隔", 0, 255, 4);
+        row(34, 0, "damping_seconds", "PV 阻尼", Kind::Real, "1.0", "工程值，单位 s");
+        row(35, 0, "unit_code", "PV 量程单位", Kind::UnitCode, "", unitHint);
+        row(35, 1, "upper_range", "量程上限 URV", Kind::Real, "", engineering);
+        row(35, 2, "lower_range", "量程下限 LRV", Kind::Real, "", engineering);
+        row(38, 0, "configuration_change_counter", "组态变更计数器", Kind::Integer, "",
+            "可留空；读取 CMD 0 后会自动使用设备计数器", 0, 65535);
+        row(40, 0, "fixed_current", "固定模拟输出", Kind::Real, "0.0", "电流模式单位 mA；电压模式单位 V DC；0 表示退出固定模式");
+        row(44, 0, "unit_code", "PV 单位", Kind::UnitCode, "", unitHint);
+        row(45, 0, "measured_current", "外部实测模拟输出", Kind::Real, "4.0", analog);
+        row(46, 0, "measured_current", "外部实测模拟输出", Kind::Real, "20.0", analog);
+        row(47, 0, "transfer_function", "PV 传递函数", Kind::Choice, "0", "Common Table 3", 0, 0, 0, 36);
+        row(81, 0, "device_variable", "设备变量码", Kind::Integer, "0", variable, 0, 255);
+        row(82, 0, "device_variable", "设备变量码", Kind::Integer, "0", variable, 0, 255);
+        row(82, 1, "trim_point", "校正点", Kind::Choice, "1", "Common Table 22", 0, 0, 0, 2);
+        row(82, 2, "unit_code", "校正单位", Kind::UnitCode, "", unitHint);
+        row(82, 3, "trim_value", "当前施加值", Kind::Real, "", engineering);
+        row(105, 0, "burst_message", "Burst 消息号", Kind::Integer, "0", message, 0, 255);
+        row(108, 0, "burst_command", "Burst 命令号", Kind::Integer, "1", "16 位十进制命令号", 0, 65535);
+        row(108, 1, "burst_message", "Burst 消息号", Kind::Integer, "0", message, 0, 255);
+        row(109, 0, "burst_control", "Burst 控制", Kind::Choice, "0", "Common Table 9", 0, 0, 0, 5);
+        row(109, 1, "burst_message", "Burst 消息号", Kind::Integer, "0", message, 0, 255);
+    }
+
+    void everyField()
+    {
+        QFETCH(int, command);
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        QFETCH(Kind, kind);
+        QFETCH(QString, initial);
+        QFETCH(QString, hint);
+        QFETCH(qint64, minimum);
+        QFETCH(qint64, maximum);
+        QFETCH(int, maxCount);
+        QFETCH(int, options);
+        const QList<HartRequestFieldSpec> schema = builtinRequestFieldSchema(command, HartDeviceProfile());
+        QVERIFY(index < schema.size());
+        const HartRequestFieldSpec &field = schema.at(index);
+        QCOMPARE(field.key, key);
+        QCOMPARE(field.label, label);
+        QCOMPARE(field.kind, kind);
+        QCOMPARE(field.defaultText, initial);
+        QCOMPARE(field.hint, hint);
+        QCOMPARE(field.minimum, minimum);
+        QCOMPARE(field.maximum, maximum);
+        QCOMPARE(field.maxCount, maxCount);
+        QCOMPARE(field.options.size(), options);
+        // The kinds are numbered for the form.
+        QCOMPARE(int(field.kind), int(kind));
+    }
+
+    void choiceOptions()
+    {
+        const HartDeviceProfile profile;
+        const auto texts = [](const HartRequestFieldSpec &field) {
+            QStringList list;
+            for (const HartRequestFieldOption &option : field.options)
+                list.append(QStringLiteral("%1=%2").arg(option.code).arg(option.text));
+            return list;
+        };
+        QCOMPARE(texts(builtinRequestFieldSchema(6, profile).at(1)), (QStringList{"0=禁用", "1=启用"}));
+        QCOMPARE(texts(builtinRequestFieldSchema(82, profile).at(1)), (QStringList{"1=低点", "2=高点"}));
+        QCOMPARE(texts(builtinRequestFieldSchema(109, profile).at(0)),
+                 (QStringList{"0=关闭", "1=仅 Token-Passing 链路启用", "2=仅 TDMA 链路启用", "3=TDMA 与 Token-Passing 链路启用",
+                              "4=HART-IP 连接启用"}));
+        QCOMPARE(int(Kind::Integer), 0);
+        QCOMPARE(int(Kind::UnitCode), 6);
     }
 
     void pollingAddressClamped_data()

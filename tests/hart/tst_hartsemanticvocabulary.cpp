@@ -1,5 +1,6 @@
 #include "hart/hartsemanticvocabulary.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QtTest>
 
@@ -68,6 +69,32 @@ private slots:
             for (const QString &key : vocabulary.at(i).covers)
                 QVERIFY2(position.value(key, -1) > i, qPrintable(key));
         }
+    }
+
+    void everyEntryAsListed()
+    {
+        // One line per concept (key|label|phrases|covers) and per titled command number
+        // (number|title); the digests were taken over the tables the texts were copied from.
+        QByteArray concepts;
+        for (const SemanticConcept &entry : semanticVocabulary()) {
+            concepts += QStringLiteral("%1|%2|%3|%4\n")
+                            .arg(entry.key, entry.label, entry.phrases.join(QLatin1Char(',')),
+                                 entry.covers.join(QLatin1Char(',')))
+                            .toUtf8();
+        }
+        QCOMPARE(QCryptographicHash::hash(concepts, QCryptographicHash::Sha256).toHex(),
+                 QByteArray("c67264b48b2dbd9623478cdccea2d2f94b29f40390d3d2ac72f4a2ea2e648b41"));
+        QByteArray titles;
+        for (int command = 0; command < 256; ++command) {
+            const QString title = standardCommandTitle(command);
+            if (!title.isEmpty())
+                titles += QStringLiteral("%1|%2\n").arg(command).arg(title).toUtf8();
+        }
+        QCOMPARE(QCryptographicHash::hash(titles, QCryptographicHash::Sha256).toHex(),
+                 QByteArray("9a275de307ba8dfeb1e60a2628b2c7288110a67cd2f4cec2dd840c71e708e91d"));
+        // The blanks of the Burst and DAC texts are ordinary spaces.
+        QCOMPARE(standardCommandTitle(105), QStringLiteral("读取 Burst 配置"));
+        QCOMPARE(semanticVocabulary().at(9).label, QString::fromUtf8("\xe7\x94\xb5\xe6\xb5\x81 DAC \xe9\x9b\xb6\xe7\x82\xb9"));
     }
 
     void scanResults_data()
