@@ -50,6 +50,8 @@ private slots:
         addRow("6 decimal point", 6, {"polling_address=1.0", "loop_current_mode=1"}, {}, polling);
         addRow("6 empty", 6, {"loop_current_mode=1"}, {}, polling);
         addRow("6 first bad field only", 6, {"polling_address=99", "loop_current_mode=9"}, {}, polling);
+        addRow("6 largest address", 6, {"polling_address=63", "loop_current_mode=0"}, QByteArray::fromHex("3F00"));
+        addRow("6 missing mode", 6, {"polling_address=1"}, {}, QStringLiteral("回路电流模式必须是 0-1 的十进制整数。"));
         addRow("6 bad mode", 6, {"polling_address=0", "loop_current_mode=2"}, {},
                QStringLiteral("回路电流模式必须是 0-1 的十进制整数。"));
 
@@ -67,6 +69,7 @@ private slots:
         addRow("11 upper case padded", 11, {"tag=ABC     "}, QByteArray::fromHex("0420E0820820"));
         addRow("11 leading blank kept", 11, {"tag= A"}, QByteArray::fromHex("801820820820"));
         addRow("11 missing key", 11, {}, spaces(2));
+        addRow("11 eight characters", 11, {"tag=ABCDEFGH"}, QByteArray::fromHex("0420C41461C8"));
         addRow("11 dotless i packs as I", 11, {"tag=ı"}, QByteArray::fromHex("260820820820"));
         addRow("11 nine characters", 11, {"tag=ABCDEFGHI"}, {}, QStringLiteral("短 Tag最多允许 8 个字符。"));
         addRow("11 grave accent", 11, {"tag=A`"}, {}, QStringLiteral("短 Tag包含 HART Packed ASCII 不支持的字符：`"));
@@ -75,10 +78,19 @@ private slots:
         addRow("11 emoji named whole", 11, {"tag=\U0001F600"}, {},
                QStringLiteral("短 Tag包含 HART Packed ASCII 不支持的字符：\U0001F600"));
         addRow("17 empty", 17, {"message="}, spaces(8));
+        addRow("17 text and edge characters", 17, {"message=hello @ world_[]^"},
+               QByteArray::fromHex("20530C3E00205CF48C11F6DD7A0820820820820820820820"));
+        addRow("17 thirty-two characters", 17, {QStringLiteral("message=") + QString(32, QLatin1Char('_'))},
+               QByteArray::fromHex("7DF7DF").repeated(8));
+        addRow("17 lower-case outside the set", 17, {"message=ok~"}, {},
+               QStringLiteral("Message包含 HART Packed ASCII 不支持的字符：~"));
         addRow("17 too long", 17, {QStringLiteral("message=") + QString(33, QLatin1Char('A'))}, {},
                QStringLiteral("Message最多允许 32 个字符。"));
 
         addRow("18 last date", 18, {"date=2155-12-31"}, spaces(6) + QByteArray::fromHex("1F0CFF"));
+        addRow("18 all three fields", 18, {"tag=TT-101", "descriptor=Pressure xmtr", "date=2024-01-05"},
+               QByteArray::fromHex("514B71C31820") + QByteArray::fromHex("4121534D54858183544A0820") + QByteArray::fromHex("05017C"));
+        addRow("18 first day", 18, {"date=1900-01-01"}, spaces(6) + QByteArray::fromHex("010100"));
         addRow("18 trimmed date", 18, {"tag=", "descriptor=", "date= 2024-01-05 "}, spaces(6) + QByteArray::fromHex("05017C"));
         const QString date = QStringLiteral("日期必须是 1900-01-01 至 2155-12-31 范围内的 YYYY-MM-DD。");
         addRow("18 year 1899", 18, {"date=1899-12-31"}, {}, date);
@@ -91,6 +103,8 @@ private slots:
         addRow("18 long descriptor", 18, {QStringLiteral("descriptor=") + QString(17, QLatin1Char('D'))}, {},
                QStringLiteral("描述符最多允许 16 个字符。"));
 
+        addRow("19 zero", 19, {"final_assembly_number=0"}, QByteArray::fromHex("000000"));
+        addRow("19 three bytes big-endian", 19, {"final_assembly_number=1193046"}, QByteArray::fromHex("123456"));
         addRow("19 largest", 19, {"final_assembly_number=16777215"}, QByteArray::fromHex("FFFFFF"));
         addRow("19 too large", 19, {"final_assembly_number=16777216"}, {},
                QStringLiteral("最终装配号必须是 0-16777215 的十进制整数。"));
@@ -98,6 +112,9 @@ private slots:
                QStringLiteral("最终装配号必须是 0-16777215 的十进制整数。"));
 
         addRow("21 empty", 21, {}, QByteArray(32, '\0'));
+        addRow("21 thirty-two latin1 characters", 21, {QStringLiteral("long_tag=") + QString(32, QChar(0xE9))},
+               QByteArray(32, '\xe9'));
+        addRow("21 blanks kept", 21, {"long_tag= a "}, QByteArray(" a ") + QByteArray(29, '\0'));
         addRow("22 latin1 padded", 22, {"long_tag=Ab\u00ff"}, QByteArray("Ab\xff") + QByteArray(29, '\0'));
         addRow("21 outside latin1", 21, {"long_tag=A中"}, {}, QStringLiteral("Long Tag包含 ISO Latin-1 不支持的字符：中"));
         addRow("22 too long", 22, {QStringLiteral("long_tag=") + QString(33, QLatin1Char('x'))}, {},
@@ -129,15 +146,21 @@ private slots:
                QStringLiteral("组态变更计数器必须是 0-65535 的十进制整数。"), 5);
 
         addRow("40 leave fixed mode", 40, {"fixed_current=0.0"}, QByteArray::fromHex("00000000"));
+        addRow("40 twelve and a half", 40, {"fixed_current=12.5"}, QByteArray::fromHex("41480000"));
+        addRow("40 negative zero", 40, {"fixed_current=-0"}, QByteArray::fromHex("80000000"));
+        addRow("40 rounded to single precision", 40, {"fixed_current=0.001"}, QByteArray::fromHex("3A83126F"));
         addRow("40 bad", 40, {"fixed_current=abc"}, {}, QStringLiteral("固定回路电流必须是有效的十进制数值。"));
         addRow("44 unit", 44, {"unit_code=12"}, QByteArray::fromHex("0C"));
         addRow("44 bad", 44, {"unit_code=x"}, {}, QStringLiteral("PV 单位码必须是 0-255 的十进制整数。"));
         addRow("45 four", 45, {"measured_current=4.0"}, QByteArray::fromHex("40800000"));
+        addRow("45 measured", 45, {"measured_current=3.999"}, QByteArray::fromHex("407FEF9E"));
         addRow("46 twenty", 46, {"measured_current=20"}, QByteArray::fromHex("41A00000"));
         addRow("46 bad", 46, {"measured_current="}, {}, QStringLiteral("外部实测电流必须是有效的十进制数值。"));
         addRow("47 unlisted code accepted", 47, {"transfer_function=7"}, QByteArray::fromHex("07"));
         addRow("47 too large", 47, {"transfer_function=256"}, {}, QStringLiteral("PV 传递函数必须是 0-255 的十进制整数。"));
         addRow("81", 81, {"device_variable=5"}, QByteArray::fromHex("05"));
+        addRow("81 too large", 81, {"device_variable=256"}, {}, QStringLiteral("设备变量码必须是 0-255 的十进制整数。"));
+        addRow("81 negative", 81, {"device_variable=-1"}, {}, QStringLiteral("设备变量码必须是 0-255 的十进制整数。"));
         addRow("82 low point", 82, {"device_variable=1", "trim_point=1", "unit_code=12", "trim_value=0.5"},
                QByteArray::fromHex("01010C3F000000"));
         addRow("82 high point", 82, {"device_variable=0", "trim_point=2", "unit_code=39", "trim_value=20"},
@@ -146,14 +169,20 @@ private slots:
                QStringLiteral("校正点必须是 1-2 的十进制整数。"));
         addRow("82 trim point 3", 82, {"device_variable=1", "trim_point=3", "unit_code=12", "trim_value=1"}, {},
                QStringLiteral("校正点必须是 1-2 的十进制整数。"));
+        addRow("82 bad value", 82, {"device_variable=1", "trim_point=2", "unit_code=12", "trim_value=1e39"}, {},
+               QStringLiteral("当前施加值必须是有效的十进制数值。"));
         addRow("82 unit", 82, {"device_variable=1", "trim_point=1", "unit_code=", "trim_value=1"}, {},
                QStringLiteral("校正单位码必须是 0-255 的十进制整数。"));
         addRow("105", 105, {"burst_message=0"}, QByteArray::fromHex("00"));
         addRow("105 too large", 105, {"burst_message=256"}, {}, QStringLiteral("Burst 消息号必须是 0-255 的十进制整数。"));
         addRow("108 largest", 108, {"burst_command=65535", "burst_message=255"}, QByteArray::fromHex("FFFFFF"));
+        addRow("108 command then message", 108, {"burst_command=1024", "burst_message=2"}, QByteArray::fromHex("040002"));
+        addRow("108 missing message", 108, {"burst_command=3"}, {}, QStringLiteral("Burst 消息号必须是 0-255 的十进制整数。"));
         addRow("108 too large", 108, {"burst_command=65536", "burst_message=0"}, {},
                QStringLiteral("Burst 命令号必须是 0-65535 的十进制整数。"));
         addRow("109", 109, {"burst_control=4", "burst_message=1"}, QByteArray::fromHex("0401"));
+        addRow("109 message too large", 109, {"burst_control=0", "burst_message=256"}, {},
+               QStringLiteral("Burst 消息号必须是 0-255 的十进制整数。"));
         addRow("109 control 5", 109, {"burst_control=5", "burst_message=1"}, {},
                QStringLiteral("Burst 控制必须是 0-4 的十进制整数。"));
         addRow("7 has no encoding", 7, {"polling_address=1"}, {});
