@@ -52,8 +52,10 @@ void MessageBox::adjustContentSize()
     QFrame *frame = widget();
     if (!frame || !m_titleLabel || !m_contentLabel)
         return;
-    m_contentLabel->setText(wrapText(m_content, contentWrapWidth(this, m_titleLabel)));
+    // The layout stretched the title to the last content width; measured that way a narrower
+    // window could never narrow the wrap again, so the title counts with its own width.
     m_titleLabel->adjustSize();
+    m_contentLabel->setText(wrapText(m_content, contentWrapWidth(this, m_titleLabel)));
     m_contentLabel->adjustSize();
     if (frame->layout())
         frame->layout()->activate();
