@@ -12,35 +12,40 @@ namespace FluentQt {
 
 namespace {
 
-// Running sums over a clamped window along one line of pixels; line(i) addresses pixel i.
+// Running sums over a clamped window along one line of pixels; get(i) reads pixel i. Edge pixels
+// repeat, so the first window is summed in closed form: the cost stays linear in the line's
+// length whatever the radius, and 64-bit indices keep a huge radius from overflowing.
 template<typename Get, typename Set>
 void blurLine(int length, int radius, Get get, Set set)
 {
-    const int window = 2 * radius + 1;
-    quint64 a = 0;
-    quint64 r = 0;
-    quint64 g = 0;
-    quint64 b = 0;
-    auto add = [&](QRgb p, bool plus) {
-        if (plus) {
-            a += qAlpha(p);
-            r += qRed(p);
-            g += qGreen(p);
-            b += qBlue(p);
-        } else {
-            a -= qAlpha(p);
-            r -= qRed(p);
-            g -= qGreen(p);
-            b -= qBlue(p);
-        }
+    const qint64 r = radius;
+    const qint64 last = length - 1;
+    const quint64 window = quint64(2 * r + 1);
+    quint64 sum[4] = {0, 0, 0, 0};
+    auto add = [&sum](QRgb p, quint64 count) {
+        sum[0] += count * qAlpha(p);
+        sum[1] += count * qRed(p);
+        sum[2] += count * qGreen(p);
+        sum[3] += count * qBlue(p);
     };
-    auto at = [&](int i) { return get(std::clamp(i, 0, length - 1)); };
-    for (int i = -radius; i <= radius; ++i)
-        add(at(i), true);
+    auto remove = [&sum](QRgb p) {
+        sum[0] -= qAlpha(p);
+        sum[1] -= qRed(p);
+        sum[2] -= qGreen(p);
+        sum[3] -= qBlue(p);
+    };
+    auto at = [&](qint64 i) { return get(int(std::clamp<qint64>(i, 0, last))); };
+    // Window of pixel 0: indices -r..r, i.e. r + 1 copies of the first pixel, the pixels 1..r
+    // that exist, and the last pixel once for every index beyond the line.
+    add(get(0), quint64(r + 1));
+    for (qint64 i = 1; i <= std::min(r, last); ++i)
+        add(get(int(i)), 1);
+    if (r > last)
+        add(get(int(last)), quint64(r - last));
     for (int x = 0; x < length; ++x) {
-        set(x, qRgba(int(r / window), int(g / window), int(b / window), int(a / window)));
-        add(at(x - radius), false);
-        add(at(x + radius + 1), true);
+        set(x, qRgba(int(sum[1] / window), int(sum[2] / window), int(sum[3] / window), int(sum[0] / window)));
+        remove(at(x - r));
+        add(at(x + r + 1), 1);
     }
 }
 

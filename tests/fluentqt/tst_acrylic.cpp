@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <limits>
+
 using namespace FluentQt;
 
 namespace {
@@ -122,6 +125,65 @@ private slots:
         QCOMPARE(qAlpha(blurred.pixel(2, 4)), 0);
         // Clamped edges: a radius far larger than the image still stays in range.
         QVERIFY(!boxBlur(stripes(5, 5), 50).isNull());
+    }
+
+    // The running sums against a direct average over the clamped window, for radii below, at
+    // and far beyond the image's size; a huge radius neither overflows nor takes long.
+    void boxBlurMatchesDirectAverage_data()
+    {
+        QTest::addColumn<int>("radius");
+        QTest::newRow("1") << 1;
+        QTest::newRow("3") << 3;
+        QTest::newRow("width") << 7;
+        QTest::newRow("beyond the image") << 40;
+    }
+
+    void boxBlurMatchesDirectAverage()
+    {
+        QFETCH(int, radius);
+        QImage image(7, 5, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int a = 40 + 30 * ((x * 3 + y * 5) % 7);
+                image.setPixel(x, y, qRgba((x * 37) % (a + 1), (y * 53) % (a + 1), ((x + y) * 29) % (a + 1), a));
+            }
+        auto pass = [radius](const QImage &in, bool horizontal) {
+            QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+            const int length = horizontal ? in.width() : in.height();
+            for (int y = 0; y < in.height(); ++y)
+                for (int x = 0; x < in.width(); ++x) {
+                    int sum[4] = {0, 0, 0, 0};
+                    for (int d = -radius; d <= radius; ++d) {
+                        const int i = std::clamp((horizontal ? x : y) + d, 0, length - 1);
+                        const QRgb p = horizontal ? in.pixel(i, y) : in.pixel(x, i);
+                        sum[0] += qAlpha(p);
+                        sum[1] += qRed(p);
+                        sum[2] += qGreen(p);
+                        sum[3] += qBlue(p);
+                    }
+                    const int window = 2 * radius + 1;
+                    out.setPixel(x, y, qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window));
+                }
+            return out;
+        };
+        QCOMPARE(boxBlur(image, radius), pass(pass(image, true), false));
+    }
+
+    void boxBlurHugeRadius()
+    {
+        // Black and white columns: every window holds about as much of each, so mid grey.
+        QImage image(2, 2, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 2; ++y) {
+            image.setPixel(0, y, qRgba(0, 0, 0, 255));
+            image.setPixel(1, y, qRgba(255, 255, 255, 255));
+        }
+        const QImage blurred = boxBlur(image, std::numeric_limits<int>::max());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                QCOMPARE(blurred.pixel(x, y), qRgba(127, 127, 127, 255));
+        AcrylicBrush brush(nullptr, std::numeric_limits<int>::max(), Qt::white, Qt::white, 0.0);
+        brush.setImage(stripes(64, 48));
+        QCOMPARE(brush.blurredImage().size(), QSize(64, 48));
     }
 
     // The offscreen platform has no screen capture: the brush paints tint and noise alone.

@@ -289,12 +289,21 @@ private slots:
         QVERIFY(hidden->property("fqw-dirty-qss").toBool());
         QVERIFY(window.updatesEnabled());
 
-        // At its next paint the hidden widget catches up with the theme then in effect.
-        ThemeManager::instance()->setTheme(Theme::Dark);
+        // At its next paint the hidden widget catches up with the theme then in effect (still
+        // light here) and with what changed meanwhile; nothing else restyles it before.
+        hidden->setProperty("fqw-light-qss", QStringLiteral("QWidget{margin:3px;}"));
+        QVERIFY(!hidden->styleSheet().contains(QStringLiteral("margin:3px")));
         hidden->show();
         hidden->repaint();
         QVERIFY(!hidden->property("fqw-dirty-qss").toBool());
-        QVERIFY(hidden->styleSheet().contains(QStringLiteral("#f3f3f3")));
+        QVERIFY(hidden->styleSheet().contains(QStringLiteral("#1f1f1f")));
+        QVERIFY(hidden->styleSheet().endsWith(QStringLiteral("\nQWidget{margin:3px;}")));
+
+        // A lazy update skips the hidden widget only: a visible one is restyled at once.
+        hidden->hide();
+        updateAllStyleSheets(Theme::Light, true);
+        QVERIFY(visible->styleSheet().contains(QStringLiteral("#1f1f1f")));
+        QVERIFY(hidden->property("fqw-dirty-qss").toBool());
     }
 
     void windowWithUpdatesOffStaysOff()
