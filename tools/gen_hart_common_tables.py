@@ -194,12 +194,16 @@ def device_types(enums, manufacturers):
         else:
             device, token = name, ""
         description = squeeze(device.replace("_", " "))
-        if code < 0xE000:
-            # Expanded codes of 8-bit manufacturers are manufacturer << 8 | device type.
-            company_code = code >> 8
+        # Expanded codes of 8-bit manufacturers are manufacturer << 8 | device type, unless the
+        # data names another manufacturer for the type; 0 where it names none by a single code.
+        candidates = by_token.get(token, [])
+        legacy = code >> 8 if code < 0xE000 else None
+        if legacy is not None and (not candidates or legacy in candidates):
+            company_code = legacy
+        elif len(candidates) == 1:
+            company_code = candidates[0]
         else:
-            candidates = by_token.get(token, [])
-            company_code = candidates[0] if len(candidates) == 1 else 0
+            company_code = 0
         company = manufacturers.get(company_code, squeeze(token.replace("_", " ")) if company_code == 0 else "")
         rows.append({
             "code": code,

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +32,93 @@ private slots:
         QVERIFY(tables.unitTables.contains(2));
         QVERIFY(tables.tables.contains(QStringLiteral("21")));
         QCOMPARE(tables.tableTitles.value(QStringLiteral("21")), QStringLiteral("Device Variable Classification Codes"));
+    }
+
+    void embeddedDocumentLayout()
+    {
+        QFile file(QStringLiteral(":/hart/common_tables_27.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonObject document = QJsonDocument::fromJson(file.readAll(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(document.value("source").isString());
+        QCOMPARE(document.value("revision").toString(), QStringLiteral("27.0"));
+        QCOMPARE(document.value("releaseDate").toString(), QStringLiteral("2023-04-05"));
+        QCOMPARE(document.value("tableCount").toInt(), commonTables().tableCount);
+
+        const QJsonArray deviceTypes = document.value("deviceTypes").toArray();
+        QCOMPARE(deviceTypes.size(), commonTables().deviceTypeCount);
+        for (const QJsonValue &value : deviceTypes) {
+            const QJsonObject type = value.toObject();
+            const int code = type.value("code").toInt(-1);
+            const int company = type.value("companyCode").toInt(-1);
+            QVERIFY(code >= 0 && code <= 0xFFFF);
+            QCOMPARE(type.value("hex").toString(), QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper());
+            QCOMPARE(type.value("companyHex").toString(), QStringLiteral("%1").arg(company, 4, 16, QLatin1Char('0')).toUpper());
+            QVERIFY(!type.value("description").toString().isEmpty());
+            QVERIFY(type.value("company").isString());
+            // A company code is either unknown (0) or one the manufacturer table names.
+            if (company != 0) {
+                QVERIFY2(manufacturerName(quint16(company)) != QStringLiteral("未分配/未知厂商"), qPrintable(QString::number(code)));
+                QCOMPARE(type.value("company").toString(), manufacturerName(quint16(company)));
+            }
+        }
+
+        // Unit table 2 and the per-classification sub-tables 64 to 113, codes ascending in 0..255.
+        const QJsonObject unitTables = document.value("unitTables").toObject();
+        QVERIFY(unitTables.contains("2"));
+        for (auto it = unitTables.constBegin(); it != unitTables.constEnd(); ++it) {
+            const int id = it.key().toInt();
+            QVERIFY2(id == 2 || (id >= 64 && id <= 113), qPrintable(it.key()));
+            int previous = -1;
+            for (const QJsonValue &value : it.value().toArray()) {
+                const QJsonObject unit = value.toObject();
+                const int code = unit.value("code").toInt(-1);
+                QVERIFY(code > previous && code <= 255);
+                previous = code;
+                QVERIFY(unit.value("symbol").isString() && unit.value("description").isString());
+            }
+        }
+
+        // Every entry code of both documents parses, so the loader drops none of the data.
+        QFile errataFile(QStringLiteral(":/hart/common_tables_27_errata.json"));
+        QVERIFY(errataFile.open(QIODevice::ReadOnly));
+        const QJsonObject errata = QJsonDocument::fromJson(errataFile.readAll()).object();
+        QVERIFY(errata.value("source").isString());
+        const QStringList corrected{"3", "17", "81", "82", "82.1", "A-1"};
+        QSet<QString> replaced;
+        for (const QJsonValue &value : errata.value("tables").toArray()) {
+            QVERIFY(corrected.contains(value.toObject().value("id").toString()));
+            replaced.insert(value.toObject().value("id").toString());
+        }
+        for (const QJsonArray &list : {document.value("tables").toArray(), errata.value("tables").toArray()}) {
+            for (const QJsonValue &value : list) {
+                const QJsonObject table = value.toObject();
+                const QString id = table.value("id").toString();
+                QVERIFY(!id.isEmpty() && table.value("title").isString());
+                if (list != errata.value("tables").toArray() && replaced.contains(id))
+                    continue;
+                const QJsonArray entries = table.value("entries").toArray();
+                QCOMPARE(commonTables().tables.value(id).size(), entries.size());
+            }
+        }
+    }
+
+    void manufacturerCodesWithinPublishedBounds()
+    {
+        // The published list holds every code 1-223, 249 and extended codes 0x6000-0x616B; the
+        // embedded rows stay inside those bounds and carry all of 1-223.
+        QSet<quint16> codes;
+        for (int i = 0; i < hartManufacturerNameCount; ++i) {
+            const quint16 code = hartManufacturerNames[i].code;
+            QVERIFY2((code >= 1 && code <= 223) || code == 249 || (code >= 0x6000 && code <= 0x616B),
+                     qPrintable(QString::number(code)));
+            QVERIFY(qstrlen(hartManufacturerNames[i].name) > 0);
+            codes.insert(code);
+        }
+        for (quint16 code = 1; code <= 223; ++code)
+            QVERIFY2(codes.contains(code), qPrintable(QString::number(code)));
+        QVERIFY(hartManufacturerNameCount <= 586);
     }
 
     void entryTextCoversRanges()
