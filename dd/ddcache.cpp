@@ -70,8 +70,9 @@ bool runExtractor(const QString &program, const QStringList &arguments, int time
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// An archive may carry directories without owner write or search permission, which would
-// keep a staging or stale package directory from being removed. Opens the tree top-down.
+// An archive may carry directories without owner read, write or search permission, which would
+// hide their entries from the checks and keep the directory from being removed. Opens the
+// tree top-down.
 void grantOwnerAccess(const QString &directory)
 {
     QFile::setPermissions(directory, QFile::permissions(directory) | QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -162,7 +163,13 @@ bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QSt
 
     // From here on every failure takes the staging directory with it.
     QString stepError;
-    if (!extractZip(archive, staging, &stepError) || !checkExtractedDdArchive(staging, &stepError)) {
+    if (!extractZip(archive, staging, &stepError)) {
+        removePathRecursively(staging);
+        return fail(error, stepError);
+    }
+    // A directory the archive left without owner access would hide its entries from the check.
+    grantOwnerAccess(staging);
+    if (!checkExtractedDdArchive(staging, &stepError)) {
         removePathRecursively(staging);
         return fail(error, stepError);
     }

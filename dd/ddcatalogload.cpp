@@ -115,8 +115,10 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error)
         setError(error, failure);
         return false;
     }
+    // Paths that differ only in case keep a fixed order, so every load of a set reads alike.
     std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return QString::compare(a.absoluteFilePath(), b.absoluteFilePath(), Qt::CaseInsensitive) < 0;
+        const int order = QString::compare(a.absoluteFilePath(), b.absoluteFilePath(), Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.absoluteFilePath() < b.absoluteFilePath();
     });
     const QDir leafDir(leaf);
     for (const QFileInfo &file : std::as_const(files)) {

@@ -59,6 +59,7 @@ private slots:
     void linkAtTargetIsReplacedNotFollowed();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
+    void closedDirectoriesAreOpenedForTheChecks();
     void traversalEntriesStayInside_data();
     void traversalEntriesStayInside();
     void overLimitArchives_data();
@@ -76,6 +77,7 @@ private:
     QString makeZip(const QString &name, const QString &sourceDirectory, const QStringList &entries,
                     const QStringList &options = {});
     QStringList stagingLeftovers() const;
+    static QStringList archiveEntries(const QString &zip);
     QString root() const { return m_work->filePath(QStringLiteral("cache")); }
 
     QScopedPointer<QTemporaryDir> m_work;
@@ -117,6 +119,15 @@ QString TestDdCache::makeZip(const QString &name, const QString &sourceDirectory
     return zip;
 }
 
+QStringList TestDdCache::archiveEntries(const QString &zip)
+{
+    QProcess bsdtar;
+    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-tf"), zip});
+    if (!bsdtar.waitForFinished(60000))
+        return {};
+    return QString::fromLocal8Bit(bsdtar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QStringList TestDdCache::stagingLeftovers() const
 {
     return QDir(root()).entryList({QStringLiteral("*.staging-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
@@ -129,6 +140,7 @@ void TestDdCache::cacheRoot_data()
     QTest::newRow("relative") << "rel/cache" << QDir::current().absoluteFilePath(QStringLiteral("rel/cache"));
     QTest::newRow("trimmed absolute") << "  /srv/dd cache  " << "/srv/dd cache";
     QTest::newRow("blanks only") << "   " << QString();
+    QTest::newRow("empty") << "" << QString();
 }
 
 void TestDdCache::cacheRoot()
@@ -225,6 +237,10 @@ void TestDdCache::hostileArchivesAreRefused_data()
     QTest::addColumn<QString>("messageStart");
     QTest::newRow("link outside") << "link-outside" << "DD 压缩包包含符号链接或目录联接: ";
     QTest::newRow("link inside") << "link-inside" << "DD 压缩包包含符号链接或目录联接: ";
+    // The directory comes out of the archive without any permission; its link must still be seen.
+    QTest::newRow("link in closed directory") << "link-closed" << "DD 压缩包包含符号链接或目录联接: ";
+    // Both tools refuse to write through the link; the outside directory stays empty.
+    QTest::newRow("entry through a link") << "through-link" << "无法解压 DD zip。tar: ";
     QTest::newRow("text only") << "text-only"
                                << "压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件";
     QTest::newRow("not a zip") << "garbage" << "无法解压 DD zip。tar: ";
@@ -247,7 +263,24 @@ void TestDdCache::hostileArchivesAreRefused()
             QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), source + "/dev/host.sym"));
         if (kind == QLatin1String("link-inside"))
             QVERIFY(QFile::link(QStringLiteral("0103.sym"), source + "/dev/alias.sym"));
-        zip = makeZip(QStringLiteral("pkg.zip"), source, {QStringLiteral("dev")});
+        QStringList options;
+        QStringList entries{QStringLiteral("dev")};
+        if (kind == QLatin1String("link-closed")) {
+            QVERIFY(writeFile(source + "/dev/closed/inner.txt", "x"));
+            QVERIFY(QFile::link(QStringLiteral("../0103.sym"), source + "/dev/closed/alias.sym"));
+            QVERIFY(QFile::setPermissions(source + "/dev/closed", QFileDevice::Permissions()));
+        }
+        if (kind == QLatin1String("through-link")) {
+            QVERIFY(QDir().mkpath(m_work->filePath(QStringLiteral("outside"))));
+            QVERIFY(QFile::link(m_work->filePath(QStringLiteral("outside")), source + "/dev/out"));
+            QVERIFY(writeFile(source + "/payload.sym", "variable X 2\n"));
+            options = QStringList{QStringLiteral("-s"), QStringLiteral(",^payload.sym$,dev/out/payload.sym,")};
+            entries.append(QStringLiteral("payload.sym"));
+        }
+        zip = makeZip(QStringLiteral("pkg.zip"), source, entries, options);
+        QFile::setPermissions(source + "/dev/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (kind == QLatin1String("through-link"))
+            QVERIFY(archiveEntries(zip).contains(QStringLiteral("dev/out/payload.sym")));
     }
     QVERIFY(!zip.isEmpty());
 
@@ -260,6 +293,25 @@ void TestDdCache::hostileArchivesAreRefused()
     QCOMPARE(directory, QStringLiteral("untouched"));
     QVERIFY(stagingLeftovers().isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(root()).absoluteFilePath(sha256Of(zip))));
+    QVERIFY(QDir(m_work->filePath(QStringLiteral("outside"))).isEmpty());
+}
+
+void TestDdCache::closedDirectoriesAreOpenedForTheChecks()
+{
+    const QString source = m_work->filePath(QStringLiteral("src"));
+    QVERIFY(writeFile(source + "/dev/0103.sym", "variable PV 1\n"));
+    QVERIFY(writeFile(source + "/dev/closed/inner.txt", "x"));
+    QVERIFY(QFile::setPermissions(source + "/dev/closed", QFileDevice::Permissions()));
+    const QString zip = makeZip(QStringLiteral("pkg.zip"), source, {QStringLiteral("dev")});
+    QVERIFY(QFile::setPermissions(source + "/dev/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(!zip.isEmpty());
+
+    QString directory;
+    QString error;
+    QVERIFY2(importDdZipToCache(zip, &directory, &error), qPrintable(error));
+    const QFileDevice::Permissions opened = QFileInfo(directory + "/dev/closed").permissions();
+    QVERIFY(opened.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(QFileInfo(directory + "/dev/closed/inner.txt").isFile());
 }
 
 void TestDdCache::traversalEntriesStayInside_data()
@@ -281,6 +333,7 @@ void TestDdCache::traversalEntriesStayInside()
         options.prepend(QStringLiteral("-P"));
     const QString zip = makeZip(QStringLiteral("pkg.zip"), source, {QStringLiteral("x.sym")}, options);
     QVERIFY(!zip.isEmpty());
+    QCOMPARE(archiveEntries(zip), QStringList{absolute ? escape : QStringLiteral("../escaped.sym")});
 
     // bsdtar refuses such entries; the fallback strips them. Either way nothing lands outside.
     QString directory;
