@@ -1,7 +1,12 @@
 #include "hart/ddidentitycheck.h"
 #include "hart/hartframedecoder.h"
+#include "hart/hartcommunicationservice.h"
 #include "hart/hartonlinedeviceidentity.h"
+#include "hart/hartrequestframe.h"
+#include "hart/serialcontroller.h"
+#include "tests/support/hartfielddevice.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -65,6 +70,7 @@ class TestHartOnlineDeviceIdentity : public QObject
 private slots:
     void hart5Identity();
     void hart7Identity();
+    void identityFromTheFieldDevice();
     void manufacturerSource_data();
     void manufacturerSource();
     void refusals_data();
@@ -114,6 +120,58 @@ void TestHartOnlineDeviceIdentity::hart7Identity()
     QCOMPARE(id.flags, quint8(1));
     QCOMPARE(id.deviceId, quint32(0x123456));
     QCOMPARE(id.longAddress, hex("A1A5123456"));
+}
+
+void TestHartOnlineDeviceIdentity::identityFromTheFieldDevice()
+{
+    // The whole way: our request frame over the pseudo-terminal, the device's answer through the
+    // service, then the long address found by command 0 addressing the same device again.
+    HartFieldDevice device;
+    device.pollingAddress = 5;
+    device.expandedDeviceType = 0xE2A7;
+    device.deviceId = 0x0C1D2E;
+    device.manufacturerId = 0x6042;
+    QVERIFY(device.start());
+    SerialController serial;
+    SerialPortSettings settings;
+    settings.portName = device.slavePath();
+    QVERIFY(serial.open(settings));
+    HartCommunicationService service(&serial);
+    QSignalSpy completed(&service, &HartCommunicationService::transactionCompleted);
+
+    const auto identify = [&](const HartDeviceProfile &profile) {
+        QString error;
+        const HartRequestFrame request = buildHartRequestFrame(profile, 0, {}, &error);
+        const int before = int(completed.size());
+        if (request.bytes.isEmpty() || service.submitRequest(request.bytes, {}, &error) == 0
+            || !QTest::qWaitFor([&] { return completed.size() > before; }, 3000)) {
+            qWarning() << "no answer:" << error;
+            return HartOnlineDeviceIdentity();
+        }
+        return parseCmd0Identity(completed.last().at(1).value<HartFrame>(), &error);
+    };
+
+    HartDeviceProfile profile;
+    profile.pollingAddress = 5;
+    const HartOnlineDeviceIdentity id = identify(profile);
+    QVERIFY(id.valid);
+    QVERIFY(id.hasManufacturerIdField);
+    QCOMPARE(id.manufacturerId, device.manufacturerId);
+    QCOMPARE(id.expandedDeviceType, device.expandedDeviceType);
+    QCOMPARE(id.universalRevision, quint8(7));
+    QCOMPARE(id.deviceRevision, device.deviceRevision);
+    QCOMPARE(id.softwareRevision, device.softwareRevision);
+    QCOMPARE(id.hardwareRevision, device.hardwareRevision);
+    QCOMPARE(id.flags, device.flags);
+    QCOMPARE(id.deviceId, device.deviceId);
+    QCOMPARE(id.longAddress, device.longAddress());
+    QCOMPARE(id.summaryText(), QStringLiteral("厂商 0x6042 · Expanded Device Type 0xE2A7 · Device Rev 3 · Device ID 0x0C1D2E"));
+
+    profile.addressMode = 1;
+    profile.longAddress = id.longAddress;
+    QVERIFY(identify(profile) == id);
+    QCOMPARE(device.requests().size(), 2);
+    QCOMPARE(quint8(device.requests().at(1).at(5)), quint8(0x82));
 }
 
 void TestHartOnlineDeviceIdentity::manufacturerSource_data()
