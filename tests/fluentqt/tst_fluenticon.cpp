@@ -83,6 +83,30 @@ private slots:
         QCOMPARE(present, expected);
     }
 
+    // Every file parses and draws ink in its own colour; the sheet of all icons is written for
+    // review when a snapshot folder is given.
+    void everyIconDraws()
+    {
+        const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
+        const int cell = 32;
+        const int columns = 15;
+        for (const Theme theme : {Theme::Light, Theme::Dark}) {
+            QImage sheet(columns * cell, (175 + columns - 1) / columns * cell, QImage::Format_ARGB32_Premultiplied);
+            sheet.fill(theme == Theme::Dark ? QColor(32, 32, 32) : QColor(249, 249, 249));
+            QPainter painter(&sheet);
+            for (int id = 0; id <= 174; ++id) {
+                const QImage image = fluentIcon(FluentIcon(id), theme).pixmap(QSize(24, 24)).toImage();
+                const QColor ink = inkColor(image);
+                QVERIFY2(ink.alpha() > 128, qPrintable(fluentIconName(FluentIcon(id))));
+                QCOMPARE(ink.rgb(), theme == Theme::Dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+                fluentIcon(FluentIcon(id), theme).paint(&painter, QRect(id % columns * cell + 4, id / columns * cell + 4, 24, 24));
+            }
+            painter.end();
+            if (!dir.isEmpty())
+                sheet.save(QStringLiteral("%1/icons-%2.png").arg(dir, themeName(theme)));
+        }
+    }
+
     void paths()
     {
         QCOMPARE(fluentIconPath(FluentIcon::Home, Theme::Dark), QStringLiteral(":/fluentqt/images/icons/Home_white.svg"));
