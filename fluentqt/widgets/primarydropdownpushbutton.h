@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fluentqt/widgets/primarypushbutton.h"
+#include "fluentqt/widgets/roundmenu.h"
+
+#include <QEasingCurve>
+#include <QPointer>
+
+class QPropertyAnimation;
+
+namespace FluentQt {
+
+// A button with a chevron at its right end that bounces while pressed and opens its menu on release.
+class PrimaryDropDownPushButton : public PrimaryPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(int arrowOffset READ arrowOffset WRITE setArrowOffset)
+
+public:
+    explicit PrimaryDropDownPushButton(QWidget *parent = nullptr);
+
+    // The menu opened on release; not owned.
+    void setMenu(RoundMenu *menu) { m_menu = menu; }
+    RoundMenu *menu() const { return m_menu; }
+
+    int arrowOffset() const { return m_arrowOffset; }
+    void setArrowOffset(int offset);
+    void animateArrowOffset(int target, int durationMs, QEasingCurve::Type easing);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<RoundMenu> m_menu;
+    QPropertyAnimation *m_arrowAnimation = nullptr;
+    int m_arrowOffset = 0;
+};
+
+} // namespace FluentQt

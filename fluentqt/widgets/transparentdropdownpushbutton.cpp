@@ -1,0 +1,11 @@
+#include "fluentqt/widgets/transparentdropdownpushbutton.h"
+
+namespace FluentQt {
+
+TransparentDropDownPushButton::TransparentDropDownPushButton(QWidget *parent)
+    : DropDownPushButton(parent)
+{
+    setUpPushButton(QStringLiteral("TransparentDropDownPushButton"));
+}
+
+} // namespace FluentQt
