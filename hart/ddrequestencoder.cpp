@@ -109,16 +109,26 @@ QByteArray encodeDdRequestPayload(const QList<HartPayloadField> &fields, const Q
         return QByteArray();
     };
 
-    qint64 length = 0;
-    for (const HartPayloadField &field : fields) {
-        const qint64 start = field.byteOffset >= 0 ? field.byteOffset : length;
-        length = qMax(length, start + qMax(field.byteLength, 1));
-    }
-    // Sizes come from the DD file; a request can never exceed 255 bytes on the wire, so absurd
-    // sizes are refused here instead of allocating for them.
+    // Sizes and offsets come from the DD file: absurd ones are refused, naming the field, before
+    // anything is allocated for them.
     constexpr qint64 kLargestPayload = 0xFFFF;
-    if (length > kLargestPayload)
-        return refuse(QStringLiteral("HART 请求载荷不能超过 255 字节。"));
+    const auto tooLarge = [&refuse](const HartPayloadField &field) {
+        return refuse(QStringLiteral("字段 %1 超出请求载荷上限 %2 字节，无法按结构编码。")
+                          .arg(field.name, QString::number(kLargestPayload)));
+    };
+    qint64 length = 0;
+    qsizetype firstTooLarge = fields.size();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const HartPayloadField &field = fields.at(i);
+        const qint64 start = field.byteOffset >= 0 ? field.byteOffset : length;
+        const qint64 end = qMax(length, start + qMax(field.byteLength, 1));
+        if (end > kLargestPayload) {
+            // Reported when the walk reaches it, so an earlier failing field still speaks first.
+            firstTooLarge = i;
+            break;
+        }
+        length = end;
+    }
     QByteArray payload(length, '\0');
 
     qint64 position = 0;
@@ -126,6 +136,8 @@ QByteArray encodeDdRequestPayload(const QList<HartPayloadField> &fields, const Q
         const HartPayloadField &field = fields.at(i);
         if (field.byteLength <= 0)
             return refuse(QStringLiteral("字段 %1 字节长度未知，无法按结构编码。").arg(field.name));
+        if (i == firstTooLarge)
+            return tooLarge(field);
 
         const QString text = i < texts.size() ? texts.at(i) : QString();
         bool ok = true;
@@ -138,7 +150,7 @@ QByteArray encodeDdRequestPayload(const QList<HartPayloadField> &fields, const Q
         // grows rather than being written past its end or cutting the value.
         const qint64 end = target + (field.bitMask != 0 ? 1 : encoded.size());
         if (end > kLargestPayload)
-            return refuse(QStringLiteral("HART 请求载荷不能超过 255 字节。"));
+            return tooLarge(field);
         if (end > payload.size())
             payload.append(QByteArray(end - payload.size(), '\0'));
 

@@ -129,10 +129,17 @@ void TestDdRequestEncoder::refusals_data()
     // Sizes from a hostile DD file must not make the encoder allocate gigabytes.
     QTest::newRow("absurd length")
         << QList<HartPayloadField>{field(QStringLiteral("big"), QStringLiteral("ASCII"), 0x7FFFFFFF)}
-        << QStringList{"x"} << QStringLiteral("HART 请求载荷不能超过 255 字节。");
+        << QStringList{"x"} << QStringLiteral("字段 big 超出请求载荷上限 65535 字节，无法按结构编码。");
     QTest::newRow("absurd offset")
         << QList<HartPayloadField>{field(QStringLiteral("far"), QStringLiteral("UNSIGNED"), 1, 0, 0x7FFFFFFF)}
-        << QStringList{"1"} << QStringLiteral("HART 请求载荷不能超过 255 字节。");
+        << QStringList{"1"} << QStringLiteral("字段 far 超出请求载荷上限 65535 字节，无法按结构编码。");
+    QTest::newRow("earlier failure before absurd length")
+        << QList<HartPayloadField>{field(QStringLiteral("n"), QStringLiteral("INTEGER"), 1),
+                                   field(QStringLiteral("big"), QStringLiteral("ASCII"), 0x7FFFFFFF)}
+        << QStringList{"x", "y"} << QStringLiteral("字段 n（INTEGER）的输入无法解析：x");
+    QTest::newRow("short float grows past the limit")
+        << QList<HartPayloadField>{field(QStringLiteral("f"), QStringLiteral("FLOAT"), 1, 0, 0xFFFE)}
+        << QStringList{"1"} << QStringLiteral("字段 f 超出请求载荷上限 65535 字节，无法按结构编码。");
     QTest::newRow("first failure only")
         << QList<HartPayloadField>{field(QStringLiteral("a"), QStringLiteral("FLOAT"), 4),
                                    field(QStringLiteral("b"), QStringLiteral("FLOAT"), 4)}
