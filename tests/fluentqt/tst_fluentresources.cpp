@@ -102,6 +102,7 @@ private slots:
         {
             FluentTranslator translator;
             QCOMPARE(translator.translate("FluentQt::LabelContextMenu", "Copy"), QStringLiteral("复制"));
+            QCOMPARE(translator.translate("FluentQt::SwitchButton", "On"), QStringLiteral("开"));
         }
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         {

@@ -215,6 +215,9 @@ private slots:
         layout->addWidget(button);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
+        if (!dir.isEmpty())
+            window.grab().save(dir + QStringLiteral("/thememanager-light.png"));
         const QString lightSheet = button->styleSheet();
         QCOMPARE(lightSheet, composeStyleSheet(button, StyleSourceId::Button, Theme::Light));
         QCOMPARE(inkColor(button->icon().pixmap(QSize(16, 16)).toImage()).rgb(), qRgb(0, 0, 0));
@@ -236,7 +239,6 @@ private slots:
         QVERIFY(window.updatesEnabled());
 
         // Rendered look for review.
-        const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
         if (!dir.isEmpty())
             window.grab().save(dir + QStringLiteral("/thememanager-dark.png"));
 

@@ -236,4 +236,15 @@
         <translation>CSV 文件 (*.csv)</translation>
     </message>
 </context>
+<context>
+    <name>FluentQt::SwitchButton</name>
+    <message>
+        <source>On</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+</context>
 </TS>

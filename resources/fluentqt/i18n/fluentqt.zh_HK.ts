@@ -236,4 +236,15 @@
         <translation>CSV 檔案 (*.csv)</translation>
     </message>
 </context>
+<context>
+    <name>FluentQt::SwitchButton</name>
+    <message>
+        <source>On</source>
+        <translation>開</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>關</translation>
+    </message>
+</context>
 </TS>
