@@ -22,6 +22,7 @@ private slots:
     void readSharesWriteBitLayout();
     void methodSemanticsGiveTitleAndCaution();
     void valveCurveRelabelsFields();
+    void methodTextsFromMenusAndFirstSemantics();
     void curveCoordinateLabels();
     void titleFromFieldLabels();
 };
@@ -398,6 +399,39 @@ void TestDdCommandDefinitions::valveCurveRelabelsFields()
     const HartCommandDefinition &read = definitions.at(1);
     QCOMPARE(read.title, QStringLiteral("读取自定义阀门特性曲线输入坐标 IN1–IN5"));
     QCOMPARE(read.responseFields.at(4).labelZh, QStringLiteral("曲线输入坐标 IN5"));
+}
+
+void TestDdCommandDefinitions::methodTextsFromMenusAndFirstSemantics()
+{
+    CatalogBuilder builder;
+    builder.variable(21, QStringLiteral("point_out1"), QStringLiteral("FLOAT"), 4);
+    builder.variable(22, QStringLiteral("point_out2"), QStringLiteral("FLOAT"), 4);
+    builder.command(0x5001, QStringLiteral("vendor_curve"), 160, QStringLiteral("read"), {}, {1, 2, 21, 22});
+    builder.command(0x5002, QStringLiteral("vendor_action"), 161, QStringLiteral("action"));
+    // The curve words come only from the menus the METHOD stands in.
+    DdMethod curve;
+    curve.name = QStringLiteral("curve_method");
+    curve.source = kTestSource;
+    curve.menuNames = {QStringLiteral("user_defined_menu"), QStringLiteral("valve_characterization_menu")};
+    curve.commandsSent = {160, 160};
+    // Two METHODs name the same action: the first one's title is used.
+    DdMethod first;
+    first.name = QStringLiteral("first_method");
+    first.labelEn = QStringLiteral("Zero Trim");
+    first.source = kTestSource;
+    first.commandsSent = {161};
+    DdMethod second = first;
+    second.name = QStringLiteral("second_method");
+    second.labelEn = QStringLiteral("Span Trim");
+    DdCatalogTestAccess::methods(builder.catalog) << curve << first << second;
+
+    const QList<HartCommandDefinition> definitions = ddCommandDefinitions(builder.catalog);
+    QCOMPARE(definitions.at(0).title, QStringLiteral("读取自定义阀门特性曲线输出坐标 OUT1–OUT2"));
+    QCOMPARE(definitions.at(0).responseFields.at(1).labelZh, QStringLiteral("曲线输出坐标 OUT2"));
+    QVERIFY(definitions.at(0).description.endsWith(
+        QStringLiteral(" 语义依据：DD METHOD user_defined_method / valve_characterization；点组 1–2。")));
+    QCOMPARE(definitions.at(1).title, QStringLiteral("执行Zero Trim"));
+    QCOMPARE(definitions.at(1).sourceLabel, QStringLiteral("DD METHOD first_method"));
 }
 
 void TestDdCommandDefinitions::curveCoordinateLabels()
