@@ -30,7 +30,9 @@ void AcrylicMenuActionListWidget::paintEvent(QPaintEvent *event)
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -2.5, -2.5), 8, 8);
-        m_acrylicBrush->setClipPath(path);
+        // Setting the path repaints the viewport; doing that on every paint would never stop.
+        if (path != m_acrylicBrush->clipPath())
+            m_acrylicBrush->setClipPath(path);
         m_acrylicBrush->setTintColor(dark ? QColor(32, 32, 32, 200) : QColor(255, 255, 255, 160));
         m_acrylicBrush->setLuminosityColor(dark ? QColor(0, 0, 0, 0) : QColor(255, 255, 255, 50));
         m_acrylicBrush->paint(&painter);

@@ -63,7 +63,7 @@ Dialog::Dialog(QWidget *parent)
     m_contentLabel->setContextMenuPolicy(Qt::CustomContextMenu);
     m_textLayout->addWidget(m_contentLabel, 0, Qt::AlignTop);
 
-    const DialogButtonRow row = createDialogButtonRow(m_widget, "FluentQt::Dialog");
+    const DialogButtonRow row = createDialogButtonRow(m_widget, "FluentQt::Dialog", DialogButtonOrder::CancelFirst);
     m_buttonGroup = row.group;
     m_yesButton = row.yesButton;
     m_cancelButton = row.cancelButton;

@@ -51,15 +51,21 @@ void drawRoundedShadow(QPainter *painter, const QRect &rect, int blurRadius, con
     painter->restore();
 }
 
-DialogButtonRow createDialogButtonRow(QWidget *centerWidget, const char *translationContext)
+DialogButtonRow createDialogButtonRow(QWidget *centerWidget, const char *translationContext, DialogButtonOrder order)
 {
     DialogButtonRow row;
     row.group = new QFrame(centerWidget);
     row.group->setObjectName(QStringLiteral("buttonGroup"));
     row.group->setFixedHeight(81);
+    auto makeCancel = [&row, translationContext] {
+        row.cancelButton = new PushButton(QCoreApplication::translate(translationContext, "Cancel"), row.group);
+        row.cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    };
+    if (order == DialogButtonOrder::CancelFirst)
+        makeCancel();
     row.yesButton = new PrimaryPushButton(QCoreApplication::translate(translationContext, "OK"), row.group);
-    row.cancelButton = new PushButton(QCoreApplication::translate(translationContext, "Cancel"), row.group);
-    row.cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    if (order == DialogButtonOrder::YesFirst)
+        makeCancel();
 
     for (QPushButton *button : {row.yesButton, row.cancelButton}) {
         button->setMinimumWidth(96);

@@ -22,7 +22,8 @@ void drawRoundedShadow(QPainter *painter, const QRect &rect, int blurRadius, con
                        double radius);
 
 // The yes/cancel row both dialog families share: an 81 px strip, the yes button on the left;
-// the button texts are translated in the given context.
+// the button texts are translated in the given context. The button made first comes first in
+// the focus chain: Dialog makes the cancel button first, the message boxes the yes button.
 struct DialogButtonRow
 {
     QFrame *group = nullptr;
@@ -30,7 +31,9 @@ struct DialogButtonRow
     QPushButton *cancelButton = nullptr;
     QHBoxLayout *layout = nullptr;
 };
-DialogButtonRow createDialogButtonRow(QWidget *centerWidget, const char *translationContext);
+enum class DialogButtonOrder { YesFirst, CancelFirst };
+DialogButtonRow createDialogButtonRow(QWidget *centerWidget, const char *translationContext,
+                                      DialogButtonOrder order = DialogButtonOrder::YesFirst);
 
 // Yes accepts only when validate() allows it, then emits yesSignal; cancel rejects, then emits cancelSignal.
 template <typename DialogType>

@@ -19,6 +19,10 @@ public:
     void adjustSizeAt(const QPoint &pos, MenuAnimationType type);
     QSize availableSizeAt(const QPoint &pos, MenuAnimationType type) const;
     int visibleHeightAt(const QPoint &pos, MenuAnimationType type) const;
+    // The names the drop-down buttons and edit menus use for adjustSizeAt and visibleHeightAt.
+    using QListWidget::adjustSize;
+    void adjustSize(const QPoint &pos, MenuAnimationType type) { adjustSizeAt(pos, type); }
+    int heightForAnimation(const QPoint &pos, MenuAnimationType type) const { return visibleHeightAt(pos, type); }
     void setItemHeight(int height);
     int itemHeight() const { return m_itemHeight; }
     void setMaxVisibleItems(int count) { m_maxVisibleItems = count; }

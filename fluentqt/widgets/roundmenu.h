@@ -29,6 +29,8 @@ public:
     void addAction(QAction *action);
     QAction *addAction(const QIcon &icon, const QString &text);
     QAction *addTextAction(const QString &text);
+    // The name the edit and combo menus use for addAction(icon, text).
+    QAction *addIconAction(const QIcon &icon, const QString &text) { return addAction(icon, text); }
     QAction *addCheckableAction(const QString &text, bool checked);
     void addMenu(RoundMenu *menu);
     void addSeparator();
@@ -36,6 +38,8 @@ public:
     QList<QAction *> menuActions() const { return m_actions; }
     QList<RoundMenu *> subMenus() const;
     void setCurrentAction(QAction *action);
+    // The combo menus' name for setCurrentAction: the row is drawn as selected.
+    void setDefaultAction(QAction *action) { setCurrentAction(action); }
     void setItemHeight(int height);
     int itemHeight() const { return m_itemHeight; }
     void setMaxVisibleItems(int count);

@@ -21,6 +21,9 @@ void ScrollArea::replaceScrollDelegate(SmoothScrollDelegate *delegate)
     // The old bars are still bound to the native bars; left alone they would show twice.
     delete m_vScrollBar;
     delete m_hScrollBar;
+    // Until it is gone the old delegate would still see the viewport's wheel events.
+    if (viewport())
+        viewport()->removeEventFilter(m_scrollDelegate);
     m_scrollDelegate->deleteLater();
     m_scrollDelegate = delegate;
     m_vScrollBar = delegate->vScrollBar();

@@ -175,6 +175,10 @@ private slots:
             QCOMPARE(dialog.buttonLayout()->stretch(dialog.buttonLayout()->indexOf(button)), 1);
         }
         QVERIFY(!dialog.yesButton()->testAttribute(Qt::WA_MacShowFocusRect));
+        // Dialog makes the cancel button first, so Tab goes from it to the yes button.
+        QCOMPARE(dialog.cancelButton()->nextInFocusChain(), dialog.yesButton());
+        MessageBoxBase box;
+        QCOMPARE(box.yesButton()->nextInFocusChain(), box.cancelButton());
     }
 
     void dialogFadesInCentredOnParent()

@@ -24,6 +24,7 @@
 #include <QParallelAnimationGroup>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -70,6 +71,34 @@ QImage renderRow(QListWidget *view, int row, QStyle::State extraState = {})
 bool darkPixel(const QImage &image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 160;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Lets the menu's sub-menu delay run out once.
+bool waitSubMenuDelay(RoundMenu *menu)
+{
+    QTimer *timer = nullptr;
+    for (QTimer *t : menu->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+        if (t->interval() == 400 && t->isSingleShot())
+            timer = t;
+    if (!timer || !timer->isActive())
+        return false;
+    QSignalSpy timeout(timer, &QTimer::timeout);
+    return timeout.wait(2000);
 }
 
 } // namespace
@@ -147,6 +176,14 @@ private slots:
         // A later action without icon gets a transparent one so texts line up.
         QAction *late = menu.addTextAction(QStringLiteral("关闭"));
         QVERIFY(!menu.itemOfAction(late)->icon().isNull());
+        QAction *iconAction = menu.addIconAction(redIcon(), QStringLiteral("另存为"));
+        QCOMPARE(menu.menuActions().constLast(), iconAction);
+        QCOMPARE(iconAction->parent(), &menu);
+        menu.setDefaultAction(iconAction);
+        QCOMPARE(menu.view()->currentItem(), menu.itemOfAction(iconAction));
+        QAction foreign(QStringLiteral("外部"));
+        menu.setDefaultAction(&foreign);
+        QCOMPARE(menu.view()->currentItem(), menu.itemOfAction(iconAction));
 
         // A shortcut widens every row added afterwards by its text width + 22.
         QAction *cut = menu.addTextAction(QStringLiteral("剪切"));
@@ -268,6 +305,10 @@ private slots:
         const int width = view->width();
         view->adjustSizeAt(QPoint(0, 0), MenuAnimationType::None);
         QCOMPARE(view->width(), width);
+
+        view->adjustSize(QPoint(50, r.bottom() - 40), MenuAnimationType::FadeInDropDown);
+        QCOMPARE(view->height(), 30);
+        QCOMPARE(view->heightForAnimation(QPoint(50, r.top() + 60), MenuAnimationType::PullUp), 32);
 
         menu->setMaxVisibleItems(0);
         QCOMPARE(view->visibleHeightAt(QPoint(0, 0), MenuAnimationType::None), 12);
@@ -423,7 +464,7 @@ private slots:
         // Moving on within 400 ms opens nothing.
         emit menu->view()->itemEntered(subItem);
         emit menu->view()->itemEntered(menu->view()->item(0));
-        QTest::qWait(500);
+        QVERIFY(waitSubMenuDelay(menu));
         QVERIFY(!sub->isVisible());
 
         // Resting on the row opens the sub-menu to its right.
@@ -460,6 +501,42 @@ private slots:
         menu->close();
     }
 
+    // Resting on a sub-menu row opens the sub-menu 5 px right of the row and 5 px above it,
+    // or to its left when it would pass the available area's right edge.
+    void subMenuPlacement_data()
+    {
+        QTest::addColumn<bool>("atRightEdge");
+        QTest::newRow("room on the right") << false;
+        QTest::newRow("at the right edge") << true;
+    }
+
+    void subMenuPlacement()
+    {
+        QFETCH(bool, atRightEdge);
+        const QRect r = available();
+        QWidget owner;
+        auto *menu = textMenu(1, &owner);
+        auto *sub = new RoundMenu(QStringLiteral("更多"), &owner);
+        sub->addTextAction(QStringLiteral("深层动作"));
+        menu->addMenu(sub);
+        const QPoint at(atRightEdge ? r.right() - menu->width() + 12 : r.left() + 100, r.top() + 100);
+        menu->exec(at, false, MenuAnimationType::None);
+        QListWidgetItem *subItem = sub->menuItem();
+        auto *widget = qobject_cast<SubMenuItemWidget *>(menu->view()->itemWidget(subItem));
+        emit widget->showMenuSignal(subItem);
+        QTRY_VERIFY(sub->isVisible());
+        const QPoint g = widget->mapToGlobal(QPoint(0, 0));
+        const QSize s = sub->sizeHint();
+        const int x = atRightEdge ? std::max(r.left(), g.x() - s.width() - 5) : g.x() + widget->width() + 5;
+        // The sub-menu drops down from (x, y): its final top-left is (x - 12, y - 4).
+        QTRY_COMPARE(sub->pos(), QPoint(std::min(x - 12, r.right() - sub->width() - 5), g.y() - 5 - 4));
+        if (atRightEdge)
+            QVERIFY(sub->geometry().right() < g.x());
+        else
+            QVERIFY(sub->geometry().left() > g.x());
+        menu->close();
+    }
+
     void subMenuDestroyedFirst()
     {
         auto *menu = textMenu(1);
@@ -472,7 +549,7 @@ private slots:
         delete sub;
         QVERIFY(!subItem->data(Qt::UserRole).isValid());
         QVERIFY(menu->subMenus().isEmpty());
-        QTest::qWait(450); // the pending opening finds no menu
+        QVERIFY(waitSubMenuDelay(menu)); // the pending opening finds no menu
         emit menu->view()->itemClicked(subItem);
         QVERIFY(menu->isVisible());
         menu->clear();
@@ -592,6 +669,36 @@ private slots:
         acrylic.exec(QPoint(60, 60), false, MenuAnimationType::None);
         QVERIFY(acrylic.isVisible());
         acrylic.close();
+    }
+
+    // Painting the acrylic list sets its clip path; that must not ask for yet another paint.
+    void acrylicListPaintsOnce()
+    {
+        QWidget host; // outlives the menu: the list moves into it
+        host.resize(300, 200);
+        AcrylicMenu acrylic;
+        acrylic.addTextAction(QStringLiteral("复制"));
+        auto *list = qobject_cast<AcrylicMenuActionListWidget *>(acrylic.view());
+        list->setParent(&host);
+        auto *marker = new QWidget(&host);
+        marker->setGeometry(250, 150, 20, 20);
+        PaintCounter listPaints;
+        PaintCounter markerPaints;
+        list->viewport()->installEventFilter(&listPaints);
+        marker->installEventFilter(&markerPaints);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY(listPaints.paints > 0);
+        // Every later repaint of the window would repaint a list that keeps marking itself dirty;
+        // the first round lets the view's own delayed layout settle.
+        for (int round = 0; round < 4; ++round) {
+            listPaints.paints = 0;
+            const int before = markerPaints.paints;
+            marker->update();
+            QTRY_VERIFY(markerPaints.paints > before);
+            if (round > 0)
+                QCOMPARE(listPaints.paints, 0);
+        }
     }
 
     void setViewReplacesTheList()
