@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,6 +58,38 @@ private slots:
     {
         QFETCH(QString, path);
         QVERIFY2(QFile::exists(path), qPrintable(path));
+        if (path.endsWith(QLatin1String(".svg")))
+            QVERIFY2(QSvgRenderer(path).isValid(), qPrintable(path));
+    }
+
+    // The widgets' pictures on a light and a dark ground, for review only.
+    void pictureSheet()
+    {
+        const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("no snapshot folder");
+        QStringList light;
+        QStringList dark;
+        for (const char *name : {"Info", "Success", "Warning", "Error"}) {
+            light << QStringLiteral(":/fluentqt/images/info_bar/%1_light.svg").arg(name);
+            dark << QStringLiteral(":/fluentqt/images/info_bar/%1_dark.svg").arg(name);
+        }
+        for (const char *name : {"check_box/Accept", "check_box/PartialAccept", "spin_box/Up", "spin_box/Down",
+                                 "tree_view/TreeViewOpen", "tree_view/TreeViewClose", "color_dialog/Clear"}) {
+            light << QStringLiteral(":/fluentqt/images/%1_black.svg").arg(name);
+            dark << QStringLiteral(":/fluentqt/images/%1_white.svg").arg(name);
+        }
+        QImage sheet(light.size() * 32, 64, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::transparent);
+        QPainter painter(&sheet);
+        painter.fillRect(0, 0, sheet.width(), 32, QColor(249, 249, 249));
+        painter.fillRect(0, 32, sheet.width(), 32, QColor(32, 32, 32));
+        for (int i = 0; i < light.size(); ++i) {
+            QSvgRenderer(light.at(i)).render(&painter, QRectF(i * 32 + 8, 8, 16, 16));
+            QSvgRenderer(dark.at(i)).render(&painter, QRectF(i * 32 + 8, 40, 16, 16));
+        }
+        painter.end();
+        sheet.save(dir + QStringLiteral("/bundle-pictures.png"));
     }
 
     void pictureSizes()
