@@ -301,6 +301,8 @@ void resolveObjects(DdCatalog &catalog)
     SourceKeys keys;
     QHash<QString, const DdVariable *> variablesByName;
     QHash<QString, const DdVariable *> variablesById;
+    variablesByName.reserve(catalog.m_variables.size());
+    variablesById.reserve(catalog.m_variables.size());
     for (const DdVariable &variable : std::as_const(catalog.m_variables)) {
         const QString nameKey = keys.nameKey(variable.source, variable.name);
         const QString itemKey = keys.itemKey(variable.source, variable.itemId);
@@ -317,11 +319,14 @@ void resolveObjects(DdCatalog &catalog)
     }
     QHash<QString, const DdCommand *> commandsByName;
     QHash<QString, const DdCommand *> commandsById;
+    commandsByName.reserve(catalog.m_commands.size());
+    commandsById.reserve(catalog.m_commands.size());
     for (const DdCommand &command : std::as_const(catalog.m_commands)) {
         commandsByName.insert(keys.nameKey(command.source, command.name), &command);
         commandsById.insert(keys.itemKey(command.source, command.itemId), &command);
     }
     QHash<QString, const DdItemLabel *> labels;
+    labels.reserve(catalog.m_itemLabels.size());
     for (const DdItemLabel &label : std::as_const(catalog.m_itemLabels))
         labels.insert(keys.nameKey(label.source, label.identifier), &label);
     const bool singleRevision = distinctNumericTags(catalog.m_symbols) <= 1;
@@ -330,6 +335,7 @@ void resolveObjects(DdCatalog &catalog)
 
     // Step C: one object per symbol.
     QSet<QString> seen;
+    seen.reserve(catalog.m_symbols.size());
     catalog.m_objects.reserve(catalog.m_objects.size() + catalog.m_symbols.size());
     for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
         const QChar bar(QLatin1Char('|'));
