@@ -35,21 +35,6 @@ void leave(QWidget *widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 QColor centreOf(CardWidget *card)
 {
     return renderedPixel(card, Qt::black, card->width() / 2, card->height() / 2);

@@ -15,6 +15,7 @@
 #include "fluentqt/widgets/shortcutmenuitemdelegate.h"
 #include "fluentqt/widgets/smoothscrolldelegate.h"
 #include "fluentqt/widgets/systemtraymenu.h"
+#include "widgetpaintcheck.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -72,21 +73,6 @@ bool darkPixel(const QImage &image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 160;
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Lets the menu's sub-menu delay run out once.
 bool waitSubMenuDelay(RoundMenu *menu)
@@ -682,8 +668,8 @@ private slots:
         list->setParent(&host);
         auto *marker = new QWidget(&host);
         marker->setGeometry(250, 150, 20, 20);
-        PaintCounter listPaints;
-        PaintCounter markerPaints;
+        WidgetPaintCheck::PaintCounter listPaints;
+        WidgetPaintCheck::PaintCounter markerPaints;
         list->viewport()->installEventFilter(&listPaints);
         marker->installEventFilter(&markerPaints);
         host.show();

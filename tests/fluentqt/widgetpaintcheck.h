@@ -6,6 +6,7 @@
 #include "fluentqt/foundation/thememanager.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -27,6 +28,21 @@ inline QColor renderedPixel(QWidget *widget, const QColor &background, int x, in
 {
     return renderOn(widget, background).pixelColor(x, y);
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 // Writes a grab of the widget to VELMORIX_SNAPSHOT_DIR when that is set.
 inline void saveSnapshot(QWidget *widget, const QString &name)
