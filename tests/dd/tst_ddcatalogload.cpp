@@ -72,6 +72,8 @@ private slots:
     void emptySummaryFails();
     void linkedDdFileRefused();
     void severalLeaves();
+    void zipPackageFailures_data();
+    void zipPackageFailures();
 
 private:
     QString path(const QString &relative) const { return m_work->filePath(relative); }
@@ -352,6 +354,47 @@ void TestDdCatalogLoad::severalLeaves()
     QVERIFY(!catalog.load(path("set"), &error));
     QCOMPARE(error, QStringLiteral("发现 2 个 DD 叶子目录，请指定一个具体设备目录: one, two"));
     QVERIFY(catalog.variables().isEmpty());
+}
+
+void TestDdCatalogLoad::zipPackageFailures_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("text only") << "text"
+                               << "压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件"
+                               << false;
+    QTest::newRow("empty summary") << "summary" << "未发现可解析的 .sym、symbols.txt 或 shapes.txt 符号/形状表" << true;
+    QTest::newRow("two devices") << "two" << "发现 2 个 DD 叶子目录，请指定一个具体设备目录: pkg/one, pkg/two" << true;
+}
+
+void TestDdCatalogLoad::zipPackageFailures()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, message);
+    QFETCH(bool, imported);
+    QVERIFY(writeText(path("src/pkg/readme.txt"), "notes"));
+    if (content == QLatin1String("summary"))
+        QVERIFY(writeText(path("src/pkg/symbols.txt"), "# no rows\n"));
+    if (content == QLatin1String("two")) {
+        writeDevice(QStringLiteral("src/pkg/one"));
+        writeDevice(QStringLiteral("src/pkg/two"));
+    }
+    QString error;
+    QVERIFY2(DdTestFiles::zipDirectory(path("src"), path("package.zip"), &error), qPrintable(error));
+
+    DdCatalog catalog;
+    Access::sourceArchivePath(catalog) = QStringLiteral("/earlier.zip");
+    QVERIFY(!catalog.load(path("package.zip"), &error));
+    QCOMPARE(error, message);
+    QVERIFY(catalog.directory().isEmpty());
+    // Only a successful load names the archive.
+    QCOMPARE(catalog.sourceArchivePath(), QStringLiteral("/earlier.zip"));
+    // The cache keeps a published package only when the archive held DD files; never a staging directory.
+    const QStringList cached = QDir(ddCacheRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(cached.size(), imported ? 1 : 0);
+    for (const QString &entry : cached)
+        QVERIFY2(!entry.contains(QLatin1String(".staging-")), qPrintable(entry));
 }
 
 QTEST_APPLESS_MAIN(TestDdCatalogLoad)
