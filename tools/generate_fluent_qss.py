@@ -280,6 +280,9 @@ def button(t):
         outline: none;
     """))
     out.append(rule(sel("QToolButton", "PillToolButton"), "padding: 5px 9px 6px 8px;"))
+    out.append(rule(sel("QPushButton", "PillPushButton", suffix=":pressed") + ",\n"
+                    + sel("QToolButton", "PillToolButton", suffix=":pressed"),
+                    f"color: {t('rgba(0, 0, 0, 0.63)', 'rgba(255, 255, 255, 0.786)')};"))
     out.append(rule(sel("QPushButton", "PillPushButton", suffix=":disabled") + ",\n"
                     + sel("QToolButton", "PillToolButton", suffix=":disabled"),
                     f"color: {t('rgba(0, 0, 0, 0.36)', 'rgba(255, 255, 255, 0.3628)')};"))
