@@ -1,0 +1,19 @@
+#pragma once
+
+#include "fluentqt/widgets/infobarmanager.h"
+
+namespace FluentQt {
+
+// Stacks the bars upwards from the bottom-left corner.
+class BottomLeftInfoBarManager : public InfoBarManager
+{
+    Q_OBJECT
+
+public:
+    explicit BottomLeftInfoBarManager(QObject *parent = nullptr);
+
+    QPoint infoBarPosition(InfoBar *bar, QSize parentSize = QSize()) const override;
+    QPoint slideStartPosition(InfoBar *bar) const override;
+};
+
+} // namespace FluentQt
