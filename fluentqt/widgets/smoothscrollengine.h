@@ -27,6 +27,7 @@ public:
     SmoothMode smoothMode() const { return m_smoothMode; }
     void setSmoothMode(SmoothMode mode) { m_smoothMode = mode; }
     bool isRunning() const { return m_timer.isActive(); }
+    int frameInterval() const { return m_timer.interval(); }
     int queuedNotches() const { return int(m_stepsQueue.size()); }
 
     // The share of one notch's delta at a step, for the given mode.

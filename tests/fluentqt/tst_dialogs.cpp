@@ -7,6 +7,7 @@
 #include "fluentqt/widgets/messageboxbase.h"
 #include "fluentqt/widgets/primarypushbutton.h"
 #include "fluentqt/widgets/pushbutton.h"
+#include "fluentqt/widgets/roundmenu.h"
 #include "fluentqt/widgets/subtitlelabel.h"
 #include "fluentqt/widgets/textwrap.h"
 #include "widgetpaintcheck.h"
@@ -345,6 +346,42 @@ private slots:
         QCOMPARE(box.exec(), int(QDialog::Accepted));
         QCOMPARE(box.refusals, QList<int>{int(QDialog::Accepted)});
         QCOMPARE(yesSignal.count(), 1);
+    }
+
+    // A context menu whose action asks for confirmation: the box's loop runs inside the menu's
+    // click handling, and the menu deletes itself afterwards while its owner only watches it.
+    void menuActionRunsAModalBox_data()
+    {
+        QTest::addColumn<bool>("ownerGoesAway");
+        QTest::newRow("owner stays") << false;
+        QTest::newRow("owner destroyed by the handler") << true;
+    }
+
+    void menuActionRunsAModalBox()
+    {
+        QFETCH(bool, ownerGoesAway);
+        Window window(QSize(800, 600));
+        auto *owner = new QWidget(&window.widget);
+        QPointer<QWidget> ownerWatch = owner;
+        QPointer<RoundMenu> menu = new RoundMenu(owner);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction *remove = menu->addTextAction(QStringLiteral("移除设备"));
+        menu->addTextAction(QStringLiteral("重命名"));
+        int answer = -1;
+        connect(remove, &QAction::triggered, &window.widget, [&] {
+            MessageBox confirm(QStringLiteral("移除设备"), QStringLiteral("确定要移除这台设备吗？"), &window.widget);
+            QTimer::singleShot(0, &confirm, [&confirm] { confirm.yesButton()->click(); });
+            answer = confirm.exec();
+            if (ownerGoesAway)
+                delete ownerWatch.data();
+        });
+        menu->exec(QPoint(100, 100), true, MenuAnimationType::DropDown);
+        QPointer<MenuActionListWidget> view = menu->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(0)).center());
+        QCOMPARE(answer, int(QDialog::Accepted));
+        QCOMPARE(ownerWatch.isNull(), ownerGoesAway);
+        QTRY_VERIFY(menu.isNull());
+        QTRY_VERIFY(view.isNull());
     }
 
     void secondDoneDuringFadeEndsAtOnce()

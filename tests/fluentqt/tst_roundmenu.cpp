@@ -724,6 +724,14 @@ private slots:
         const int far = qAlpha(image.pixel(x, viewRect.bottom() + 15));
         QVERIFY2(near > far, qPrintable(QStringLiteral("%1 %2 %3").arg(near).arg(far).arg(viewRect.bottom())));
         QVERIFY(qAlpha(image.pixel(x, viewRect.bottom() + 15)) > 0);
+        // Seven layers moved 8 px down: above the list only the widest (spread 15) reaches
+        // 13.5 px out, with alpha 2; under the list all of them (alphas 2, 3, 4, 8, 12, 17, 24)
+        // add up to about 63.
+        const int shadowTop = viewRect.y() + 8;
+        QCOMPARE(qAlpha(image.pixel(x, shadowTop - 14)), 2);
+        QCOMPARE(qAlpha(image.pixel(x, shadowTop - 16)), 0);
+        const int shadowBottom = viewRect.y() + viewRect.height() + 8;
+        QVERIFY(qAbs(qAlpha(image.pixel(x, shadowBottom + 1)) - 63) <= 2);
         menu->setShadowEffect(0, 0, 0);
         QCOMPARE(menu->shadowBlurRadius(), 0);
         image = render();

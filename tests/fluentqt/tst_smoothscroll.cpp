@@ -132,6 +132,7 @@ private slots:
         f.delegate->setSmoothMode(SmoothMode(mode));
         QVERIFY(sendWheel(f.table.viewport(), QPoint(0, -120)));
         QVERIFY(f.delegate->verticalEngine()->isRunning());
+        QCOMPARE(f.delegate->verticalEngine()->frameInterval(), 16);
         QTRY_COMPARE_WITH_TIMEOUT(f.vertical->deltas.size(), 24, 5000);
         QList<int> ys;
         for (const QPoint &d : f.vertical->deltas) {
