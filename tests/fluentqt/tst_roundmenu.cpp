@@ -325,12 +325,15 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("yFromTop");  // requested y, from the available top; -1 for the bottom edge
         QTest::addColumn<int>("startShift"); // start y minus end y; 0 = half the height
-        QTest::newRow("drop-down") << int(MenuAnimationType::DropDown) << 100 << 0;
-        QTest::newRow("drop-down at the bottom") << int(MenuAnimationType::DropDown) << -1 << 0;
-        QTest::newRow("pull-up") << int(MenuAnimationType::PullUp) << 400 << 0;
-        QTest::newRow("pull-up near the top") << int(MenuAnimationType::PullUp) << 20 << 0;
-        QTest::newRow("fade-in drop-down") << int(MenuAnimationType::FadeInDropDown) << 100 << -8;
-        QTest::newRow("fade-in pull-up") << int(MenuAnimationType::FadeInPullUp) << 400 << 8;
+        QTest::addColumn<bool>("atRightEdge");
+        QTest::newRow("drop-down") << int(MenuAnimationType::DropDown) << 100 << 0 << false;
+        QTest::newRow("drop-down at the bottom") << int(MenuAnimationType::DropDown) << -1 << 0 << false;
+        QTest::newRow("drop-down at the right edge") << int(MenuAnimationType::DropDown) << 100 << 0 << true;
+        QTest::newRow("pull-up") << int(MenuAnimationType::PullUp) << 400 << 0 << false;
+        QTest::newRow("pull-up near the top") << int(MenuAnimationType::PullUp) << 20 << 0 << false;
+        QTest::newRow("pull-up at the right edge") << int(MenuAnimationType::PullUp) << 400 << 0 << true;
+        QTest::newRow("fade-in drop-down") << int(MenuAnimationType::FadeInDropDown) << 100 << -8 << false;
+        QTest::newRow("fade-in pull-up") << int(MenuAnimationType::FadeInPullUp) << 400 << 8 << false;
     }
 
     void execPlacement()
@@ -338,17 +341,20 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, yFromTop);
         QFETCH(int, startShift);
+        QFETCH(bool, atRightEdge);
         const auto aniType = MenuAnimationType(type);
         const QRect r = available();
         std::unique_ptr<RoundMenu> menu(textMenu(4));
         const int w = menu->width();
         const int h = menu->height();
-        const QPoint pos(r.left() + 200, yFromTop < 0 ? r.bottom() : r.top() + yFromTop);
+        const QPoint pos(atRightEdge ? r.right() - 20 : r.left() + 200, yFromTop < 0 ? r.bottom() : r.top() + yFromTop);
         const bool pullUp = aniType == MenuAnimationType::PullUp || aniType == MenuAnimationType::FadeInPullUp;
         const int x = std::min(pos.x() - 12, r.right() - w - 5);
         const int y = pullUp ? std::max(pos.y() - h + 13, r.top() + 4) : std::min(pos.y() - 4, r.bottom() - h + 10);
         const int shift = startShift ? startShift : (pullUp ? (h + 5) / 2 : -((h + 5) / 2));
 
+        if (atRightEdge)
+            QCOMPARE(x, r.right() - w - 5); // kept 5 px inside the right edge
         menu->exec(pos, true, aniType);
         QVERIFY(menu->isVisible());
         if (aniType == MenuAnimationType::FadeInDropDown || aniType == MenuAnimationType::FadeInPullUp)
