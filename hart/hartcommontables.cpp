@@ -43,8 +43,7 @@ const QPair<QString, QString> *findUnit(quint8 code, int unitTableId)
 QString codeAndNumbers(const QString &name, quint16 code)
 {
     return QStringLiteral("%1（0x%2 / %3）")
-        .arg(name, QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper())
-        .arg(code);
+        .arg(name, QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper(), QString::number(code));
 }
 
 } // namespace
@@ -201,9 +200,7 @@ QString deviceVariableClassificationText(quint8 code)
     if (text.isEmpty())
         text = QStringLiteral("未分配/保留");
     return QStringLiteral("%1（码 %2 / 0x%3）")
-        .arg(text)
-        .arg(code)
-        .arg(QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper());
+        .arg(text, QString::number(code), QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper());
 }
 
 QString unitCodeLabel(quint8 code, int unitTableId)

@@ -29,7 +29,7 @@ QString enumerationValueText(const QList<DdBitField> &fields, quint64 value)
     QStringList lines;
     for (const DdBitField &field : fields) {
         const quint64 part = field.mask != 0 ? (value & field.mask) >> (unsigned(field.shift) % 64) : value;
-        QString line = QStringLiteral("%1=%2").arg(humanizeDdName(field.name)).arg(part);
+        QString line = QStringLiteral("%1=%2").arg(humanizeDdName(field.name), QString::number(part));
         const QString label = translateEnumerationLabel(field, part);
         if (!label.isEmpty())
             line += QStringLiteral("（%1）").arg(label);
@@ -45,7 +45,7 @@ QString enumerationOptionsText(const DdBitField &field)
     QStringList items;
     for (const quint64 code : field.options) {
         const QString label = translateEnumerationLabel(field, code);
-        items.append(label.isEmpty() ? QString::number(code) : QStringLiteral("%1=%2").arg(code).arg(label));
+        items.append(label.isEmpty() ? QString::number(code) : QStringLiteral("%1=%2").arg(QString::number(code), label));
     }
     return items.join(QStringLiteral(", "));
 }

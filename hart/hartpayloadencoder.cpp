@@ -262,7 +262,7 @@ bool readUnsignedField(const HartFieldReadContext &context, const QString &key, 
     bool ok = isDecimalDigits(text);
     const quint64 number = ok ? text.toULongLong(&ok, 10) : 0;
     if (!ok || number < minimum || number > maximum) {
-        setError(context, QStringLiteral("%1必须是 %2-%3 的十进制整数。").arg(label).arg(minimum).arg(maximum));
+        setError(context, QStringLiteral("%1必须是 %2-%3 的十进制整数。").arg(label, QString::number(minimum), QString::number(maximum)));
         return false;
     }
     *value = number;
@@ -290,7 +290,7 @@ bool readPackedAsciiField(const HartFieldReadContext &context, const QString &ke
 {
     const QList<uint> characters = codePoints(context.values.value(key));
     if (characters.size() > maxCharacters) {
-        setError(context, QStringLiteral("%1最多允许 %2 个字符。").arg(label).arg(maxCharacters));
+        setError(context, QStringLiteral("%1最多允许 %2 个字符。").arg(label, QString::number(maxCharacters)));
         return false;
     }
     QString upper;
@@ -313,7 +313,7 @@ bool readLatin1Field(const HartFieldReadContext &context, const QString &key, co
 {
     const QList<uint> characters = codePoints(context.values.value(key));
     if (characters.size() > maxCharacters) {
-        setError(context, QStringLiteral("%1最多允许 %2 个字符。").arg(label).arg(maxCharacters));
+        setError(context, QStringLiteral("%1最多允许 %2 个字符。").arg(label, QString::number(maxCharacters)));
         return false;
     }
     QByteArray bytes(maxCharacters, '\0');
@@ -334,7 +334,7 @@ bool readCodeListField(const HartFieldReadContext &context, const QString &key, 
     static const QRegularExpression separators(QStringLiteral("[\\s,，;；]+"));
     const QStringList parts = context.values.value(key).trimmed().split(separators, Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.size() > maxCount) {
-        setError(context, QStringLiteral("%1必须包含 1-%2 个十进制码。").arg(label).arg(maxCount));
+        setError(context, QStringLiteral("%1必须包含 1-%2 个十进制码。").arg(label, QString::number(maxCount)));
         return false;
     }
     QByteArray bytes;

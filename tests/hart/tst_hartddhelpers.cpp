@@ -110,6 +110,8 @@ private slots:
         QTest::newRow("shift modulo 64") << QList<DdBitField>{bitField("high", 0xF000000000000000ull, 124, {}, {})}
                                          << quint64(0xA000000000000000ull) << "High=10";
         QTest::newRow("no fields") << QList<DdBitField>{} << quint64(1) << "";
+        QTest::newRow("place marker in the name") << QList<DdBitField>{bitField("rate%2", 0, 0, {}, {})} << quint64(5)
+                                                  << "Rate%2=5";
     }
 
     void enumerationValues()

@@ -249,6 +249,13 @@ private slots:
         QCOMPARE(bytes, QByteArray("keep"));
         QVERIFY(readUnsignedField(context, "n", "N", 0, 300, &number));
         QCOMPARE(number, 300u);
+        // A label that carries a place marker of its own is shown as written.
+        QString message;
+        const HartFieldReadContext reporting{values, &message};
+        QVERIFY(!readUnsignedField(reporting, "n", QStringLiteral("流量%2"), 0, 9, &number));
+        QCOMPARE(message, QStringLiteral("流量%2必须是 0-9 的十进制整数。"));
+        QVERIFY(!readCodeListField(reporting, "c", QStringLiteral("码%1"), 4, &bytes));
+        QCOMPARE(message, QStringLiteral("码%1必须包含 1-4 个十进制码。"));
     }
 
     void packing_data()
