@@ -372,7 +372,19 @@ private slots:
         card->setState();
         QCOMPARE(done.count(), 2);
         QVERIFY(card->isRotating());
-        // Running again does not cancel the pending fade-out.
+        // Running again does not cancel the pending fade-out: a second later it fades for 200 ms.
+        auto *fade = card->findChild<QPropertyAnimation *>();
+        QVERIFY(fade);
+        QElapsedTimer sinceDone;
+        sinceDone.start();
+        QSignalSpy started(fade, &QAbstractAnimation::stateChanged);
+        QVERIFY(started.wait(3000));
+        QCOMPARE(started.first().first().value<QAbstractAnimation::State>(), QAbstractAnimation::Running);
+        QVERIFY(sinceDone.elapsed() >= 900);
+        QVERIFY(!card->isRotating());
+        QCOMPARE(fade->duration(), 200);
+        QCOMPARE(fade->startValue().toDouble(), 1.0);
+        QCOMPARE(fade->endValue().toDouble(), 0.0);
         QTRY_VERIFY_WITH_TIMEOUT(card.isNull(), 4000);
     }
 
