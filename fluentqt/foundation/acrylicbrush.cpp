@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace FluentQt {
 
@@ -137,7 +138,12 @@ void AcrylicBrush::paint(QPainter *painter)
 
     const QSize size = m_device->size();
     if (!m_blurredImage.isNull()) {
-        const QImage scaled = m_blurredImage.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        // A screen grab carries the screen's pixel ratio; scaled in device pixels with the device's
+        // ratio, the backdrop covers the whole device whatever ratio the grab came with.
+        const qreal ratio = m_device->devicePixelRatioF();
+        const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+        QImage scaled = m_blurredImage.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
         painter->drawImage(QPoint(0, 0), scaled);
     }
 

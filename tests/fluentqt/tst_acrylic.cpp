@@ -219,6 +219,15 @@ private slots:
         const QImage image = surface.grab().toImage();
         const QColor centre = image.pixelColor(60, 40);
         QVERIFY2(centre.red() > 150 && centre.green() < 80, qPrintable(centre.name()));
+
+        // A grab from a screen with ratio 2 holds twice the pixels; it still covers the whole device.
+        QImage sharp(240, 160, QImage::Format_ARGB32_Premultiplied);
+        sharp.fill(QColor(30, 30, 200));
+        sharp.setDevicePixelRatio(2.0);
+        surface.brush.setImage(sharp);
+        const QImage covered = surface.grab().toImage();
+        for (const QPoint &point : {QPoint(60, 40), QPoint(110, 70), QPoint(10, 70)})
+            QVERIFY2(covered.pixelColor(point).blue() > 150, qPrintable(covered.pixelColor(point).name()));
     }
 
     void brushSettersRepaint()
