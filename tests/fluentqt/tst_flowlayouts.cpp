@@ -1,7 +1,9 @@
 #include "fluentqt/widgets/adaptiveflowlayout.h"
 #include "fluentqt/widgets/expandlayout.h"
 #include "fluentqt/widgets/flowlayout.h"
+#include "fluentqt/widgets/pushbutton.h"
 #include "fluentqt/widgets/vboxlayout.h"
+#include "widgetpaintcheck.h"
 
 #include <QPropertyAnimation>
 #include <QSignalSpy>
@@ -235,6 +237,18 @@ private slots:
     {
         VBoxLayout layout;
         QCOMPARE(QString::fromLatin1(layout.metaObject()->className()), QStringLiteral("FluentQt::VBoxLayout"));
+    }
+
+    void snapshots()
+    {
+        QWidget panel;
+        panel.resize(260, 160);
+        auto *flow = new FlowLayout(&panel);
+        for (int i = 0; i < 7; ++i)
+            flow->addWidget(new PushButton(QStringLiteral("按钮 %1").arg(i + 1), &panel));
+        panel.show();
+        WidgetPaintCheck::saveThemeSnapshots(&panel, QStringLiteral("flowlayout"));
+        QVERIFY(flow->count() == 7);
     }
 };
 

@@ -1,6 +1,9 @@
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/foundation/thememanager.h"
 #include "fluentqt/widgets/iconwidget.h"
+#include "widgetpaintcheck.h"
+
+#include <QHBoxLayout>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -87,6 +90,21 @@ private slots:
         image.fill(Qt::transparent);
         widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         QVERIFY(inkBounds(image).isNull());
+    }
+
+    void snapshots()
+    {
+        QWidget panel;
+        auto *layout = new QHBoxLayout(&panel);
+        for (const FluentIcon icon : {FluentIcon::Close, FluentIcon::ChevronDown, FluentIcon::Tag}) {
+            auto *widget = new IconWidget(&panel);
+            widget->setFixedSize(24, 24);
+            widget->setIcon(fluentIcon(icon));
+            layout->addWidget(widget);
+        }
+        panel.show();
+        WidgetPaintCheck::saveThemeSnapshots(&panel, QStringLiteral("iconwidget"));
+        QCOMPARE(ThemeManager::instance()->effectiveTheme(), Theme::Light);
     }
 };
 

@@ -62,6 +62,7 @@ public:
     QByteArray greenPng = pngBytes(solidImage(40, 30, Qt::green));
     QByteArray redPng = pngBytes(solidImage(40, 30, Qt::red));
     int requests = 0;
+    int slowAnswers = 0;
 
 private:
     static void reply(QTcpSocket *socket, const QByteArray &status, const QByteArray &body)
@@ -83,6 +84,7 @@ private:
         } else if (path == "/slow.png") {
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(300, this, [this, guard] {
+                ++slowAnswers;
                 if (guard)
                     reply(guard, "200 OK", redPng);
             });
@@ -228,6 +230,8 @@ private slots:
         QCOMPARE(avatar.image().pixelColor(0, 0), QColor(Qt::green));
         QCOMPARE(avatar.size(), QSize(30, 30));
         saveSnapshot(&avatar, QStringLiteral("avatar-web-light.png"));
+        ThemeManager::instance()->setTheme(Theme::Dark);
+        saveSnapshot(&avatar, QStringLiteral("avatar-web-dark.png"));
     }
 
     void avatarWebFailures_data()
@@ -259,18 +263,24 @@ private slots:
         AvatarWidget avatar;
         QSignalSpy loaded(&avatar, &AvatarWidget::imageLoaded);
         QSignalSpy failed(&avatar, &AvatarWidget::imageLoadFailed);
+        // The slow request reaches the server before a second load replaces it.
         QVERIFY(avatar.setImageUrl(QUrl(server.url(QStringLiteral("/slow.png")))));
+        QTRY_COMPARE(server.requests, 1);
         QVERIFY(avatar.setImageUrl(QUrl(server.url(QStringLiteral("/green.png")))));
         QVERIFY(loaded.wait(5000));
-        QTest::qWait(400); // past the slow answer, which must change nothing
+        // Past the slow answer, which must change nothing.
+        QTRY_COMPARE(server.slowAnswers, 1);
+        QCoreApplication::processEvents();
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(failed.count(), 0);
         QCOMPARE(avatar.image().pixelColor(0, 0), QColor(Qt::green));
 
         // A local picture replaces a download in flight.
         QVERIFY(avatar.setImageUrl(QUrl(server.url(QStringLiteral("/slow.png")))));
+        QTRY_COMPARE(server.requests, 3);
         avatar.setImage(solidImage(4, 4, Qt::blue));
-        QTest::qWait(400);
+        QTRY_COMPARE(server.slowAnswers, 2);
+        QCoreApplication::processEvents();
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(avatar.image().pixelColor(0, 0), QColor(Qt::blue));
     }

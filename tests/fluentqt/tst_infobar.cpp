@@ -9,6 +9,7 @@
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace FluentQt;
@@ -130,6 +131,29 @@ private slots:
         QVERIFY(lasting);
         QCOMPARE(lasting->opacityEffect()->opacity(), 1.0);
         QCOMPARE(lasting->opacityAni()->state(), QAbstractAnimation::Stopped);
+    }
+
+    void positiveDurationWaitsBeforeFading()
+    {
+        QWidget parent;
+        parent.resize(600, 400);
+        parent.show();
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<InfoBar> bar = InfoBar::success(QStringLiteral("DD 设备管理"), QStringLiteral("已导入"),
+                                                 Qt::Horizontal, true, 300, InfoBarPosition::TopRight, &parent);
+        QSignalSpy closed(bar.data(), &InfoBar::closedSignal);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->opacityAni()->state(), QAbstractAnimation::Stopped);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->opacityAni()->state(), QAbstractAnimation::Running, 3000);
+        // Qt's precise timers never fire early.
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(bar->opacityAni()->duration(), 200);
+        QCOMPARE(bar->opacityAni()->startValue().toDouble(), 1.0);
+        QCOMPARE(bar->opacityAni()->endValue().toDouble(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 2000);
+        QVERIFY(InfoBarManager::instance(InfoBarPosition::TopRight)->infoBars(&parent).isEmpty());
     }
 
     void closeButtonDuringFade()

@@ -302,6 +302,9 @@ private slots:
         QApplication::sendEvent(&tree, &leave);
         QVERIFY(!tree.delegate()->hoverIndex().isValid());
         saveSnapshot(&tree, QStringLiteral("itemviews-tree-light.png"));
+        ThemeManager::instance()->setTheme(Theme::Dark);
+        saveSnapshot(&tree, QStringLiteral("itemviews-tree-dark.png"));
+        ThemeManager::instance()->setTheme(Theme::Light);
     }
 
     void listPressedLook()

@@ -307,7 +307,8 @@ private slots:
         auto *edit = new LineEdit(&window);
         focusInWindow(&window, edit);
         QTest::keyClicks(edit, QStringLiteral("ab"));
-        QTest::qWait(120);
+        // Neither the edit step nor the delayed step builds a menu without a completer.
+        edit->showCompleterMenu();
         QVERIFY(!edit->completerMenu());
     }
 
