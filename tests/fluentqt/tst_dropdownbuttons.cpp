@@ -445,6 +445,18 @@ private slots:
         }
         QVERIFY(near(opaque(inkColor(primary)), QColor(255, 255, 255), 10));
         drawDropDownArrow(nullptr, QRectF(0, 0, 10, 10), true);
+
+        // Dark theme: a white chevron on a plain button, black on an accent fill.
+        ThemeManager::instance()->setTheme(Theme::Dark);
+        for (const bool onAccent : {false, true}) {
+            QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                drawDropDownArrow(&painter, QRectF(5, 5, 10, 10), onAccent);
+            }
+            QVERIFY(near(opaque(inkColor(image)), onAccent ? QColor(Qt::black) : QColor(Qt::white), 10));
+        }
     }
 
     void snapshots()
