@@ -12,7 +12,7 @@ struct DdBlock
     quint32 itemId = 0;
     QString source;
     QString fileName;
-    int objectOffset = 0;
+    int objectOffset = -1;
     int objectLength = 0;
     QList<DdBlockMember> blockMembers;
     QList<QString> menuNames;

@@ -24,7 +24,12 @@ void DdCatalog::readBlocks(const QString &path, const QString &source)
             continue;
         const qsizetype limit = qMin(start + 700, bytes.size());
         qsizetype end = limit;
-        const qsizetype next = bytes.indexOf(entryMark, start + 6);
+        // A pair at or past the limit would not shorten the block, so the search stops there.
+        const qsizetype searchEnd = qMin(limit + 1, bytes.size());
+        const qsizetype found = start + 6 < searchEnd
+            ? QByteArrayView(bytes).sliced(start + 6, searchEnd - start - 6).indexOf(entryMark)
+            : -1;
+        const qsizetype next = found < 0 ? -1 : start + 6 + found;
         if (next > start + 6 && next + 6 <= bytes.size()) {
             const quint32 word = readBe32(bytes, next + 2);
             if (byId.contains(word) || word >= 0x80000000u)

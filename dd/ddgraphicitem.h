@@ -14,7 +14,7 @@ struct DdGraphicItem
     quint32 itemId = 0;
     QString source;
     QString fileName;
-    int objectOffset = 0;
+    int objectOffset = -1;
     int objectLength = 0;
     QList<quint32> referencedItemIds;
     QList<QString> referencedItemNames;

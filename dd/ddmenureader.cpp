@@ -17,10 +17,15 @@ qsizetype searchedEnd(const QByteArray &bytes, qsizetype nameEnd, qsizetype a, q
                       std::initializer_list<quint8> typeCodes)
 {
     qsizetype end = qMin(limit, bytes.size());
+    if (nameEnd >= end)
+        return end;
+    // A pair starting at or after the end changes nothing, so the search stays before it.
+    const QByteArrayView window = QByteArrayView(bytes).sliced(nameEnd, qMin(end + 1, bytes.size()) - nameEnd);
     for (quint8 code : typeCodes) {
-        const qsizetype found = bytes.indexOf(QByteArray(1, char(code)) + char(0), nameEnd);
-        if (found > a)
-            end = qMin(end, found);
+        const char pair[2] = {char(code), 0};
+        const qsizetype found = window.indexOf(QByteArrayView(pair, 2));
+        if (found >= 0 && nameEnd + found > a)
+            end = qMin(end, nameEnd + found);
     }
     return end;
 }
