@@ -15,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -102,6 +103,106 @@ private slots:
         QCOMPARE(ListView().property("fqw").toString(), QStringLiteral("ListView"));
         QCOMPARE(TableWidget().property("fqw").toString(), QStringLiteral("TableWidget"));
         QCOMPARE(TreeView().property("fqw").toString(), QStringLiteral("TreeView"));
+    }
+
+    void rowBackgroundAlphas_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("plain") << false << 1 << "" << 0;
+        QTest::newRow("alternate") << false << 0 << "" << 5;
+        QTest::newRow("hovered") << false << 1 << "h" << 12;
+        QTest::newRow("pressed") << false << 1 << "p" << 6;
+        QTest::newRow("pressed dark") << true << 1 << "p" << 9;
+        QTest::newRow("selected") << false << 1 << "s" << 17;
+        QTest::newRow("selected alternate") << false << 0 << "s" << 17;
+        QTest::newRow("selected hovered") << false << 1 << "sh" << 25;
+        QTest::newRow("selected pressed") << false << 1 << "sp" << 9;
+        QTest::newRow("selected pressed dark") << true << 1 << "sp" << 15;
+        QTest::newRow("pressed wins over hovered") << false << 1 << "ph" << 6;
+    }
+
+    void rowBackgroundAlphas()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, row);
+        QFETCH(QString, state);
+        QFETCH(int, alpha);
+        TableFixture f;
+        TableItemDelegate *delegate = f.table.delegate();
+        if (state.contains(QLatin1Char('s')))
+            delegate->setSelectedRows({f.table.model()->index(row, 0)});
+        if (state.contains(QLatin1Char('h')))
+            delegate->setHoverRow(row);
+        if (state.contains(QLatin1Char('p')))
+            delegate->setPressedRow(row);
+        ThemeManager::instance()->setTheme(dark ? Theme::Dark : Theme::Light);
+
+        // A middle cell is a plain rectangle; paint it over an opaque background away from its text.
+        QImage image(100, 30, QImage::Format_ARGB32_Premultiplied);
+        const QColor background = dark ? QColor(Qt::black) : QColor(Qt::white);
+        image.fill(background);
+        {
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, 100, 30);
+            option.widget = &f.table;
+            delegate->paint(&painter, option, f.table.model()->index(row, 1));
+        }
+        const int v = dark ? alpha : 255 - alpha;
+        QCOMPARE(image.pixelColor(95, 15), QColor(v, v, v));
+        // The margin of 2 px at the top stays clear.
+        QCOMPARE(image.pixelColor(95, 0), background);
+        ThemeManager::instance()->setTheme(Theme::Light);
+    }
+
+    void checkBoxIconsPerTheme()
+    {
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), Qt::PartiallyChecked, Qt::CheckStateRole);
+        TableItemDelegate delegate;
+        for (const bool dark : {false, true}) {
+            ThemeManager::instance()->setTheme(dark ? Theme::Dark : Theme::Light);
+            QImage image(60, 30, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, 60, 30);
+            delegate.drawCheckBox(&painter, option, model.index(0, 0));
+            painter.end();
+            // The box (15, 5, 19, 19) is filled with the accent; its centre holds the icon's bar.
+            const QColor accent = ThemeManager::instance()->accentColor();
+            QCOMPARE(image.pixelColor(17, 14).rgb(), accent.rgb());
+            const QColor mark = image.pixelColor(24, 14);
+            QVERIFY(dark ? mark.lightness() < 60 : mark.lightness() > 200);
+        }
+        ThemeManager::instance()->setTheme(Theme::Light);
+    }
+
+    void treeIndicatorFollowsHorizontalScroll()
+    {
+        TreeWidget tree;
+        tree.setColumnCount(1);
+        tree.header()->setStretchLastSection(false);
+        tree.header()->resizeSection(0, 900);
+        auto *item = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("条目")});
+        tree.resize(300, 200);
+        tree.show();
+        tree.setCurrentItem(item);
+        item->setSelected(true);
+        const QRgb accent = ThemeManager::instance()->accentColor().rgb();
+        auto barPixel = [&] {
+            QImage image(tree.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            tree.viewport()->render(&image);
+            return image.pixelColor(5, tree.visualItemRect(item).center().y()).rgb();
+        };
+        QCOMPARE(barPixel(), accent);
+        QVERIFY(tree.horizontalScrollBar()->maximum() > 0);
+        tree.horizontalScrollBar()->setValue(20);
+        QVERIFY(barPixel() != accent);
     }
 
     void borders()
