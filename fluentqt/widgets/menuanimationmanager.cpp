@@ -74,11 +74,13 @@ void MenuAnimationManager::startSlide(const QPoint &end, int startOffsetY, int m
     m_positionAnimation->setStartValue(QPoint(end.x(), end.y() + startOffsetY));
     m_positionAnimation->setEndValue(end);
     m_menu->setWindowOpacity(1);
-    connect(m_positionAnimation, &QVariantAnimation::valueChanged, this,
-            [this, end, maskHeightCut](const QVariant &value) {
-                const QSize mask = maskSize();
-                updateMask(0, end.y() - value.toPoint().y(), mask.width(), mask.height() - maskHeightCut);
-            });
+    auto maskFor = [this, end, maskHeightCut](const QVariant &value) {
+        const QSize mask = maskSize();
+        updateMask(0, end.y() - value.toPoint().y(), mask.width(), mask.height() - maskHeightCut);
+    };
+    // The animation reports no change for its start value; the first frame needs the mask too.
+    maskFor(m_positionAnimation->startValue());
+    connect(m_positionAnimation, &QVariantAnimation::valueChanged, this, maskFor);
     connect(m_positionAnimation, &QAbstractAnimation::finished, this, [this] {
         clearMask();
         deleteLater();
@@ -94,10 +96,12 @@ void MenuAnimationManager::startFadeIn(const QPoint &end, int startOffsetY, int 
     m_menu->setWindowOpacity(0);
     m_opacityAnimation->setStartValue(0.0);
     m_opacityAnimation->setEndValue(1.0);
-    connect(m_positionAnimation, &QVariantAnimation::valueChanged, this, [this] {
+    auto maskAll = [this] {
         const QSize mask = maskSize();
         updateMask(0, 0, mask.width(), mask.height());
-    });
+    };
+    maskAll();
+    connect(m_positionAnimation, &QVariantAnimation::valueChanged, this, maskAll);
     connect(m_positionAnimation, &QAbstractAnimation::finished, this, [this] { clearMask(); });
     connect(m_group, &QAbstractAnimation::finished, this, [this] {
         clearMask();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -362,6 +363,30 @@ private slots:
         else
             QCOMPARE(menu->windowOpacity(), 1.0);
         QCOMPARE(menu->pos(), QPoint(x, y + shift));
+
+        // The slide runs 250 ms (fade-in types: 150 ms down, 200 ms up), the fade 150 ms.
+        const bool fadeIn = aniType == MenuAnimationType::FadeInDropDown || aniType == MenuAnimationType::FadeInPullUp;
+        QPropertyAnimation *slide = nullptr;
+        QPropertyAnimation *fade = nullptr;
+        for (QPropertyAnimation *animation : menu->findChildren<QPropertyAnimation *>())
+            (animation->propertyName() == "pos" ? slide : fade) = animation;
+        QVERIFY(slide && fade);
+        QCOMPARE(slide->duration(), fadeIn ? (pullUp ? 200 : 150) : 250);
+        QCOMPARE(slide->easingCurve().type(), QEasingCurve::OutQuad);
+        QCOMPARE(fade->propertyName(), QByteArray("windowOpacity"));
+        QCOMPARE(fade->duration(), 150);
+        QCOMPARE(fade->state() == QAbstractAnimation::Running, fadeIn);
+        // While it slides, the mask hides what lies above the final top edge (drop-down), cuts
+        // 28 px off the bottom (pull-up) or covers the whole menu (fade-in types).
+        const int maskWidth = w + 120;
+        const int maskHeight = h + 20;
+        QRect mask(0, 0, maskWidth, maskHeight);
+        if (!fadeIn && !pullUp)
+            mask = QRect(0, -shift, maskWidth, maskHeight);
+        else if (!fadeIn)
+            mask = QRect(0, 0, maskWidth, maskHeight - 28);
+        QCOMPARE(menu->mask().boundingRect(), mask);
+
         QTRY_COMPARE(menu->pos(), QPoint(x, y));
         QTRY_COMPARE(menu->windowOpacity(), 1.0);
         // The manager is gone once its animation ended, and the mask with it.
