@@ -61,8 +61,13 @@ ButtonStatus buttonStatusForSeverity(InfoBarSeverity severity)
 
 void registerButtonStatusTypes()
 {
-    qRegisterMetaType<FluentQt::ButtonStatus>("FluentQt::ButtonStatus");
-    qRegisterMetaType<FluentQt::InfoBarSeverity>("FluentQt::InfoBarSeverity");
+    // Once per process; every status button's constructor asks.
+    static const bool registered = [] {
+        qRegisterMetaType<FluentQt::ButtonStatus>("FluentQt::ButtonStatus");
+        qRegisterMetaType<FluentQt::InfoBarSeverity>("FluentQt::InfoBarSeverity");
+        return true;
+    }();
+    Q_UNUSED(registered)
 }
 
 QColor neutralFillColor(bool enabled, bool hovered, bool pressed)
