@@ -9,6 +9,10 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using Access = DdCatalogTestAccess;
 using namespace DdTestBytes;
 
@@ -25,6 +29,7 @@ private slots:
     void randomBlobs();
     void oversizedCountsAndLengths();
     void indexesOutOfRange();
+    void pipeIsNotRead();
 
 private:
     static DdCatalog prepared(const DdTestDevice &device)
@@ -241,6 +246,26 @@ void TestDdBinaryHostileBytes::indexesOutOfRange()
     Access::literalStrings(catalog).clear();
     catalog.readVariables(path, device.sourceTag());
     QVERIFY(catalog.variables().at(2).enumValues.isEmpty());
+}
+
+void TestDdBinaryHostileBytes::pipeIsNotRead()
+{
+#ifdef Q_OS_UNIX
+    // Opening a pipe for reading waits for a writer: a reader that tried would never return.
+    const QString path = m_files.path(QStringLiteral("pipe.fm8"));
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const DdTestDevice device;
+    DdCatalog catalog = prepared(device);
+    readAll(catalog, path, device.sourceTag());
+    QVERIFY(catalog.fileHeaders().isEmpty());
+    QVERIFY(catalog.variables().isEmpty());
+    QString error;
+    QVERIFY(!catalog.readLiteralStrings(path, device.sourceTag(), &error));
+    QCOMPARE(error, QStringLiteral("pipe.fm8 不是普通文件"));
+    QVERIFY(readDdObjectTable(path, device.sourceTag()).isEmpty());
+#else
+    QSKIP("named pipes are a Unix test");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestDdBinaryHostileBytes)
