@@ -20,6 +20,7 @@ private slots:
     void varints();
     void varintRoundTrip();
     void bigEndianWordsAndHex();
+    void writerLayout();
     void headerSummary_data();
     void headerSummary();
     void headerOfMissingFile();
@@ -113,6 +114,41 @@ void TestDdBinaryFile::bigEndianWordsAndHex()
     QCOMPARE(hexBytesPrefix(bytes, -3), QString());
     QCOMPARE(ddNamePattern(QByteArray(127, 'a')), QByteArray());
     QCOMPARE(ddNamePattern("ab"), QByteArray::fromHex("3903616200"));
+}
+
+void TestDdBinaryFile::writerLayout()
+{
+    // The fixture's bytes spelled out by hand: if the writer drifted from the file layout,
+    // every reader test would check the readers against the wrong bytes.
+    DdTestFileWriter writer;
+    writer.addStrings({{"en", "Hi"}}, true);
+    writer.addVariable(0x4001, "pv", typeElement(0x84, 4));
+    writer.addLabel("pv", QStringLiteral("Pressure"));
+    QList<int> offsets;
+    const QByteArray bytes = writer.build(&offsets);
+
+    const QByteArray expected = QByteArray::fromHex(
+        // magic, region start 32, region length 27 (the entry less its 13-byte trailer), word 12
+        "7F3F5F77" "00000020" "0000001B" "00000000"
+        // manufacturer, device type, device and DD revision, bytes 23 and 24
+        "00003A" "1234" "01" "03" "02" "00"
+        // string table before the region
+        "7C656E7C486900"
+        // entry: body length 23, type 1, flag 0, id, four reserved bytes
+        "00000017" "01" "00" "00004001" "00000000"
+        // TYPE FLOAT of 4 bytes, then the identifier element holding the name element
+        "0F028404" "0107" "BA05" "3903707600"
+        // trailer
+        "00000000000000000000000000"
+        // label block after the region: length byte, identifier, NUL, varint, runs
+        "03707600" "0C" "7C656E7C5072657373757265");
+    QCOMPARE(bytes.toHex(' '), expected.toHex(' '));
+    QCOMPARE(offsets, QList<int>{32});
+
+    const QList<DdSymbol> symbols = readDdObjectTable(write(QStringLiteral("layout.fm8"), bytes), QString());
+    QCOMPARE(symbols.size(), 1);
+    QCOMPARE(symbols.first().name, QStringLiteral("pv"));
+    QCOMPARE(symbols.first().itemId, 0x4001u);
 }
 
 void TestDdBinaryFile::headerSummary_data()
