@@ -186,7 +186,29 @@ private slots:
         QCOMPARE(brush.blurredImage().size(), QSize(64, 48));
     }
 
-    // The offscreen platform has no screen capture: the brush paints tint and noise alone.
+    // What lies under the rectangle becomes the backdrop: a window of one colour gives that colour.
+    void grabTakesTheAreaBehind()
+    {
+        QWidget behind;
+        behind.setAutoFillBackground(true);
+        QPalette palette = behind.palette();
+        palette.setColor(QPalette::Window, QColor(20, 160, 60));
+        behind.setPalette(palette);
+        behind.setGeometry(80, 90, 200, 150);
+        behind.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&behind));
+        const QRect area(behind.geometry().topLeft() + QPoint(40, 30), QSize(60, 50));
+        AcrylicBrush brush(nullptr, 4, Qt::transparent, Qt::transparent, 0.0);
+        brush.grabImage(area);
+        if (brush.blurredImage().isNull())
+            QSKIP("this platform hands out no screen content");
+        QCOMPARE(brush.image().size(), area.size() * brush.image().devicePixelRatio());
+        const QImage blurred = brush.blurredImage();
+        QCOMPARE(blurred.pixelColor(blurred.width() / 2, blurred.height() / 2).rgb(), qRgb(20, 160, 60));
+    }
+
+    // Nothing to capture (no window under the rectangle on the offscreen platform): the brush
+    // paints tint and noise alone.
     void paintWithoutBackdrop()
     {
         AcrylicSurface surface;
