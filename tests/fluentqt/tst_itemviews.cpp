@@ -23,11 +23,17 @@ using namespace FluentQt;
 
 namespace {
 
+// The views have no background of their own: the snapshot lays them on the window colour of the theme.
 void saveSnapshot(QWidget *widget, const QString &name)
 {
     const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
+    if (dir.isEmpty())
+        return;
+    const bool dark = ThemeManager::instance()->effectiveTheme() == Theme::Dark;
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(dark ? QColor(32, 32, 32) : QColor(243, 243, 243));
+    widget->render(&image);
+    image.save(dir + QLatin1Char('/') + name);
 }
 
 // A shown three-column table with five rows.
