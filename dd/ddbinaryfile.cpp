@@ -167,8 +167,11 @@ bool readDdFileBytes(const QString &path, QByteArray *bytes, QString *error)
     }
     // Offsets in the records are ints; a larger file is no DD file (the input limits stop
     // far below this), and refusing it keeps every offset representable.
-    if (file.size() > std::numeric_limits<int>::max() / 2)
+    if (file.size() > std::numeric_limits<int>::max() / 2) {
+        if (error)
+            *error = QStringLiteral("%1 过大，无法读取").arg(QFileInfo(path).fileName());
         return false;
+    }
     *bytes = file.readAll();
     return true;
 }

@@ -30,6 +30,7 @@ private slots:
     void oversizedCountsAndLengths();
     void indexesOutOfRange();
     void pipeIsNotRead();
+    void oversizedFileIsRefused();
 
 private:
     static DdCatalog prepared(const DdTestDevice &device)
@@ -266,6 +267,28 @@ void TestDdBinaryHostileBytes::pipeIsNotRead()
 #else
     QSKIP("named pipes are a Unix test");
 #endif
+}
+
+void TestDdBinaryHostileBytes::oversizedFileIsRefused()
+{
+    // A sparse file past 1 GiB: its offsets would not fit the records, so nothing is read
+    // into memory at all.
+    const QString path = m_files.path(QStringLiteral("huge.fm8"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray::fromHex("7F3F5F77")) == 4);
+    if (!file.resize(qint64(1) << 30 | 16))
+        QSKIP("the scratch file system cannot hold a sparse file of 1 GiB");
+    file.close();
+    const DdTestDevice device;
+    DdCatalog catalog = prepared(device);
+    QString error;
+    QVERIFY(!catalog.readLiteralStrings(path, device.sourceTag(), &error));
+    QCOMPARE(error, QStringLiteral("huge.fm8 过大，无法读取"));
+    QVERIFY(readDdObjectTable(path, device.sourceTag()).isEmpty());
+    readAll(catalog, path, device.sourceTag());
+    QVERIFY(catalog.variables().isEmpty());
+    QVERIFY(catalog.menus().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDdBinaryHostileBytes)
