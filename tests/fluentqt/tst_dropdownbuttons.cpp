@@ -353,6 +353,14 @@ private slots:
         QCOMPARE(dropDown.count(), 1);
         QCOMPARE(clicked.count(), 0);
         QVERIFY(!split.flyout());
+
+        // The drop icon and its size reach the split drop button.
+        auto *drop = qobject_cast<SplitDropButton *>(split.dropButton());
+        split.setDropIcon(solidIcon(Qt::red));
+        QVERIFY(drop->customDropIcon());
+        split.setDropIconSize(QSize(12, 12));
+        QCOMPARE(drop->iconSize(), QSize(12, 12));
+        QCOMPARE(drop->maximumWidth(), 32);
     }
 
     void splitButtonsForwardAndOpenTheirFlyout()
