@@ -70,6 +70,40 @@ QString selectionMapText(const QByteArray &value, const QHash<quint32, DdSymbol>
     return QStringLiteral("%1: %2").arg(variableName, entries.join(QStringLiteral(", ")));
 }
 
+quint64 headerKey(quint8 typeCode, quint32 itemId)
+{
+    return (quint64(typeCode) << 32) | itemId;
+}
+
+// Length word offset of the first usable object of each wanted header (type code, 0x00,
+// item id): preceded by a length word of at least 10 that stays inside the file. One pass
+// over the file instead of one search per symbol, which a file of many small objects
+// would make quadratic.
+QHash<quint64, qsizetype> firstGraphicObjects(const QByteArray &bytes, const QList<DdSymbol> &symbols)
+{
+    QHash<quint64, qsizetype> found;
+    QSet<quint64> wanted;
+    bool typeWanted[256] = {};
+    for (const DdSymbol &symbol : symbols) {
+        const quint8 typeCode = quint8(graphicTypeCode(symbol.kind));
+        wanted.insert(headerKey(typeCode, symbol.itemId));
+        typeWanted[typeCode] = true;
+    }
+    const qsizetype size = bytes.size();
+    for (qsizetype g = 4; g + 6 <= size && found.size() < wanted.size(); ++g) {
+        const quint8 typeCode = ddByteAt(bytes, g);
+        if (!typeWanted[typeCode] || ddByteAt(bytes, g + 1) != 0)
+            continue;
+        const quint64 key = headerKey(typeCode, readBe32(bytes, g + 2));
+        if (!wanted.contains(key) || found.contains(key))
+            continue;
+        const qint64 length = readBe32(bytes, g - 4);
+        if (length >= 10 && length <= size - (g - 4))
+            found.insert(key, g - 4);
+    }
+    return found;
+}
+
 } // namespace
 
 int graphicTypeCode(const QString &kind)
@@ -296,23 +330,12 @@ void DdCatalog::readGraphicItems(const QString &path, const QString &source)
         [&](const DdSymbol &symbol) { return graphicTypeCode(symbol.kind) >= 0 && compatible(symbol); });
     const QHash<quint32, DdSymbol> &byId = selection.byId;
 
+    const QHash<quint64, qsizetype> objects = firstGraphicObjects(bytes, selection.selected);
     for (const DdSymbol &symbol : selection.selected) {
-        const int typeCode = graphicTypeCode(symbol.kind);
-
-        const QByteArray header = ddEntryStartPattern(quint8(typeCode), symbol.itemId);
-        qsizetype p = -1;
-        qint64 length = 0;
-        for (qsizetype g = bytes.indexOf(header); g >= 0; g = bytes.indexOf(header, g + 1)) {
-            if (g < 4)
-                continue;
-            length = readBe32(bytes, g - 4);
-            if (length >= 10 && length <= bytes.size() - (g - 4)) {
-                p = g - 4;
-                break;
-            }
-        }
+        const qsizetype p = objects.value(headerKey(quint8(graphicTypeCode(symbol.kind)), symbol.itemId), -1);
         if (p < 0)
             continue;
+        const qint64 length = readBe32(bytes, p);
         qsizetype end = findNextGraphicObject(bytes, int(p), int(length), byId);
         if (end <= p)
             end = qMin<qsizetype>(p + length + 512, bytes.size());
