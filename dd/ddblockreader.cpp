@@ -6,6 +6,29 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// First offset of the entry start 0x0C 0x00 + id of each wanted block, found in one pass
+// rather than one whole-file search per symbol.
+QHash<quint32, qsizetype> firstBlockStarts(const QByteArray &bytes, const QList<DdSymbol> &blocks)
+{
+    QSet<quint32> wanted;
+    for (const DdSymbol &symbol : blocks)
+        wanted.insert(symbol.itemId);
+    QHash<quint32, qsizetype> found;
+    const QByteArrayView view(bytes);
+    const QByteArrayView mark("\x0C\x00", 2);
+    for (qsizetype at = view.indexOf(mark); at >= 0 && at + 6 <= bytes.size() && found.size() < wanted.size();
+         at = view.indexOf(mark, at + 1)) {
+        const quint32 id = readBe32(bytes, at + 2);
+        if (wanted.contains(id) && !found.contains(id))
+            found.insert(id, at);
+    }
+    return found;
+}
+
+} // namespace
+
 void DdCatalog::readBlocks(const QString &path, const QString &source)
 {
     QByteArray bytes;
@@ -18,8 +41,9 @@ void DdCatalog::readBlocks(const QString &path, const QString &source)
     const QHash<quint32, DdSymbol> &byId = selection.byId;
 
     static const QByteArray entryMark = QByteArray::fromHex("0C00");
+    const QHash<quint32, qsizetype> starts = firstBlockStarts(bytes, selection.selected);
     for (const DdSymbol &symbol : selection.selected) {
-        const qsizetype start = bytes.indexOf(ddEntryStartPattern(0x0C, symbol.itemId));
+        const qsizetype start = starts.value(symbol.itemId, -1);
         if (start < 0)
             continue;
         const qsizetype limit = qMin(start + 700, bytes.size());
