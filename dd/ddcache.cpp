@@ -10,6 +10,10 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 const int kMaxFiles = 10000;
@@ -60,6 +64,13 @@ QString native(const QString &path)
 bool runExtractor(const QString &program, const QStringList &arguments, int timeoutMs, QString *standardError)
 {
     QProcess process;
+    // An encrypted entry makes both tools ask for a passphrase; with an open input or a terminal
+    // they would wait for one until the time-out. No input and no controlling terminal make them
+    // refuse the entry at once.
+    process.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    process.setChildProcessModifier([] { ::setsid(); });
+#endif
     process.start(program, arguments);
     const bool finished = process.waitForFinished(timeoutMs);
     if (!finished && process.state() != QProcess::NotRunning) {

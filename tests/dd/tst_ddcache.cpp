@@ -65,6 +65,7 @@ private slots:
     void overLimitArchives_data();
     void overLimitArchives();
     void importFailures();
+    void encryptedArchiveFailsWithoutWaiting();
     void extractionFallbackAndCombinedMessage();
     void extractedTreeLimits();
     void extractedTreeRefusesLinksAndSpecialFiles();
@@ -401,6 +402,26 @@ void TestDdCache::importFailures()
     qputenv("VELMORIX_DD_CACHE_ROOT", (blocker + "/cache").toUtf8());
     QVERIFY(!importDdZipToCache(zip, nullptr, &error));
     QCOMPARE(error, QStringLiteral("无法创建 DD 缓存目录: %1").arg(QDir::toNativeSeparators(blocker + "/cache")));
+}
+
+void TestDdCache::encryptedArchiveFailsWithoutWaiting()
+{
+    const QString source = m_work->filePath(QStringLiteral("src"));
+    QVERIFY(writeFile(source + "/0103.sym", "variable PV 1\n"));
+    const QString zip = makeZip(QStringLiteral("locked.zip"), source, {QStringLiteral("0103.sym")},
+                                {QStringLiteral("--options"), QStringLiteral("zip:encryption=zipcrypt"),
+                                 QStringLiteral("--passphrase"), QStringLiteral("secret")});
+    QVERIFY(!zip.isEmpty());
+
+    // Both tools would ask for the passphrase; the import must refuse the archive, not wait out
+    // the one- and two-minute time-outs for an answer nobody gives.
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    QVERIFY(!importDdZipToCache(zip, nullptr, &error));
+    QVERIFY2(clock.elapsed() < 30000, "the import waited for a passphrase");
+    QVERIFY(error.startsWith(QStringLiteral("无法解压 DD zip。")));
+    QVERIFY(stagingLeftovers().isEmpty());
 }
 
 void TestDdCache::extractionFallbackAndCombinedMessage()
