@@ -1,5 +1,6 @@
 #include "dd/ddbinaryfile.h"
 
+#include "dd/ddfileset.h"
 #include "dd/ddnamepatternindex.h"
 
 #include <QFile>
@@ -140,25 +141,10 @@ QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
     return runs;
 }
 
-namespace {
-
-// A pipe, socket or device found among the files would block the open or never end the
-// read; only regular files (or what a link points to) are read.
-bool isSpecialFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
-}
-
-} // namespace
-
 bool readDdFileBytes(const QString &path, QByteArray *bytes, QString *error)
 {
-    if (isSpecialFile(path)) {
-        if (error)
-            *error = QStringLiteral("%1 不是普通文件").arg(QFileInfo(path).fileName());
+    if (refuseSpecialFile(path, error))
         return false;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
@@ -474,7 +460,7 @@ QByteArray ddEntryStartPattern(quint8 typeCode, quint32 itemId)
 
 void DdCatalog::readFileHeader(const QString &path)
 {
-    if (isSpecialFile(path))
+    if (refuseSpecialFile(path, nullptr))
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))

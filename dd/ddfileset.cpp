@@ -78,6 +78,16 @@ bool isDdBinaryOrSymbolFile(const QFileInfo &file)
     return suffix == QLatin1String("sym") || suffix == QLatin1String("fm8") || suffix == QLatin1String("fm6");
 }
 
+bool refuseSpecialFile(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile() || info.isDir())
+        return false;
+    if (error)
+        *error = QStringLiteral("%1 不是普通文件").arg(info.fileName());
+    return true;
+}
+
 bool isPathInsideRoot(const QString &root, const QString &path)
 {
     const QString relative = QDir(root).relativeFilePath(path);
@@ -179,6 +189,8 @@ QString ddRevisionTagFromName(const QString &fileName)
 
 QString ddRevisionTagFromHeader(const QString &filePath)
 {
+    if (refuseSpecialFile(filePath, nullptr))
+        return QString();
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return QString();

@@ -15,6 +15,11 @@ bool isDdDeviceMarkerFile(const QFileInfo &file);
 bool isDdSummaryTextFile(const QFileInfo &file);
 bool isDdBinaryOrSymbolFile(const QFileInfo &file);
 
+// True for a path that exists but is neither a regular file (or a link to one) nor a
+// directory: a pipe, socket or device would block the open or never end the read. The
+// error, when given, receives the reader's text for it.
+bool refuseSpecialFile(const QString &path, QString *error);
+
 bool isPathInsideRoot(const QString &root, const QString &path);
 
 QString ddFileBaseKey(const QFileInfo &file);

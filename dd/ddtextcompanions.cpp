@@ -1,6 +1,7 @@
 #include "dd/ddtextcompanions.h"
 
 #include "dd/ddcatalog.h"
+#include "dd/ddfileset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +18,11 @@ const QRegularExpression &whitespaceRuns()
     return pattern;
 }
 
-// Opens a text table; false for a missing file (error untouched) or an unopenable one (error set).
+// Opens a text table; false for a missing file (error untouched) or an unopenable one (error set),
+// which includes a pipe or device: opening one would wait for a writer.
 bool openTable(QFile &file, QString *error)
 {
-    if (!QFileInfo::exists(file.fileName()))
+    if (!QFileInfo::exists(file.fileName()) || refuseSpecialFile(file.fileName(), error))
         return false;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (error)

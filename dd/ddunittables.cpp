@@ -1,6 +1,7 @@
 #include "dd/ddunittables.h"
 
 #include "dd/ddcatalog.h"
+#include "dd/ddfileset.h"
 
 #include <QFile>
 
@@ -132,6 +133,8 @@ QHash<int, DdEnumValue> scanDdUnitIndex(const QByteArray &bytes)
 
 void DdCatalog::readUnitTable(const QString &path)
 {
+    if (refuseSpecialFile(path, nullptr))
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
