@@ -3,7 +3,12 @@
 #include "dd/ddsymbol.h"
 #include "tests/support/ddfiles/ddtestfilewriter.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 // Small pieces the reader tests share: a scratch directory for the files they write and
 // symbols built in one line.
@@ -32,4 +37,16 @@ inline DdSymbol makeDdSymbol(const QString &kind, const QString &name, quint32 i
     symbol.itemId = itemId;
     symbol.source = source;
     return symbol;
+}
+
+// A named pipe at path; false where the platform has none. Opening one for reading waits
+// for a writer, so a reader that tried would never return.
+inline bool makeNamedPipe(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
 }

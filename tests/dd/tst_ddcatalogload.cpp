@@ -1,6 +1,7 @@
 #include "dd/ddcache.h"
 #include "dd/ddcatalog.h"
 #include "tests/dd/ddcatalogtestaccess.h"
+#include "tests/dd/ddreadertesthelpers.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 
@@ -72,6 +73,9 @@ private slots:
     void emptySummaryFails();
     void linkedDdFileRefused();
     void severalLeaves();
+    void pipesAmongDdFilesAreSkipped();
+    void pipesInPlaceOfDdFiles_data();
+    void pipesInPlaceOfDdFiles();
     void zipPackageFailures_data();
     void zipPackageFailures();
 
@@ -354,6 +358,83 @@ void TestDdCatalogLoad::severalLeaves()
     QVERIFY(!catalog.load(path("set"), &error));
     QCOMPARE(error, QStringLiteral("发现 2 个 DD 叶子目录，请指定一个具体设备目录: one, two"));
     QVERIFY(catalog.variables().isEmpty());
+}
+
+// Nobody ever writes to the pipes below: a reader that opened one would wait until the
+// time-out, so these tests finish only when every pipe is passed over.
+void TestDdCatalogLoad::pipesAmongDdFilesAreSkipped()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("named pipes are a Unix test");
+#endif
+    writeDevice(QStringLiteral("pkg/set"));
+    DdCatalog plain;
+    QString error;
+    QVERIFY2(plain.load(path("pkg/set"), &error), qPrintable(error));
+
+    QVERIFY(makeNamedPipe(path("pipe")));
+    for (const char *name : {"pkg/set/x.fm8", "pkg/set/sub/symbols.txt", "pkg/0104.imp"})
+        QVERIFY(QDir().mkpath(QFileInfo(path(name)).absolutePath()) && makeNamedPipe(path(name)));
+    // Links reach the readers by name; the suffixes cover every reader of the load.
+    for (const char *name : {"pkg/set/0104.fm8", "pkg/set/0105.fm6", "pkg/set/0104.sym", "pkg/set/shapes.txt",
+                             "pkg/set/0104.imp", "pkg/set/0104.im8", "pkg/set/0104.fms", "pkg/set/0104.aot",
+                             "pkg/0105.aot"})
+        QVERIFY(QFile::link(path("pipe"), path(name)));
+
+    DdCatalog catalog;
+    error = QStringLiteral("stale");
+    QVERIFY2(catalog.load(path("pkg"), &error), qPrintable(error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(catalog.directory(), path("pkg/set"));
+    QCOMPARE(Access::symbols(catalog).size(), Access::symbols(plain).size());
+    QCOMPARE(catalog.variables().size(), plain.variables().size());
+    QCOMPARE(catalog.objects().size(), plain.objects().size());
+    QCOMPARE(catalog.fileHeaders().size(), 1);
+}
+
+void TestDdCatalogLoad::pipesInPlaceOfDdFiles_data()
+{
+    QTest::addColumn<QStringList>("pipes");
+    QTest::addColumn<QStringList>("linkedPipes");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("only pipes with DD names") << QStringList{"set/0103.fm8", "set/symbols.txt"} << QStringList{} << "set"
+                                              << QStringLiteral("未发现可建立设备目录的 DD 对象文件（.sym/.fm8/.fm6/symbols.txt/shapes.txt）");
+    // An empty symbols.txt makes the leaf; the refused table is the load's only reader error.
+    QTest::newRow("linked pipe as symbol table") << QStringList{} << QStringList{"set/0103.sym"} << "set"
+                                                 << QStringLiteral("0103.sym 不是普通文件");
+    QTest::newRow("linked pipe as shapes.txt") << QStringList{} << QStringList{"set/shapes.txt"} << "set"
+                                               << QStringLiteral("shapes.txt 不是普通文件");
+    QTest::newRow("pipe as the input file") << QStringList{"set/0103.fm8"} << QStringList{} << "set/0103.fm8"
+                                            << QStringLiteral("暂不支持该 DD 输入类型: fm8");
+    QTest::newRow("pipe as the package") << QStringList{"device.zip"} << QStringList{} << "device.zip"
+                                         << QStringLiteral("DD 压缩包不存在: %1");
+}
+
+void TestDdCatalogLoad::pipesInPlaceOfDdFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("named pipes are a Unix test");
+#endif
+    QFETCH(QStringList, pipes);
+    QFETCH(QStringList, linkedPipes);
+    QFETCH(QString, input);
+    QFETCH(QString, message);
+    QVERIFY(QDir().mkpath(path("set")));
+    for (const QString &name : std::as_const(pipes))
+        QVERIFY(makeNamedPipe(path(name)));
+    if (!linkedPipes.isEmpty()) {
+        QVERIFY(writeText(path("set/symbols.txt"), QByteArray()));
+        QVERIFY(makeNamedPipe(path("pipe")));
+    }
+    for (const QString &name : std::as_const(linkedPipes))
+        QVERIFY(QFile::link(path("pipe"), path(name)));
+
+    DdCatalog catalog;
+    QString error;
+    QVERIFY(!catalog.load(path(input), &error));
+    QCOMPARE(error, message.contains(QLatin1String("%1")) ? message.arg(path(input)) : message);
+    QVERIFY(catalog.directory().isEmpty());
 }
 
 void TestDdCatalogLoad::zipPackageFailures_data()

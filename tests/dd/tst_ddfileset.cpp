@@ -1,5 +1,6 @@
 #include "dd/ddcatalog.h"
 #include "dd/ddfileset.h"
+#include "tests/dd/ddreadertesthelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,7 @@ private slots:
     void revisionTagFromName_data();
     void revisionTagFromName();
     void revisionTagFromHeader();
+    void specialFiles();
     void baseAndGroupKeys();
     void preferredBinary();
     void gridPositionCode_data();
@@ -223,6 +225,40 @@ void TestDdFileSet::revisionTagFromHeader()
     QVERIFY(touch(wrong, wrongMagic));
     QVERIFY(ddRevisionTagFromHeader(wrong).isEmpty());
     QVERIFY(ddRevisionTagFromHeader(tmp.filePath(QStringLiteral("missing.fm8"))).isEmpty());
+}
+
+void TestDdFileSet::specialFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("named pipes are a Unix test");
+#endif
+    QTemporaryDir tmp;
+    const QString pipe = tmp.filePath(QStringLiteral("0103.fm8"));
+    const QString link = tmp.filePath(QStringLiteral("0104.fm8"));
+    QVERIFY(makeNamedPipe(pipe));
+    QVERIFY(QFile::link(pipe, link));
+    const QString regular = tmp.filePath(QStringLiteral("good.fm8"));
+    QVERIFY(touch(regular, binaryHeader(40, 1, 3)));
+    QVERIFY(QFile::link(regular, tmp.filePath(QStringLiteral("alias.fm8"))));
+
+    // Nobody writes to the pipe: opening it for the header would wait until the time-out.
+    for (const QString &path : {pipe, link}) {
+        const QFileInfo info(path);
+        QVERIFY(!isDdObjectFile(info) && !isDdDeviceMarkerFile(info) && !isDdBinaryOrSymbolFile(info));
+        QVERIFY(ddRevisionTagFromHeader(path).isEmpty());
+        QString error;
+        QVERIFY(refuseSpecialFile(path, &error));
+        QCOMPARE(error, QStringLiteral("%1 不是普通文件").arg(info.fileName()));
+        QVERIFY(refuseSpecialFile(path, nullptr));
+    }
+    QCOMPARE(ddRevisionTagFromHeader(tmp.filePath(QStringLiteral("alias.fm8"))), QStringLiteral("01/03"));
+
+    // Regular files, links to them, directories and missing paths are left to the readers.
+    QString error = QStringLiteral("kept");
+    for (const QString &name : {QStringLiteral("good.fm8"), QStringLiteral("alias.fm8"), QString(), QStringLiteral("missing.fm8")})
+        QVERIFY(!refuseSpecialFile(tmp.filePath(name), &error));
+    QCOMPARE(error, QStringLiteral("kept"));
+    QCOMPARE(findDdLeafDirectories(tmp.path()), QList<QString>{QDir(tmp.path()).absolutePath()});
 }
 
 void TestDdFileSet::baseAndGroupKeys()

@@ -1,6 +1,7 @@
 #include "dd/ddcatalog.h"
 #include "dd/ddtextcompanions.h"
 #include "tests/dd/ddcatalogtestaccess.h"
+#include "tests/dd/ddreadertesthelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@ private slots:
     void shapes();
     void importTable();
     void missingAndUnopenableFiles();
+    void pipesAreNotRead_data();
+    void pipesAreNotRead();
 
 private:
     QString write(const QString &name, const QByteArray &content);
@@ -227,6 +230,53 @@ void TestDdTextCompanions::missingAndUnopenableFiles()
 
     QVERIFY(catalog.parseSymbolTable(write(QStringLiteral("empty.sym"), QByteArray()), QString(), &error));
     QVERIFY(Access::symbols(catalog).isEmpty());
+}
+
+void TestDdTextCompanions::pipesAreNotRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("symbols.txt") << "symbols.txt" << false << "symbols";
+    QTest::newRow("sym") << "0103.sym" << false << "symbols";
+    QTest::newRow("sym through a link") << "0104.sym" << true << "symbols";
+    QTest::newRow("shapes.txt") << "shapes.txt" << false << "shapes";
+    QTest::newRow("shapes.txt through a link") << "Shapes.TXT" << true << "shapes";
+    QTest::newRow("imp") << "0103.imp" << false << "imports";
+    QTest::newRow("im8 through a link") << "0103.im8" << true << "imports";
+}
+
+void TestDdTextCompanions::pipesAreNotRead()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("named pipes are a Unix test");
+#endif
+    QFETCH(QString, name);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, reader);
+    // Nobody writes to the pipe: a reader that opened it would wait here until the time-out.
+    const QString path = m_dir->filePath(name);
+    const QString pipe = throughLink ? m_dir->filePath(QStringLiteral("pipe")) : path;
+    QVERIFY(makeNamedPipe(pipe));
+    if (throughLink)
+        QVERIFY(QFile::link(pipe, path));
+
+    DdCatalog catalog;
+    QString error = QStringLiteral("kept");
+    bool read = true;
+    if (reader == QLatin1String("symbols"))
+        read = catalog.parseSymbolTable(path, QStringLiteral("01/03"), &error);
+    else if (reader == QLatin1String("shapes"))
+        read = catalog.parseShapesTxt(path, &error);
+    else
+        read = catalog.parseImpFile(path, QStringLiteral("01/03"), &error);
+    // Refused like a file that cannot be opened: false, with the reason in the reader error text.
+    QVERIFY(!read);
+    QCOMPARE(error, QStringLiteral("%1 不是普通文件").arg(name));
+    QVERIFY(Access::symbols(catalog).isEmpty());
+    QVERIFY(Access::variables(catalog).isEmpty());
+    QVERIFY(Access::imports(catalog).isEmpty());
+    QVERIFY(!catalog.parseSymbolTable(path, QString(), nullptr));
 }
 
 QTEST_APPLESS_MAIN(TestDdTextCompanions)

@@ -1,6 +1,7 @@
 #include "dd/ddcatalog.h"
 #include "dd/ddunittables.h"
 #include "tests/dd/ddcatalogtestaccess.h"
+#include "tests/dd/ddreadertesthelpers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,6 +62,7 @@ private slots:
     void unitIndex();
     void truncatedBytesAreSafe();
     void mergeOverFiles();
+    void pipeIsNotRead();
 };
 
 void TestDdUnitTables::languageTexts_data()
@@ -196,6 +198,26 @@ void TestDdUnitTables::mergeOverFiles()
     longer.readUnitTable(dir.filePath(QStringLiteral("b.fm8")));
     longer.readUnitTable(dir.filePath(QStringLiteral("c.fm8")));
     QCOMPARE(Access::units(longer).first().name, QStringLiteral("C0"));
+}
+
+void TestDdUnitTables::pipeIsNotRead()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("named pipes are a Unix test");
+#endif
+    // Nobody writes to the pipe: opening it would wait until the time-out.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("0103.fm8"));
+    QVERIFY(makeNamedPipe(pipe));
+    QVERIFY(QFile::link(pipe, dir.filePath(QStringLiteral("alias.fm6"))));
+    DdCatalog catalog;
+    const DdEnumValue bar{7, QStringLiteral("bar"), QStringLiteral("bar"), QString()};
+    Access::units(catalog) = {bar};
+    Access::unitIndex(catalog).insert(7, bar);
+    catalog.readUnitTable(pipe);
+    catalog.readUnitTable(dir.filePath(QStringLiteral("alias.fm6")));
+    QCOMPARE(Access::units(catalog).size(), 1);
+    QCOMPARE(Access::unitIndex(catalog).size(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestDdUnitTables)
