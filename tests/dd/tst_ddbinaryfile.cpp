@@ -33,6 +33,8 @@ private slots:
     void objectTableRefusesBadRegions();
     void objectTableRegionStartBound();
     void objectTablePrefersHigherChainOnTie();
+    void objectTableTieInsideFirstEntry_data();
+    void objectTableTieInsideFirstEntry();
     void objectTableSkipsAmbiguousNamesAndBlocks();
     void kindNames_data();
     void kindNames();
@@ -383,6 +385,44 @@ void TestDdBinaryFile::objectTablePrefersHigherChainOnTie()
     for (const DdSymbol &symbol : readDdObjectTable(write(QStringLiteral("tie.fm8"), writer.build()), QString()))
         names << symbol.name;
     QCOMPARE(names, QStringList({QStringLiteral("hidden_var"), QStringLiteral("last_var")}));
+}
+
+void TestDdBinaryFile::objectTableTieInsideFirstEntry_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("four letters") << QByteArray("int8") << true;
+    QTest::newRow("five letters") << QByteArray("int_8") << false;
+    QTest::newRow("six letters") << QByteArray("int_16") << true;
+}
+
+void TestDdBinaryFile::objectTableTieInsideFirstEntry()
+{
+    // With a zero reserved field and a 0F type tag the first entry reads 00 00 00 0F from
+    // offset 11: a candidate of length 15. For a body of 26 bytes (a type attribute with its
+    // size byte and a five-letter name) that candidate ends where the real entry ends, so its
+    // chain is as long as the real one and, starting higher, is taken: the first entry is
+    // walked over unlisted. Its variable is still read once its symbol is known.
+    QFETCH(QByteArray, name);
+    QFETCH(bool, listed);
+    DdTestFileWriter writer;
+    writer.addVariable(0x4001, name, typeElement(0x82, 1));
+    writer.addVariable(0x4002, "second", typeElement(0x84, 4));
+    const QString path = write(QStringLiteral("tie.fm8"), writer.build());
+
+    QStringList names;
+    for (const DdSymbol &symbol : readDdObjectTable(path, QStringLiteral("01/03")))
+        names << symbol.name;
+    QCOMPARE(names, listed ? QStringList({QString::fromLatin1(name), QStringLiteral("second")})
+                           : QStringList{QStringLiteral("second")});
+
+    DdCatalog catalog;
+    Access::symbols(catalog).append(makeDdSymbol(QStringLiteral("variable"), QString::fromLatin1(name), 0x4001,
+                                                 QStringLiteral("01/03")));
+    catalog.readVariables(path, QStringLiteral("01/03"));
+    QCOMPARE(catalog.variables().size(), 1);
+    QCOMPARE(catalog.variables().first().typeName, QStringLiteral("INTEGER"));
+    QCOMPARE(catalog.variables().first().sizeBytes, 1);
 }
 
 void TestDdBinaryFile::objectTableSkipsAmbiguousNamesAndBlocks()
