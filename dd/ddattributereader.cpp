@@ -1,8 +1,8 @@
 #include "dd/ddattributereader.h"
 
 #include "dd/ddbinaryfile.h"
+#include "dd/ddliteraltextindex.h"
 
-#include <QFileInfo>
 #include <QMap>
 
 #include <algorithm>
@@ -249,6 +249,16 @@ void parseEnumerationTable(const QByteArray &objectBytes, const QList<DdEnumValu
 {
     if (!values)
         return;
+    parseIndexedEnumerationTable(objectBytes, unitTable, unitIndex, DdLiteralTextIndex(literalStrings), fileName,
+                                 variableName, values);
+}
+
+void parseIndexedEnumerationTable(const QByteArray &objectBytes, const QList<DdEnumValue> &unitTable,
+                                  const QHash<int, DdEnumValue> &unitIndex, const DdLiteralTextIndex &literalStrings,
+                                  const QString &fileName, const QString &variableName, QList<DdEnumValue> *values)
+{
+    if (!values)
+        return;
     values->clear();
 
     QMap<int, DdEnumValue> recorded;
@@ -262,8 +272,8 @@ void parseEnumerationTable(const QByteArray &objectBytes, const QList<DdEnumValu
                 if (entry.usable) {
                     DdEnumValue value;
                     value.value = entry.value;
-                    value.textEn = literalTextFor(literalStrings, QStringLiteral("en"), entry.stringNumber, fileName).trimmed();
-                    value.textZh = literalTextFor(literalStrings, QStringLiteral("zh"), entry.stringNumber, fileName).trimmed();
+                    value.textEn = literalStrings.text(QStringLiteral("en"), entry.stringNumber, fileName).trimmed();
+                    value.textZh = literalStrings.text(QStringLiteral("zh"), entry.stringNumber, fileName).trimmed();
                     if (!value.textEn.isEmpty() || !value.textZh.isEmpty())
                         recorded.insert(value.value, value);
                 }
@@ -317,20 +327,5 @@ void parseEnumerationTable(const QByteArray &objectBytes, const QList<DdEnumValu
 QString literalTextFor(const QList<DdLiteralString> &strings, const QString &language, int index,
                        const QString &fileName)
 {
-    const QString baseName = QFileInfo(fileName).completeBaseName();
-    const DdLiteralString *sameBase = nullptr;
-    const DdLiteralString *first = nullptr;
-    for (const DdLiteralString &literal : strings) {
-        if (literal.index != index || literal.language.compare(language, Qt::CaseInsensitive) != 0)
-            continue;
-        if (literal.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
-            return literal.text;
-        if (!sameBase && QFileInfo(literal.fileName).completeBaseName().compare(baseName, Qt::CaseInsensitive) == 0)
-            sameBase = &literal;
-        if (!first)
-            first = &literal;
-    }
-    if (sameBase)
-        return sameBase->text;
-    return first ? first->text : QString();
+    return DdLiteralTextIndex(strings).text(language, index, fileName);
 }

@@ -4,6 +4,7 @@
 #include "dd/ddbinaryfile.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddkeys.h"
+#include "dd/ddliteraltextindex.h"
 #include "dd/ddnamepatternindex.h"
 
 #include <QFileInfo>
@@ -115,6 +116,7 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
             known[m_variables.at(i).name].append(i);
     }
     const DdNamePatternIndex namePatterns(bytes, symbols);
+    const DdLiteralTextIndex literalTexts(m_literalStrings);
     for (const DdSymbol &symbol : symbols) {
         if (symbol.kind != QLatin1String("variable") || normalizeDdDeviceKey(symbol.source) != sourceKey)
             continue;
@@ -130,8 +132,8 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
             continue;
 
         QList<DdEnumValue> enumValues;
-        parseEnumerationTable(attributes + enumerationElementAt(bytes, at.nameEnd), m_units, m_unitIndex,
-                              m_literalStrings, fileName, symbol.name, &enumValues);
+        parseIndexedEnumerationTable(attributes + enumerationElementAt(bytes, at.nameEnd), m_units, m_unitIndex,
+                                     literalTexts, fileName, symbol.name, &enumValues);
         if (!enumValues.isEmpty())
             m_enumValuesByVariable.insert(ddSourceNameKey(source, symbol.name), enumValues);
 

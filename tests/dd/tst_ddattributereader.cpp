@@ -1,5 +1,6 @@
 #include "dd/ddattributereader.h"
 #include "dd/ddbinaryfile.h"
+#include "dd/ddliteraltextindex.h"
 #include "tests/support/ddfiles/ddtestbytes.h"
 
 #include <QtTest>
@@ -27,6 +28,7 @@ private slots:
     void longEntryRules();
     void shortEnumerationTexts_data();
     void shortEnumerationTexts();
+    void literalTextPreference_data();
     void literalTextPreference();
 
 private:
@@ -340,15 +342,41 @@ void TestDdAttributeReader::shortEnumerationTexts()
     QCOMPARE(describe(values), described);
 }
 
+void TestDdAttributeReader::literalTextPreference_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("same file, later in the list") << "en" << 3 << "0103.fm8" << "same file";
+    QTest::newRow("same base name") << "En" << 3 << "0103.fm6" << "same base";
+    QTest::newRow("first of two same-base candidates") << "en" << 5 << "dev.1.fm8" << "first dotted";
+    QTest::newRow("base name up to the last suffix") << "en" << 5 << "DEV.1.aot" << "first dotted";
+    QTest::newRow("no file relation: first candidate") << "en" << 3 << "9999.fm8" << "first";
+    QTest::newRow("only the requested language") << "zh" << 5 << "dev.fm8" << QStringLiteral("中文");
+    QTest::newRow("language not present") << "zh" << 3 << "0103.fm8" << QString();
+    QTest::newRow("number not present") << "en" << -1 << "0103.fm8" << QString();
+    QTest::newRow("empty file name") << "en" << 4 << QString() << "other";
+}
+
+// The one-off lookup and the index a reader keeps for a whole file follow one preference.
 void TestDdAttributeReader::literalTextPreference()
 {
-    const QList<DdLiteralString> strings{literal("en", 3, "first", "x.fms"), literal("EN", 3, "same base", "0103.AOT"),
-                                         literal("en", 3, "same file", "0103.FM8"), literal("en", 4, "other", "0103.fm8")};
-    QCOMPARE(literalTextFor(strings, "en", 3, "0103.fm8"), QStringLiteral("same file"));
-    QCOMPARE(literalTextFor(strings, "En", 3, "0103.fm6"), QStringLiteral("same base"));
-    QCOMPARE(literalTextFor(strings, "en", 3, "9999.fm8"), QStringLiteral("first"));
-    QCOMPARE(literalTextFor(strings, "zh", 3, "0103.fm8"), QString());
-    QCOMPARE(literalTextFor(strings, "en", -1, "0103.fm8"), QString());
+    QFETCH(QString, language);
+    QFETCH(int, index);
+    QFETCH(QString, fileName);
+    QFETCH(QString, text);
+    const QList<DdLiteralString> strings{literal("en", 3, "first", "x.fms"),
+                                         literal("EN", 3, "same base", "0103.AOT"),
+                                         literal("en", 3, "same file", "0103.FM8"),
+                                         literal("en", 4, "other", "0103.fm8"),
+                                         literal("en", 5, "undotted", "dev.fms"),
+                                         literal("zh", 5, QStringLiteral("中文"), "dev.1.fms"),
+                                         literal("en", 5, "first dotted", "dev.1.fms"),
+                                         literal("en", 5, "second dotted", "Dev.1.fm6")};
+    QCOMPARE(literalTextFor(strings, language, index, fileName), text);
+    QCOMPARE(DdLiteralTextIndex(strings).text(language, index, fileName), text);
 }
 
 QTEST_GUILESS_MAIN(TestDdAttributeReader)

@@ -1,0 +1,38 @@
+#include "dd/ddliteraltextindex.h"
+
+#include <QFileInfo>
+
+DdLiteralTextIndex::DdLiteralTextIndex(const QList<DdLiteralString> &strings)
+    : m_strings(strings)
+{
+    for (qsizetype i = 0; i < m_strings.size(); ++i) {
+        const DdLiteralString &literal = m_strings.at(i);
+        m_byNumber[literal.index].append(i);
+        if (!m_completeBaseNames.contains(literal.fileName))
+            m_completeBaseNames.insert(literal.fileName, QFileInfo(literal.fileName).completeBaseName());
+    }
+}
+
+QString DdLiteralTextIndex::text(const QString &language, int index, const QString &fileName) const
+{
+    const auto candidates = m_byNumber.constFind(index);
+    if (candidates == m_byNumber.constEnd())
+        return {};
+    const QString baseName = QFileInfo(fileName).completeBaseName();
+    const DdLiteralString *sameBase = nullptr;
+    const DdLiteralString *first = nullptr;
+    for (qsizetype i : candidates.value()) {
+        const DdLiteralString &literal = m_strings.at(i);
+        if (literal.language.compare(language, Qt::CaseInsensitive) != 0)
+            continue;
+        if (literal.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return literal.text;
+        if (!sameBase && m_completeBaseNames.value(literal.fileName).compare(baseName, Qt::CaseInsensitive) == 0)
+            sameBase = &literal;
+        if (!first)
+            first = &literal;
+    }
+    if (sameBase)
+        return sameBase->text;
+    return first ? first->text : QString();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "dd/ddliteralstring.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The strings of a catalogue grouped by string number, so that looking up the text of one
+// number visits only the few strings that carry it (one per language and file) instead of the
+// whole table. Gives exactly what literalTextFor gives over the same list.
+class DdLiteralTextIndex
+{
+public:
+    explicit DdLiteralTextIndex(const QList<DdLiteralString> &strings);
+
+    QString text(const QString &language, int index, const QString &fileName) const;
+
+private:
+    QList<DdLiteralString> m_strings;
+    QHash<int, QList<qsizetype>> m_byNumber;   // string number -> positions in list order
+    QHash<QString, QString> m_completeBaseNames; // file name as stored -> name without its last suffix
+};
