@@ -9,10 +9,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 using Access = DdCatalogTestAccess;
 using namespace DdTestBytes;
 
@@ -254,7 +250,7 @@ void TestDdBinaryHostileBytes::pipeIsNotRead()
 #ifdef Q_OS_UNIX
     // Opening a pipe for reading waits for a writer: a reader that tried would never return.
     const QString path = m_files.path(QStringLiteral("pipe.fm8"));
-    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QVERIFY(makeNamedPipe(path));
     const DdTestDevice device;
     DdCatalog catalog = prepared(device);
     readAll(catalog, path, device.sourceTag());
