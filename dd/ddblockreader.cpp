@@ -42,6 +42,7 @@ void DdCatalog::readBlocks(const QString &path, const QString &source)
 
     static const QByteArray entryMark = QByteArray::fromHex("0C00");
     const QHash<quint32, qsizetype> starts = firstBlockStarts(bytes, selection.selected);
+    DdRecordsByName<DdBlock> blocks(m_blocks);
     for (const DdSymbol &symbol : selection.selected) {
         const qsizetype start = starts.value(symbol.itemId, -1);
         if (start < 0)
@@ -110,7 +111,7 @@ void DdCatalog::readBlocks(const QString &path, const QString &source)
         if (block.blockMembers.isEmpty())
             continue;
 
-        mergeDdRecord(
+        blocks.merge(
             m_blocks, block, [&](const DdBlock &existing) { return existing.name == block.name; },
             [&](const DdBlock &existing) { return block.blockMembers.size() < existing.blockMembers.size(); });
     }

@@ -331,6 +331,7 @@ void DdCatalog::readGraphicItems(const QString &path, const QString &source)
     const QHash<quint32, DdSymbol> &byId = selection.byId;
 
     const QHash<quint64, qsizetype> objects = firstGraphicObjects(bytes, selection.selected);
+    DdRecordsByName<DdGraphicItem> items(m_graphicItems);
     for (const DdSymbol &symbol : selection.selected) {
         const qsizetype p = objects.value(headerKey(quint8(graphicTypeCode(symbol.kind)), symbol.itemId), -1);
         if (p < 0)
@@ -382,7 +383,7 @@ void DdCatalog::readGraphicItems(const QString &path, const QString &source)
             item.labelZh = ddItemLabelText(m_itemLabels, m_itemLabelIndex, item.name, QStringLiteral("zh"));
         }
 
-        mergeDdRecord(
+        items.merge(
             m_graphicItems, item,
             [&](const DdGraphicItem &existing) { return existing.kind == item.kind && existing.name == item.name; },
             [&](const DdGraphicItem &existing) { return item.objectLength < existing.objectLength; });

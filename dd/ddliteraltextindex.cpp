@@ -36,3 +36,12 @@ QString DdLiteralTextIndex::text(const QString &language, int index, const QStri
         return sameBase->text;
     return first ? first->text : QString();
 }
+
+QString DdLiteralTextIndex::firstText(const QString &language, int index) const
+{
+    for (qsizetype i : m_byNumber.value(index)) {
+        if (m_strings.at(i).language == language)
+            return m_strings.at(i).text;
+    }
+    return {};
+}

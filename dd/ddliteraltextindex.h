@@ -8,13 +8,15 @@
 
 // The strings of a catalogue grouped by string number, so that looking up the text of one
 // number visits only the few strings that carry it (one per language and file) instead of the
-// whole table. Gives exactly what literalTextFor gives over the same list.
+// whole table.
 class DdLiteralTextIndex
 {
 public:
     explicit DdLiteralTextIndex(const QList<DdLiteralString> &strings);
 
     QString text(const QString &language, int index, const QString &fileName) const;
+    // The first string of exactly this language and number, whatever its file.
+    QString firstText(const QString &language, int index) const;
 
 private:
     QList<DdLiteralString> m_strings;

@@ -3,12 +3,15 @@
 #include "dd/ddbinaryfile.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddkeys.h"
+#include "dd/ddliteraltextindex.h"
 #include "dd/ddmenugridlayout.h"
 #include "dd/ddnamepatternindex.h"
 #include "dd/ddreadersupport.h"
 
 #include <QFileInfo>
 #include <QSet>
+
+#include <optional>
 
 namespace {
 
@@ -28,15 +31,6 @@ qsizetype searchedEnd(const QByteArray &bytes, qsizetype nameEnd, qsizetype a, q
             end = qMin(end, nameEnd + found);
     }
     return end;
-}
-
-QString firstLiteral(const QList<DdLiteralString> &strings, const QString &language, int index)
-{
-    for (const DdLiteralString &literal : strings) {
-        if (literal.language == language && literal.index == index)
-            return literal.text;
-    }
-    return {};
 }
 
 void appendUnique(QList<QString> *list, const QString &name)
@@ -77,6 +71,8 @@ void DdCatalog::readMenus(const QString &path, const QString &source)
     const bool crossReferenceLabels = !symbolsSpanSeveralRevisions(m_symbols);
 
     const DdNamePatternIndex namePatterns(bytes, selection.selected);
+    DdRecordsByName<DdMenu> menus(m_menus);
+    std::optional<DdLiteralTextIndex> literals; // made when a menu first needs a string
     for (const DdSymbol &symbol : selection.selected) {
         const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x03, symbol.itemId, 300);
         if (!at.found)
@@ -134,8 +130,10 @@ void DdCatalog::readMenus(const QString &path, const QString &source)
         }
         if (crossReferenceLabels && m_crossReferenceIndex.contains(key)) {
             const int number = m_crossReferenceIndex.value(key);
+            if (!literals)
+                literals.emplace(m_literalStrings);
             const auto fill = [&](QString *label, const QString &language) {
-                const QString candidate = firstLiteral(m_literalStrings, language, number);
+                const QString candidate = literals->firstText(language, number);
                 if (label->isEmpty() && !candidate.isEmpty() && !parseGridPosition(candidate, nullptr, nullptr))
                     *label = candidate;
             };
@@ -143,7 +141,7 @@ void DdCatalog::readMenus(const QString &path, const QString &source)
             fill(&menu.labelZh, QStringLiteral("zh"));
         }
 
-        mergeDdRecord(
+        menus.merge(
             m_menus, menu,
             [&](const DdMenu &existing) {
                 return existing.name == menu.name && normalizeDdDeviceKey(existing.source) == sourceKey;
@@ -164,6 +162,10 @@ void DdCatalog::readEditDisplays(const QString &path, const QString &source)
     const QHash<quint32, DdSymbol> &byId = selection.byId;
 
     const DdNamePatternIndex namePatterns(bytes, selection.selected);
+    // The first display of each name, the one a display read again completes.
+    QHash<QString, qsizetype> displayOfName;
+    for (qsizetype i = m_editDisplays.size() - 1; i >= 0; --i)
+        displayOfName.insert(m_editDisplays.at(i).name, i);
     for (const DdSymbol &symbol : selection.selected) {
         const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x04, symbol.itemId, 300);
         if (!at.found)
@@ -212,10 +214,9 @@ void DdCatalog::readEditDisplays(const QString &path, const QString &source)
             display.labelZh = ddItemLabelText(m_itemLabels, m_itemLabelIndex, display.name, QStringLiteral("zh"));
         }
 
-        bool merged = false;
-        for (DdEditDisplay &existing : m_editDisplays) {
-            if (existing.name != display.name)
-                continue;
+        const auto held = displayOfName.constFind(display.name);
+        if (held != displayOfName.constEnd()) {
+            DdEditDisplay &existing = m_editDisplays[held.value()];
             existing.itemId = display.itemId;
             existing.source = display.source;
             existing.fileName = display.fileName;
@@ -228,10 +229,9 @@ void DdCatalog::readEditDisplays(const QString &path, const QString &source)
                 existing.labelEn = display.labelEn;
             if (existing.labelZh.isEmpty())
                 existing.labelZh = display.labelZh;
-            merged = true;
-            break;
-        }
-        if (!merged)
+        } else {
+            displayOfName.insert(display.name, m_editDisplays.size());
             m_editDisplays.append(display);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "dd/ddfileset.h"
 #include "dd/ddkeys.h"
 #include "dd/ddlinking.h"
+#include "dd/ddliteraltextindex.h"
 #include "dd/ddmenureader.h"
 #include "dd/ddreadersupport.h"
 
@@ -13,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -210,9 +212,16 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         const qsizetype a = storageTags.value(symbol.name.toLatin1(), -1);
         if (a < 0)
             continue;
-        const qsizetype marker = bytes.lastIndexOf(ddEntryStartPattern(0x05, symbol.itemId), a);
-        if (marker < 0 || a - marker > kMaxMarkerDistance)
+        // A marker further back than the distance is refused anyway, so the backward search
+        // stays in that window instead of running to the start of the file.
+        const QByteArray markerPattern = ddEntryStartPattern(0x05, symbol.itemId);
+        const qsizetype from = qMax<qsizetype>(0, a - kMaxMarkerDistance);
+        const qsizetype hit = QByteArrayView(bytes)
+                                  .sliced(from, qMin(bytes.size() - from, a - from + markerPattern.size()))
+                                  .lastIndexOf(markerPattern);
+        if (hit < 0)
             continue;
+        const qsizetype marker = from + hit;
 
         DdMethod method;
         method.name = symbol.name;
@@ -256,21 +265,31 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
             return x.sortKey < y.sortKey;
         return x.method.itemId < y.method.itemId;
     });
+    // The unused blocks of each length in file order: the first unused block within one byte
+    // of a declared length heads one of three queues.
     const QList<DdMethodSourceBlock> blocks = findMethodSourceBlocks(bytes);
-    QList<bool> used(blocks.size(), false);
+    QHash<qint64, QList<qsizetype>> unusedOfLength;
+    for (qsizetype b = 0; b < blocks.size(); ++b)
+        unusedOfLength[blocks.at(b).length].append(b);
     for (PendingExternal &external : pending) {
-        for (qsizetype b = 0; b < blocks.size(); ++b) {
-            if (used.at(b) || qAbs(qint64(blocks.at(b).length) - external.declaredLength) > 1)
-                continue;
-            used[b] = true;
-            external.method.sourceOffset = blocks.at(b).offset;
-            external.method.sourceText = QString::fromLatin1(blocks.at(b).bytes);
-            break;
+        QList<qsizetype> *queue = nullptr;
+        for (qint64 length = qint64(external.declaredLength) - 1; length <= qint64(external.declaredLength) + 1; ++length) {
+            const auto candidates = unusedOfLength.find(length);
+            if (candidates != unusedOfLength.end() && !candidates->isEmpty()
+                && (!queue || candidates->first() < queue->first()))
+                queue = &candidates.value();
+        }
+        if (queue) {
+            const DdMethodSourceBlock &block = blocks.at(queue->takeFirst());
+            external.method.sourceOffset = block.offset;
+            external.method.sourceText = QString::fromLatin1(block.bytes);
         }
         found.append(external.method);
     }
 
     const bool crossReferenceLabels = !symbolsSpanSeveralRevisions(m_symbols);
+    DdRecordsByName<DdMethod> methods(m_methods);
+    std::optional<DdLiteralTextIndex> literals; // made when a method first needs a string
     for (DdMethod &method : found) {
         if (!method.sourceText.isEmpty())
             extractMethodReferences(method.sourceText, &method.commandsSent, &method.commandTransactions,
@@ -285,8 +304,10 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         }
         const auto crossReference = m_crossReferenceIndex.constFind(key);
         if (crossReferenceLabels && crossReference != m_crossReferenceIndex.constEnd()) {
+            if (!literals)
+                literals.emplace(m_literalStrings);
             const auto fill = [&](QString *label, const QString &language) {
-                const QString candidate = literalStringText(m_literalStrings, language, crossReference.value());
+                const QString candidate = literals->firstText(language, crossReference.value());
                 if (label->isEmpty() && !candidate.isEmpty() && !isGridPositionCode(candidate))
                     *label = candidate;
             };
@@ -294,7 +315,7 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
             fill(&method.labelZh, QStringLiteral("zh"));
         }
 
-        mergeDdRecord(
+        methods.merge(
             m_methods, method,
             [&](const DdMethod &existing) {
                 return existing.name == method.name && normalizeDdDeviceKey(existing.source) == sourceKey;

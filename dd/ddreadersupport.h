@@ -28,17 +28,32 @@ DdSymbolFilter ddSymbolsOfSource(const QString &source);
 DdSymbolFilter ddSymbolsCompatibleWith(const QString &source);
 DdSymbolFilter ddSymbolsOfKind(const QString &kind, const DdSymbolFilter &alsoRequired);
 
-// Replaces the first record that same() picks unless keepExisting() says the stored one is
-// better; appends when none is picked.
-template<typename Record, typename Same, typename KeepExisting>
-void mergeDdRecord(QList<Record> &records, const Record &record, Same same, KeepExisting keepExisting)
+template<typename Record>
+class DdRecordsByName
 {
-    for (Record &existing : records) {
-        if (!same(existing))
-            continue;
-        if (!keepExisting(existing))
-            existing = record;
-        return;
+public:
+    explicit DdRecordsByName(const QList<Record> &records)
+    {
+        for (qsizetype i = 0; i < records.size(); ++i)
+            m_positions[records.at(i).name].append(i);
     }
-    records.append(record);
-}
+
+    template<typename Same, typename KeepExisting>
+    void merge(QList<Record> &records, const Record &record, Same same, KeepExisting keepExisting)
+    {
+        QList<qsizetype> &positions = m_positions[record.name];
+        for (qsizetype i : std::as_const(positions)) {
+            Record &existing = records[i];
+            if (!same(existing))
+                continue;
+            if (!keepExisting(existing))
+                existing = record;
+            return;
+        }
+        positions.append(records.size());
+        records.append(record);
+    }
+
+private:
+    QHash<QString, QList<qsizetype>> m_positions; // name -> positions in list order
+};

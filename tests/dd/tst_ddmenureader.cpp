@@ -203,9 +203,12 @@ void TestDdMenuReader::crossReferenceLabels()
 
     DdCatalog catalog;
     Access::symbols(catalog) = menuSymbols("01/03") + QList<DdSymbol>{makeDdSymbol("variable", "x", 1, "summary")};
+    // The first string of exactly "en" and the number counts, whatever follows it.
     Access::literalStrings(catalog) = {DdLiteralString{"en", "wrong index", "xref.fm8", "01/03", 4},
+                                       DdLiteralString{"EN", "wrong case", "xref.fm8", "01/03", 5},
                                        DdLiteralString{"en", english, "xref.fm8", "01/03", 5},
-                                       DdLiteralString{"zh", QStringLiteral("根"), "xref.fm8", "01/03", 5}};
+                                       DdLiteralString{"zh", QStringLiteral("根"), "xref.fm8", "01/03", 5},
+                                       DdLiteralString{"en", "later", "other.fm8", "01/03", 5}};
     Access::crossReferenceIndex(catalog).insert(ddSourceNameKey("01/03", "root_menu"), 5);
     catalog.readItemLabels(path, QStringLiteral("01/03"));
     catalog.readMenus(path, QStringLiteral("01/03"));
@@ -288,7 +291,8 @@ void TestDdMenuReader::editDisplayMerge()
     catalog.readEditDisplays(firstPath, QStringLiteral("01/03"));
     Access::editDisplays(catalog)[0].methodNames = {QStringLiteral("kept")};
     QList<int> offsets;
-    catalog.readEditDisplays(m_files.write(QStringLiteral("b.fm8"), second.build(&offsets)), QStringLiteral("01/04"));
+    const QString secondPath = m_files.write(QStringLiteral("b.fm8"), second.build(&offsets));
+    catalog.readEditDisplays(secondPath, QStringLiteral("01/04"));
 
     QCOMPARE(catalog.editDisplays().size(), 1);
     const DdEditDisplay display = catalog.editDisplays().first();
@@ -300,6 +304,17 @@ void TestDdMenuReader::editDisplayMerge()
     QCOMPARE(display.collectionNames, (QList<QString>{"dyn", "table"}));
     QCOMPARE(display.methodNames, QList<QString>{"kept"});
     QCOMPARE(display.labelEn, QStringLiteral("First"));
+
+    // With two displays of the name held, the first one is completed and the other left alone.
+    DdEditDisplay spare;
+    spare.name = QStringLiteral("ed");
+    spare.itemId = 1;
+    Access::editDisplays(catalog).append(spare);
+    catalog.readEditDisplays(secondPath, QStringLiteral("01/04"));
+    QCOMPARE(catalog.editDisplays().size(), 2);
+    QCOMPARE(catalog.editDisplays().at(0).methodNames, QList<QString>{"kept"});
+    QCOMPARE(catalog.editDisplays().at(1).itemId, 1u);
+    QVERIFY(catalog.editDisplays().at(1).variableNames.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDdMenuReader)

@@ -227,6 +227,19 @@ void TestDdMethodReader::externalMethods()
     }
     // The smaller sort key takes the first block; every block fits within one byte.
     QCOMPARE(seen, QStringList({"second:2:1", "first:9:2", "third:-1:3"}));
+
+    // File order decides, not the closeness of the length: a block one byte longer that lies
+    // first is taken before an exact one after it, which then goes to the next method.
+    DdTestFileWriter reordered;
+    reordered.addNamedItem(0x05, 0x6801, "first", {}, externalStorage(length, 1));
+    reordered.addNamedItem(0x05, 0x6802, "second", {}, externalStorage(length, 2));
+    reordered.trailing = blockB + '\0' + "pad!" + blockA + '\0' + "tail";
+    DdCatalog again = catalogWith({makeDdSymbol("method", "first", 0x6801, kSource),
+                                   makeDdSymbol("method", "second", 0x6802, kSource)});
+    again.readMethods(m_files.write(QStringLiteral("reordered.fm8"), reordered.build()), kSource);
+    QCOMPARE(again.methods().size(), 2);
+    QCOMPARE(again.methods().at(0).commandsSent, QList<int>{2});
+    QCOMPARE(again.methods().at(1).commandsSent, QList<int>{1});
 }
 
 void TestDdMethodReader::externalWithoutBlock()
