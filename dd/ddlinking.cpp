@@ -12,6 +12,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <numeric>
+#include <queue>
+#include <vector>
 
 namespace {
 
@@ -123,6 +128,101 @@ QHash<QString, QList<DdBitField>> collectBitFields(const QList<DdMethod> &method
     }
     return groups;
 }
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The variable names in case-insensitive order, so that the members of a collection are found
+// by prefix and not by a walk over every name per collection. Positions come out ascending
+// through a tree of range minima over that order. Only ASCII names are ordered: there,
+// ignoring case is lowering letters. Any other name leaves the index unusable, and the caller
+// walks the names as before.
+class MemberNameIndex
+{
+public:
+    explicit MemberNameIndex(const QList<QString> &names)
+    {
+        m_usable = std::all_of(names.cbegin(), names.cend(), isAscii);
+        if (!m_usable)
+            return;
+        QList<qsizetype> order(names.size());
+        std::iota(order.begin(), order.end(), 0);
+        QList<QString> lowered;
+        lowered.reserve(names.size());
+        for (const QString &name : names)
+            lowered.append(name.toLower());
+        std::stable_sort(order.begin(), order.end(),
+                         [&lowered](qsizetype a, qsizetype b) { return lowered.at(a) < lowered.at(b); });
+        m_sorted.reserve(names.size());
+        for (qsizetype i : std::as_const(order))
+            m_sorted.append(lowered.at(i));
+        m_leaves = 1;
+        while (m_leaves < names.size())
+            m_leaves *= 2;
+        m_minima.fill(kNone, 2 * m_leaves);
+        for (qsizetype i = 0; i < order.size(); ++i)
+            m_minima[m_leaves + i] = order.at(i);
+        for (qsizetype node = m_leaves - 1; node >= 1; --node)
+            m_minima[node] = qMin(m_minima.at(2 * node), m_minima.at(2 * node + 1));
+    }
+
+    bool usable() const { return m_usable; }
+
+    // Calls take(position) for every name equal to `equal` or starting with `prefix` (both in
+    // lower case), in ascending position, each once, until take() returns false.
+    template<typename Take>
+    void visit(const QString &equal, const QString &prefix, Take take) const
+    {
+        using Entry = std::pair<qsizetype, qsizetype>; // smallest position below a node, the node
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> pending;
+        const auto addRange = [&](qsizetype from, qsizetype to) {
+            for (qsizetype l = from + m_leaves, r = to + m_leaves; l < r; l /= 2, r /= 2) {
+                if (l & 1) {
+                    pending.push({m_minima.at(l), l});
+                    ++l;
+                }
+                if (r & 1) {
+                    --r;
+                    pending.push({m_minima.at(r), r});
+                }
+            }
+        };
+        const auto first = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), equal);
+        addRange(first - m_sorted.cbegin(), std::upper_bound(first, m_sorted.cend(), equal) - m_sorted.cbegin());
+        const auto start = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), prefix);
+        const auto end = std::partition_point(start, m_sorted.cend(),
+                                              [&prefix](const QString &name) { return name.startsWith(prefix); });
+        addRange(start - m_sorted.cbegin(), end - m_sorted.cbegin());
+
+        qsizetype last = -1; // the two ranges may overlap
+        while (!pending.empty()) {
+            const auto [position, node] = pending.top();
+            pending.pop();
+            if (position == kNone)
+                continue;
+            if (node < m_leaves) {
+                pending.push({m_minima.at(2 * node), 2 * node});
+                pending.push({m_minima.at(2 * node + 1), 2 * node + 1});
+                continue;
+            }
+            if (position == last)
+                continue;
+            last = position;
+            if (!take(position))
+                return;
+        }
+    }
+
+private:
+    static constexpr qsizetype kNone = std::numeric_limits<qsizetype>::max();
+
+    bool m_usable = false;
+    QList<QString> m_sorted; // lower-case names in order
+    qsizetype m_leaves = 1;
+    QList<qsizetype> m_minima; // per tree node, the smallest name position below it
+};
 
 // Enumeration spelled by the strings between a name's own string and the next referenced one.
 QList<DdEnumValue> derivedEnumeration(int first, int next, const QHash<int, QString> &english)
@@ -466,6 +566,7 @@ void linkCollectionsAndEditDisplays(DdCatalog &catalog)
         return ddItemLabelText(catalog.m_itemLabels, catalog.m_itemLabelIndex, key, language);
     };
 
+    const MemberNameIndex memberIndex(variableNames);
     QSet<QString> seen;
     for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
         if (symbol.kind != QLatin1String("collection") && symbol.kind != QLatin1String("array"))
@@ -482,16 +583,23 @@ void linkCollectionsAndEditDisplays(DdCatalog &catalog)
         QString stem = symbol.name;
         while (stem.startsWith(QLatin1Char('_')))
             stem.remove(0, 1);
-        if (!stem.isEmpty()) {
+        const auto take = [&collection](const QString &name) {
+            if (!collection.memberNames.contains(name))
+                collection.memberNames.append(name);
+            return collection.memberNames.size() < 12;
+        };
+        if (!stem.isEmpty() && memberIndex.usable() && isAscii(symbol.name)) {
+            const QString prefix = stem.size() >= 2 ? stem.toLower() : stem.toLower() + QLatin1Char('_');
+            memberIndex.visit(symbol.name.toLower(), prefix,
+                              [&](qsizetype position) { return take(variableNames.at(position)); });
+        } else if (!stem.isEmpty()) {
             const QString stemPrefix = stem + QLatin1Char('_');
             for (const QString &name : std::as_const(variableNames)) {
-                if (collection.memberNames.size() >= 12)
-                    break;
                 const bool member = name.compare(symbol.name, Qt::CaseInsensitive) == 0
                     || name.startsWith(stemPrefix, Qt::CaseInsensitive)
                     || (stem.size() >= 2 && name.startsWith(stem, Qt::CaseInsensitive));
-                if (member && !collection.memberNames.contains(name))
-                    collection.memberNames.append(name);
+                if (member && !take(name))
+                    break;
             }
         }
         if (catalog.m_itemLabelIndex.contains(symbol.name)) {

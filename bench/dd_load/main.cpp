@@ -27,6 +27,8 @@ struct BaseSize
     int menus = 200;   // plus one menu per method and the root menu
     int methods = 100; // every fourth with its text stored apart from the object
     int charts = 20;
+    int collections = 100; // half named after a group of variables, half after none
+    int arrays = 50;
 };
 
 struct Package
@@ -66,6 +68,13 @@ bool buildPackage(int scale, const QString &work, Package *package, QString *err
             DdTestMethods::addInlineMethod(device.writer, id, name, source + QByteArray(1, '\0'));
         device.writer.addMenu(DdTestDevice::kFirstMenuId + 0x8000 + quint32(i), "method_menu_" + QByteArray::number(i),
                               {id});
+    }
+
+    // Collections and arrays take their members from the variable names by prefix.
+    for (int i = 0; i < base.collections * scale + base.arrays * scale; ++i) {
+        const bool array = i >= base.collections * scale;
+        const QByteArray name = i % 2 ? "device_status_" + QByteArray::number(i) : "var_" + QByteArray::number(i);
+        device.writer.addNamedItem(array ? 9 : 10, 0x60000 + quint32(i), name, {}, {}, 0x01, 1);
     }
 
     const QString directory = work + QStringLiteral("/package-%1x").arg(scale);
@@ -240,12 +249,14 @@ int main(int argc, char **argv)
         const BaseSize base;
         const bool complete = catalog.variables().size() == base.variables * scale
             && catalog.commands().size() == base.commands * scale && catalog.methods().size() == package.methods
-            && catalog.menus().size() == (base.menus + base.methods) * scale + 1;
+            && catalog.menus().size() == (base.menus + base.methods) * scale + 1
+            && catalog.collections().size() == (base.collections + base.arrays) * scale;
         std::printf("%dx: %lld-byte fm8 in a %lld-byte zip; %lld variables, %lld commands, %lld menus, %lld methods, "
-                    "%lld objects%s\n",
+                    "%lld collections and arrays, %lld objects%s\n",
                     scale, package.binaryBytes, package.zipBytes, qint64(catalog.variables().size()),
                     qint64(catalog.commands().size()), qint64(catalog.menus().size()), qint64(catalog.methods().size()),
-                    qint64(catalog.objects().size()), complete ? "" : "  (INCOMPLETE)");
+                    qint64(catalog.collections().size()), qint64(catalog.objects().size()),
+                    complete ? "" : "  (INCOMPLETE)");
         printPhase("import", phases.import);
         printPhase("parse", phases.parse);
         printPhase("link", phases.link);

@@ -55,6 +55,25 @@ DdMenu menuOf(const QString &name, const QString &source, int items)
     return menu;
 }
 
+// The member rule spelled as a walk over the variable names in order.
+QList<QString> walkedMembers(const QString &collection, const QList<QString> &variables)
+{
+    QString stem = collection;
+    while (stem.startsWith(QLatin1Char('_')))
+        stem.remove(0, 1);
+    QList<QString> members;
+    for (const QString &name : variables) {
+        if (stem.isEmpty() || members.size() >= 12)
+            break;
+        const bool member = name.compare(collection, Qt::CaseInsensitive) == 0
+            || name.startsWith(stem + QLatin1Char('_'), Qt::CaseInsensitive)
+            || (stem.size() >= 2 && name.startsWith(stem, Qt::CaseInsensitive));
+        if (member && !members.contains(name))
+            members.append(name);
+    }
+    return members;
+}
+
 DdLiteralString literal(const QString &language, int index, const QString &text)
 {
     return DdLiteralString{language, text, QStringLiteral("0103.fm8"), QStringLiteral("01/03"), index};
@@ -83,6 +102,8 @@ private slots:
     void labelMatchedEnumeration();
     void bitFieldsMergedPerVariable();
     void collections();
+    void collectionMembersOverManyNames_data();
+    void collectionMembersOverManyNames();
     void editDisplays();
     void members();
     void sizes_data();
@@ -506,6 +527,62 @@ void TestDdLinking::collections()
     QCOMPARE(collections.at(1).memberNames, QList<QString>({"x_value"}));
     QCOMPARE(collections.at(1).labelZh, QStringLiteral("表"));
     QVERIFY(collections.at(2).memberNames.isEmpty());
+}
+
+void TestDdLinking::collectionMembersOverManyNames_data()
+{
+    QTest::addColumn<QString>("extraVariable");
+    QTest::addColumn<QString>("extraCollection");
+    QTest::newRow("ascii names") << QString() << QString();
+    // A long s folds to s though it has no lower case of its own: outside ASCII, ignoring case
+    // is not lowering, and the names must still match by the same rule.
+    QTest::newRow("variable outside ascii") << QStringLiteral("\u017Fb_x") << QString();
+    QTest::newRow("collection outside ascii") << QString() << QStringLiteral("\u017Fb");
+    QTest::newRow("kelvin sign") << QStringLiteral("\u212Ab_x") << QStringLiteral("\u212AB");
+    QTest::newRow("accented names") << QStringLiteral("\u00C9a") << QStringLiteral("\u00E9A");
+}
+
+// Many names sharing prefixes in every case, with repeats: each collection gets exactly the
+// members that the walk over the names in order gives.
+void TestDdLinking::collectionMembersOverManyNames()
+{
+    QFETCH(QString, extraVariable);
+    QFETCH(QString, extraCollection);
+    const QStringList letters{"a", "B", "b", "_", "k", "K", "s", "1"};
+    QList<QString> names{QString()};
+    QList<QString> variables;
+    for (int length = 1; length <= 4; ++length) {
+        QList<QString> longer;
+        for (const QString &stem : std::as_const(names)) {
+            for (const QString &letter : letters)
+                longer.append(stem + letter);
+        }
+        names = longer;
+        variables += longer;
+    }
+    // Shuffle deterministically and repeat some names, so the order is not the sorted one.
+    for (qsizetype i = 0; i < variables.size(); ++i)
+        variables.swapItemsAt(i, (i * 7919) % variables.size());
+    variables += variables.mid(100, 60);
+    if (!extraVariable.isEmpty())
+        variables.insert(3, extraVariable);
+
+    QList<QString> collectionNames{"a", "A", "_a", "__b", "b_", "kB", "Kb", "sB", "1", "_", "__", "ab_k", "zz", "B_b1"};
+    if (!extraCollection.isEmpty())
+        collectionNames.append(extraCollection);
+    QList<DdSymbol> symbols;
+    for (qsizetype i = 0; i < collectionNames.size(); ++i)
+        symbols.append(symbolOf(i % 2 ? "array" : "collection", collectionNames.at(i), quint32(10 + i), "01/03"));
+    for (qsizetype i = 0; i < variables.size(); ++i)
+        symbols.append(symbolOf("variable", variables.at(i), quint32(1000 + i), "01/03"));
+    DdCatalog catalog;
+    Access::symbols(catalog) = symbols;
+    linkCollectionsAndEditDisplays(catalog);
+
+    const QList<DdCollection> collections = catalog.collections();
+    QCOMPARE(collections.size(), collectionNames.size());
+    for (qsizetype i = 0; i < collections.size(); ++i)
+        QCOMPARE(collections.at(i).memberNames, walkedMembers(collectionNames.at(i), variables));
 }
 
 void TestDdLinking::editDisplays()
