@@ -224,6 +224,16 @@ private:
     QList<qsizetype> m_minima; // per tree node, the smallest name position below it
 };
 
+// The record under the first key, else the one under the second; the second table is only
+// consulted when the first has nothing.
+template<typename Record>
+const Record *firstFound(const QHash<QString, const Record *> &first, const QString &firstKey,
+                         const QHash<QString, const Record *> &second, const QString &secondKey)
+{
+    const auto found = first.constFind(firstKey);
+    return found != first.constEnd() ? found.value() : second.value(secondKey);
+}
+
 // Enumeration spelled by the strings between a name's own string and the next referenced one.
 QList<DdEnumValue> derivedEnumeration(int first, int next, const QHash<int, QString> &english)
 {
@@ -454,7 +464,7 @@ void resolveObjects(DdCatalog &catalog)
         const QString itemKey = keys.itemKey(symbol.source, symbol.itemId);
         object.bitFields = bitFields.value(itemKey);
 
-        const DdVariable *variable = variablesByName.value(nameKey, variablesById.value(itemKey));
+        const DdVariable *variable = firstFound(variablesByName, nameKey, variablesById, itemKey);
         if (variable && !variable->name.isEmpty()) {
             object.typeName = variable->typeName;
             object.sizeBytes = variable->sizeBytes;
@@ -480,7 +490,7 @@ void resolveObjects(DdCatalog &catalog)
             object.typeOrigin = QStringLiteral("derived from symbol type");
         }
 
-        const DdImportEntry *entry = importsById.value(itemKey, importsByName.value(nameKey));
+        const DdImportEntry *entry = firstFound(importsById, itemKey, importsByName, nameKey);
         if (entry && !entry->name.isEmpty()) {
             object.importText = entry->column7;
             object.importValue = entry->column6;
@@ -489,7 +499,7 @@ void resolveObjects(DdCatalog &catalog)
 
         object.inferredCommandNumber = commandNumberFromName(symbol.name, &object.accessKind);
 
-        const DdCommand *command = commandsById.value(itemKey, commandsByName.value(nameKey));
+        const DdCommand *command = firstFound(commandsById, itemKey, commandsByName, nameKey);
         if (command && !command->name.isEmpty()) {
             object.commandNumber = command->commandNumber;
             object.commandFileName = command->fileName;

@@ -273,7 +273,8 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         unusedOfLength[blocks.at(b).length].append(b);
     for (PendingExternal &external : pending) {
         QList<qsizetype> *queue = nullptr;
-        for (qint64 length = qint64(external.declaredLength) - 1; length <= qint64(external.declaredLength) + 1; ++length) {
+        const qint64 declared = external.declaredLength;
+        for (qint64 length = declared - 1; length <= declared + 1; ++length) {
             const auto candidates = unusedOfLength.find(length);
             if (candidates != unusedOfLength.end() && !candidates->isEmpty()
                 && (!queue || candidates->first() < queue->first()))

@@ -8,6 +8,7 @@ DdSymbolSelection selectDdSymbols(const QList<DdSymbol> &symbols, const DdSymbol
                                   const DdSymbolFilter &wanted)
 {
     DdSymbolSelection selection;
+    selection.byId.reserve(symbols.size());
     QSet<QString> taken;
     for (const DdSymbol &symbol : symbols) {
         if (indexed(symbol) && !selection.byId.contains(symbol.itemId))
