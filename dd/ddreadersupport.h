@@ -28,6 +28,10 @@ DdSymbolFilter ddSymbolsOfSource(const QString &source);
 DdSymbolFilter ddSymbolsCompatibleWith(const QString &source);
 DdSymbolFilter ddSymbolsOfKind(const QString &kind, const DdSymbolFilter &alsoRequired);
 
+// How a record read again from another file is merged: merge() replaces the first record that
+// same() picks unless keepExisting() says the stored one is better, and appends when none is
+// picked. Records are found by name, so a pass does not walk the list once per record: every
+// same() must imply equal names, and the list must change only through merge() while in use.
 template<typename Record>
 class DdRecordsByName
 {
