@@ -1,10 +1,9 @@
 #include "fluentqt/widgets/combobox.h"
 
 #include "fluentqt/foundation/stylesheet.h"
+#include "fluentqt/widgets/combodropmenu.h"
+#include "fluentqt/widgets/combostate.h"
 #include "fluentqt/widgets/menuplacement.h"
-
-#include <QAction>
-#include <QEvent>
 
 namespace FluentQt {
 
@@ -46,26 +45,22 @@ QString ComboBox::currentText() const
 
 QVariant ComboBox::itemData(int index) const
 {
-    return index >= 0 && index < m_items.size() ? m_items.at(index).userData : QVariant();
+    return comboItemAt(m_items, index).userData;
 }
 
 QString ComboBox::itemText(int index) const
 {
-    return index >= 0 && index < m_items.size() ? m_items.at(index).text : QString();
+    return comboItemAt(m_items, index).text;
 }
 
 QIcon ComboBox::itemIcon(int index) const
 {
-    return index >= 0 && index < m_items.size() ? m_items.at(index).icon : QIcon();
+    return comboItemAt(m_items, index).icon;
 }
 
 int ComboBox::findData(const QVariant &value) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).userData == value)
-            return i;
-    }
-    return -1;
+    return findComboItem(m_items, [&value](const ComboItem &item) { return item.userData == value; });
 }
 
 void ComboBox::setCurrentIndex(int index)
@@ -100,11 +95,8 @@ void ComboBox::setPlaceholderText(const QString &text)
 
 void ComboBox::updateTextState(bool isPlaceholder)
 {
-    if (isPlaceholder == m_isPlaceholderText)
+    if (!switchComboPlaceholderLook(this, m_isPlaceholderText, isPlaceholder))
         return;
-    m_isPlaceholderText = isPlaceholder;
-    setProperty("isPlaceholderText", isPlaceholder);
-    repolishWidget(this);
     update();
     emit placeholderTextChanged(isPlaceholder);
 }
@@ -116,20 +108,8 @@ ComboBoxMenu *ComboBox::createComboMenu()
 
 bool ComboBox::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        m_isPressed = event->type() == QEvent::MouseButtonPress;
+    if (trackComboPressHover(event, m_isPressed, m_isHover))
         update();
-        break;
-    case QEvent::Enter:
-    case QEvent::Leave:
-        m_isHover = event->type() == QEvent::Enter;
-        update();
-        break;
-    default:
-        break;
-    }
     return QPushButton::event(event);
 }
 
@@ -141,56 +121,19 @@ void ComboBox::mouseReleaseEvent(QMouseEvent *event)
 
 void ComboBox::toggleMenu()
 {
-    if (m_menuClosedByPress) {
-        m_menuClosedByPress = false;
-        return;
-    }
-    if (!m_dropMenu) {
-        showComboMenu();
-        return;
-    }
-    animateArrowClose(m_arrowAni);
-    ComboBoxMenu *menu = m_dropMenu;
-    m_dropMenu = nullptr;
-    menu->close();
-    m_menuClosedByPress = false;
+    ComboDropMenu(this, m_dropMenu, m_menuClosedByPress, m_arrowAni).toggle([this] { showComboMenu(); });
 }
 
 void ComboBox::showComboMenu()
 {
-    if (m_items.isEmpty())
-        return;
-    animateArrowOpen(m_arrowAni);
-    ComboBoxMenu *menu = createComboMenu();
-    m_dropMenu = menu;
-    for (int i = 0; i < m_items.size(); ++i) {
-        const ComboItem &item = m_items.at(i);
-        QAction *action = menu->addAction(item.icon, item.text);
-        action->setEnabled(item.isEnabled);
-        connect(action, &QAction::triggered, this, [this, i] { onActivated(i); });
-    }
-    prepareComboMenu(menu, this, m_maxVisibleItems, m_currentIndex);
-    connect(menu, &RoundMenu::closedSignal, this, [this, menu] {
-        // A menu closed by the toggle was already let go; its late signal changes nothing.
-        if (m_dropMenu == menu)
-            onMenuClosed();
-    });
-    execMenuBelowOrAbove(menu, this);
+    ComboDropMenu(this, m_dropMenu, m_menuClosedByPress, m_arrowAni)
+        .show(m_items, m_maxVisibleItems, m_currentIndex, [this] { return createComboMenu(); },
+              [this](int index) { onActivated(index); });
 }
 
 void ComboBox::onActivated(int index)
 {
-    if (index != m_currentIndex)
-        setCurrentIndex(index);
-    emit activated(index);
-    emit textActivated(currentText());
-}
-
-void ComboBox::onMenuClosed()
-{
-    animateArrowClose(m_arrowAni);
-    m_menuClosedByPress = closedByPressOn(this);
-    m_dropMenu = nullptr;
+    activateComboRow(this, index, [this] { return currentText(); });
 }
 
 void ComboBox::paintEvent(QPaintEvent *event)

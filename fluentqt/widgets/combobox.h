@@ -65,7 +65,6 @@ protected:
 private:
     void showComboMenu();
     void onActivated(int index);
-    void onMenuClosed();
     void toggleMenu();
 
     QList<ComboItem> m_items;

@@ -1,21 +1,16 @@
 #include "fluentqt/widgets/editablecombobox.h"
 
 #include "fluentqt/foundation/stylesheet.h"
-#include "fluentqt/widgets/menuplacement.h"
-
-#include <QAction>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QSignalBlocker>
+#include "fluentqt/widgets/combodropmenu.h"
+#include "fluentqt/widgets/combostate.h"
+#include "fluentqt/widgets/editablecombosteps.h"
 
 namespace FluentQt {
 
 EditableComboBox::EditableComboBox(QWidget *parent)
     : LineEdit(parent)
 {
-    m_dropButton = new LineEditButton(FluentIcon::ChevronDown, this);
-    m_dropButton->setFixedSize(30, 25);
-    hBoxLayout()->addWidget(m_dropButton, 0, Qt::AlignRight);
+    m_dropButton = addComboDropButton(this);
     setStyleName(this, QStringLiteral("EditableComboBox"));
     setTextMargins(0, 0, 29, 0);
     connect(m_dropButton, &QAbstractButton::clicked, this, &EditableComboBox::toggleMenu);
@@ -34,104 +29,49 @@ void EditableComboBox::addItem(const QString &text, const QIcon &icon, const QVa
 
 QVariant EditableComboBox::itemData(int index) const
 {
-    return index >= 0 && index < m_items.size() ? m_items.at(index).userData : QVariant();
+    return comboItemAt(m_items, index).userData;
 }
 
 QString EditableComboBox::itemText(int index) const
 {
-    return index >= 0 && index < m_items.size() ? m_items.at(index).text : QString();
+    return comboItemAt(m_items, index).text;
 }
 
 int EditableComboBox::findText(const QString &text) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).text == text)
-            return i;
-    }
-    return -1;
+    return findComboItem(m_items, [&text](const ComboItem &item) { return item.text == text; });
 }
 
 void EditableComboBox::setCurrentIndex(int index)
 {
-    if (index >= count() || index == m_currentIndex)
-        return;
-    if (index < 0) {
-        const int old = m_currentIndex;
-        m_currentIndex = -1;
-        {
-            const QSignalBlocker blocker(this);
-            QLineEdit::clear();
-        }
-        updateTextState(true);
-        if (old != -1)
-            emit currentIndexChanged(-1);
-        return;
-    }
-    const QString oldText = text();
-    m_currentIndex = index;
-    updateTextState(false);
-    const QString newText = m_items.at(index).text;
-    {
-        const QSignalBlocker blocker(this);
-        setText(newText);
-    }
-    if (newText != oldText)
-        emit currentTextChanged(newText);
-    emit currentIndexChanged(index);
+    EditableComboSteps(this, m_currentIndex).setCurrentIndex(index);
 }
 
 void EditableComboBox::updateTextState(bool isPlaceholder)
 {
-    if (isPlaceholder == m_isPlaceholderText)
-        return;
-    m_isPlaceholderText = isPlaceholder;
-    setProperty("isPlaceholderText", isPlaceholder);
-    repolishWidget(this);
-    emit placeholderTextChanged(isPlaceholder);
+    if (switchComboPlaceholderLook(this, m_isPlaceholderText, isPlaceholder))
+        emit placeholderTextChanged(isPlaceholder);
 }
 
 void EditableComboBox::onEditTextChanged(const QString &text)
 {
-    updateTextState(text.isEmpty());
-    const int old = m_currentIndex;
-    m_currentIndex = findText(text);
-    emit currentTextChanged(text);
-    if (m_currentIndex != old)
-        emit currentIndexChanged(m_currentIndex);
+    EditableComboSteps(this, m_currentIndex).followText(text);
 }
 
 void EditableComboBox::onReturnPressed()
 {
-    const QString current = text();
-    if (current.isEmpty())
-        return;
-    const int index = findText(current);
-    if (index >= 0) {
-        setCurrentIndex(index);
-        return;
-    }
-    addItem(current);
-    setCurrentIndex(count() - 1);
+    EditableComboSteps(this, m_currentIndex).commitText();
 }
 
 void EditableComboBox::onClearClicked()
 {
-    QLineEdit::clear();
-    m_currentIndex = -1;
-    updateTextState(true);
-    emit currentIndexChanged(-1);
+    EditableComboSteps(this, m_currentIndex).clear();
 }
 
 void EditableComboBox::setCompleterMenu(CompleterMenu *menu)
 {
     LineEdit::setCompleterMenu(menu);
-    if (!menu)
-        return;
-    connect(menu, &CompleterMenu::activated, this, [this](const QString &text) {
-        const int index = findText(text);
-        if (index >= 0)
-            setCurrentIndex(index);
-    });
+    EditableComboSteps<EditableComboBox>::selectOnCompletion(this, menu);
 }
 
 ComboBoxMenu *EditableComboBox::createComboMenu()
@@ -141,65 +81,25 @@ ComboBoxMenu *EditableComboBox::createComboMenu()
 
 bool EditableComboBox::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        m_isPressed = event->type() == QEvent::MouseButtonPress;
-        break;
-    case QEvent::Enter:
-    case QEvent::Leave:
-        m_isHover = event->type() == QEvent::Enter;
-        break;
-    default:
-        break;
-    }
+    trackComboPressHover(event, m_isPressed, m_isHover);
     return QLineEdit::event(event);
 }
 
 void EditableComboBox::toggleMenu()
 {
-    if (m_menuClosedByPress) {
-        m_menuClosedByPress = false;
-        return;
-    }
-    if (!m_dropMenu) {
-        showComboMenu();
-        return;
-    }
-    ComboBoxMenu *menu = m_dropMenu;
-    m_dropMenu = nullptr;
-    menu->close();
-    m_menuClosedByPress = false;
+    ComboDropMenu(this, m_dropMenu, m_menuClosedByPress).toggle([this] { showComboMenu(); });
 }
 
 void EditableComboBox::showComboMenu()
 {
-    if (m_items.isEmpty())
-        return;
-    ComboBoxMenu *menu = createComboMenu();
-    m_dropMenu = menu;
-    for (int i = 0; i < m_items.size(); ++i) {
-        const ComboItem &item = m_items.at(i);
-        QAction *action = menu->addAction(item.icon, item.text);
-        action->setEnabled(item.isEnabled);
-        connect(action, &QAction::triggered, this, [this, i] { onActivated(i); });
-    }
-    prepareComboMenu(menu, this, m_maxVisibleItems, m_currentIndex);
-    connect(menu, &RoundMenu::closedSignal, this, [this, menu] {
-        if (m_dropMenu != menu)
-            return;
-        m_menuClosedByPress = closedByPressOn(this);
-        m_dropMenu = nullptr;
-    });
-    execMenuBelowOrAbove(menu, this);
+    ComboDropMenu(this, m_dropMenu, m_menuClosedByPress)
+        .show(m_items, m_maxVisibleItems, m_currentIndex, [this] { return createComboMenu(); },
+              [this](int index) { onActivated(index); });
 }
 
 void EditableComboBox::onActivated(int index)
 {
-    if (index != m_currentIndex)
-        setCurrentIndex(index);
-    emit activated(index);
-    emit textActivated(text());
+    activateComboRow(this, index, [this] { return text(); });
 }
 
 } // namespace FluentQt

@@ -1,12 +1,11 @@
 #include "fluentqt/widgets/editablemodelcombobox.h"
 
 #include "fluentqt/foundation/stylesheet.h"
-#include "fluentqt/widgets/menuplacement.h"
+#include "fluentqt/widgets/combodropmenu.h"
+#include "fluentqt/widgets/combostate.h"
+#include "fluentqt/widgets/editablecombosteps.h"
 #include "fluentqt/widgets/modelcombobox.h"
 
-#include <QAction>
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -15,9 +14,7 @@ namespace FluentQt {
 EditableModelComboBox::EditableModelComboBox(QWidget *parent)
     : LineEdit(parent)
 {
-    m_dropButton = new LineEditButton(FluentIcon::ChevronDown, this);
-    m_dropButton->setFixedSize(30, 25);
-    hBoxLayout()->addWidget(m_dropButton, 0, Qt::AlignRight);
+    m_dropButton = addComboDropButton(this);
     setStyleName(this, QStringLiteral("EditableModelComboBox"));
     setTextMargins(0, 0, 29, 0);
     setModel(new QStandardItemModel(this));
@@ -30,22 +27,10 @@ EditableModelComboBox::EditableModelComboBox(QWidget *parent)
 
 void EditableModelComboBox::setModel(QAbstractItemModel *model)
 {
-    if (model == m_model)
+    if (!attachComboModel(this, m_model, m_modelConnections, model, &EditableModelComboBox::onRowsInserted,
+                          &EditableModelComboBox::onRowsRemoved, &EditableModelComboBox::onDataChanged,
+                          &EditableModelComboBox::onModelReset))
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
-        disconnect(connection);
-    m_modelConnections.clear();
-    m_model = model;
-    if (model) {
-        if (!model->parent())
-            model->setParent(this);
-        m_modelConnections = {
-            connect(model, &QAbstractItemModel::rowsInserted, this, &EditableModelComboBox::onRowsInserted),
-            connect(model, &QAbstractItemModel::rowsRemoved, this, &EditableModelComboBox::onRowsRemoved),
-            connect(model, &QAbstractItemModel::dataChanged, this, &EditableModelComboBox::onDataChanged),
-            connect(model, &QAbstractItemModel::modelReset, this, &EditableModelComboBox::onModelReset),
-        };
-    }
     if (count() > 0 && text().isEmpty())
         setCurrentIndex(0);
 }
@@ -108,72 +93,28 @@ QModelIndex EditableModelComboBox::addItem(const QString &text, const QIcon &ico
 
 void EditableModelComboBox::setCurrentIndex(int index)
 {
-    if (index >= count() || index == m_currentIndex)
-        return;
-    if (index < 0) {
-        const int old = m_currentIndex;
-        m_currentIndex = -1;
-        {
-            const QSignalBlocker blocker(this);
-            QLineEdit::clear();
-        }
-        updateTextState(true);
-        if (old != -1)
-            emit currentIndexChanged(-1);
-        return;
-    }
-    const QString oldText = text();
-    m_currentIndex = index;
-    updateTextState(false);
-    const QString newText = itemText(index);
-    {
-        const QSignalBlocker blocker(this);
-        setText(newText);
-    }
-    if (newText != oldText)
-        emit currentTextChanged(newText);
-    emit currentIndexChanged(index);
+    EditableComboSteps(this, m_currentIndex).setCurrentIndex(index);
 }
 
 void EditableModelComboBox::updateTextState(bool isPlaceholder)
 {
-    if (isPlaceholder == m_isPlaceholderText)
-        return;
-    m_isPlaceholderText = isPlaceholder;
-    setProperty("isPlaceholderText", isPlaceholder);
-    repolishWidget(this);
-    emit placeholderTextChanged(isPlaceholder);
+    if (switchComboPlaceholderLook(this, m_isPlaceholderText, isPlaceholder))
+        emit placeholderTextChanged(isPlaceholder);
 }
 
 void EditableModelComboBox::onEditTextChanged(const QString &text)
 {
-    updateTextState(text.isEmpty());
-    const int old = m_currentIndex;
-    m_currentIndex = findText(text, Qt::MatchExactly);
-    emit currentTextChanged(text);
-    if (m_currentIndex != old)
-        emit currentIndexChanged(m_currentIndex);
+    EditableComboSteps(this, m_currentIndex).followText(text);
 }
 
 void EditableModelComboBox::onReturnPressed()
 {
-    const QString current = text();
-    if (current.isEmpty())
-        return;
-    int index = findText(current, Qt::MatchExactly);
-    if (index < 0) {
-        addItem(current);
-        index = count() - 1;
-    }
-    setCurrentIndex(index);
+    EditableComboSteps(this, m_currentIndex).commitText();
 }
 
 void EditableModelComboBox::onClearClicked()
 {
-    QLineEdit::clear();
-    m_currentIndex = -1;
-    updateTextState(true);
-    emit currentIndexChanged(-1);
+    EditableComboSteps(this, m_currentIndex).clear();
 }
 
 void EditableModelComboBox::onRowsInserted(const QModelIndex &, int first, int last)
@@ -218,13 +159,7 @@ void EditableModelComboBox::onModelReset()
 void EditableModelComboBox::setCompleterMenu(CompleterMenu *menu)
 {
     LineEdit::setCompleterMenu(menu);
-    if (!menu)
-        return;
-    connect(menu, &CompleterMenu::activated, this, [this](const QString &text) {
-        const int index = findText(text, Qt::MatchExactly);
-        if (index >= 0)
-            setCurrentIndex(index);
-    });
+    EditableComboSteps<EditableModelComboBox>::selectOnCompletion(this, menu);
 }
 
 ComboBoxMenu *EditableModelComboBox::createComboMenu()
@@ -234,64 +169,25 @@ ComboBoxMenu *EditableModelComboBox::createComboMenu()
 
 bool EditableModelComboBox::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        m_isPressed = event->type() == QEvent::MouseButtonPress;
-        break;
-    case QEvent::Enter:
-    case QEvent::Leave:
-        m_isHover = event->type() == QEvent::Enter;
-        break;
-    default:
-        break;
-    }
+    trackComboPressHover(event, m_isPressed, m_isHover);
     return QLineEdit::event(event);
 }
 
 void EditableModelComboBox::toggleMenu()
 {
-    if (m_menuClosedByPress) {
-        m_menuClosedByPress = false;
-        return;
-    }
-    if (!m_dropMenu) {
-        showComboMenu();
-        return;
-    }
-    ComboBoxMenu *menu = m_dropMenu;
-    m_dropMenu = nullptr;
-    menu->close();
-    m_menuClosedByPress = false;
+    ComboDropMenu(this, m_dropMenu, m_menuClosedByPress).toggle([this] { showComboMenu(); });
 }
 
 void EditableModelComboBox::showComboMenu()
 {
-    if (!m_model || count() == 0)
-        return;
-    ComboBoxMenu *menu = createComboMenu();
-    m_dropMenu = menu;
-    for (int i = 0; i < count(); ++i) {
-        QAction *action = menu->addAction(modelComboItemIcon(m_model, i), itemText(i));
-        action->setEnabled(m_model->index(i, 0).flags().testFlag(Qt::ItemIsEnabled));
-        connect(action, &QAction::triggered, this, [this, i] { onActivated(i); });
-    }
-    prepareComboMenu(menu, this, m_maxVisibleItems, m_currentIndex);
-    connect(menu, &RoundMenu::closedSignal, this, [this, menu] {
-        if (m_dropMenu != menu)
-            return;
-        m_menuClosedByPress = closedByPressOn(this);
-        m_dropMenu = nullptr;
-    });
-    execMenuBelowOrAbove(menu, this);
+    ComboDropMenu(this, m_dropMenu, m_menuClosedByPress)
+        .show(modelComboItems(m_model), m_maxVisibleItems, m_currentIndex, [this] { return createComboMenu(); },
+              [this](int index) { onActivated(index); });
 }
 
 void EditableModelComboBox::onActivated(int index)
 {
-    if (index != m_currentIndex)
-        setCurrentIndex(index);
-    emit activated(index);
-    emit textActivated(text());
+    activateComboRow(this, index, [this] { return text(); });
 }
 
 } // namespace FluentQt

@@ -1,10 +1,10 @@
 #include "fluentqt/widgets/modelcombobox.h"
 
 #include "fluentqt/foundation/stylesheet.h"
+#include "fluentqt/widgets/combodropmenu.h"
+#include "fluentqt/widgets/combostate.h"
 #include "fluentqt/widgets/menuplacement.h"
 
-#include <QAction>
-#include <QEvent>
 #include <QPixmap>
 #include <QStandardItemModel>
 
@@ -33,6 +33,18 @@ QIcon modelComboItemIcon(const QAbstractItemModel *model, int row)
     return QIcon();
 }
 
+QList<ComboItem> modelComboItems(const QAbstractItemModel *model)
+{
+    QList<ComboItem> items;
+    const int rows = model ? model->rowCount() : 0;
+    items.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const bool enabled = model->index(row, 0).flags().testFlag(Qt::ItemIsEnabled);
+        items.append(ComboItem{modelComboItemText(model, row), modelComboItemIcon(model, row), QVariant(), enabled});
+    }
+    return items;
+}
+
 ModelComboBox::ModelComboBox(QWidget *parent)
     : QPushButton(parent)
 {
@@ -46,22 +58,9 @@ ModelComboBox::ModelComboBox(QWidget *parent)
 
 void ModelComboBox::setModel(QAbstractItemModel *model)
 {
-    if (model == m_model)
+    if (!attachComboModel(this, m_model, m_modelConnections, model, &ModelComboBox::onRowsInserted,
+                          &ModelComboBox::onRowsRemoved, &ModelComboBox::onDataChanged, &ModelComboBox::onModelReset))
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
-        disconnect(connection);
-    m_modelConnections.clear();
-    m_model = model;
-    if (model) {
-        if (!model->parent())
-            model->setParent(this);
-        m_modelConnections = {
-            connect(model, &QAbstractItemModel::rowsInserted, this, &ModelComboBox::onRowsInserted),
-            connect(model, &QAbstractItemModel::rowsRemoved, this, &ModelComboBox::onRowsRemoved),
-            connect(model, &QAbstractItemModel::dataChanged, this, &ModelComboBox::onDataChanged),
-            connect(model, &QAbstractItemModel::modelReset, this, &ModelComboBox::onModelReset),
-        };
-    }
     setCurrentIndex(count() > 0 ? 0 : -1);
 }
 
@@ -122,11 +121,8 @@ void ModelComboBox::setIconVisible(bool visible)
 
 void ModelComboBox::updateTextState(bool isPlaceholder)
 {
-    if (isPlaceholder == m_isPlaceholderText)
+    if (!switchComboPlaceholderLook(this, m_isPlaceholderText, isPlaceholder))
         return;
-    m_isPlaceholderText = isPlaceholder;
-    setProperty("isPlaceholderText", isPlaceholder);
-    repolishWidget(this);
     update();
     emit placeholderTextChanged(isPlaceholder);
 }
@@ -186,20 +182,8 @@ ComboBoxMenu *ModelComboBox::createComboMenu()
 
 bool ModelComboBox::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        m_isPressed = event->type() == QEvent::MouseButtonPress;
+    if (trackComboPressHover(event, m_isPressed, m_isHover))
         update();
-        break;
-    case QEvent::Enter:
-    case QEvent::Leave:
-        m_isHover = event->type() == QEvent::Enter;
-        update();
-        break;
-    default:
-        break;
-    }
     return QPushButton::event(event);
 }
 
@@ -211,50 +195,19 @@ void ModelComboBox::mouseReleaseEvent(QMouseEvent *event)
 
 void ModelComboBox::toggleMenu()
 {
-    if (m_menuClosedByPress) {
-        m_menuClosedByPress = false;
-        return;
-    }
-    if (!m_dropMenu) {
-        showComboMenu();
-        return;
-    }
-    animateArrowClose(m_arrowAni);
-    ComboBoxMenu *menu = m_dropMenu;
-    m_dropMenu = nullptr;
-    menu->close();
-    m_menuClosedByPress = false;
+    ComboDropMenu(this, m_dropMenu, m_menuClosedByPress, m_arrowAni).toggle([this] { showComboMenu(); });
 }
 
 void ModelComboBox::showComboMenu()
 {
-    if (!m_model || count() == 0)
-        return;
-    animateArrowOpen(m_arrowAni);
-    ComboBoxMenu *menu = createComboMenu();
-    m_dropMenu = menu;
-    for (int i = 0; i < count(); ++i) {
-        QAction *action = menu->addAction(itemIcon(i), itemText(i));
-        action->setEnabled(m_model->index(i, 0).flags().testFlag(Qt::ItemIsEnabled));
-        connect(action, &QAction::triggered, this, [this, i] { onActivated(i); });
-    }
-    prepareComboMenu(menu, this, m_maxVisibleItems, m_currentIndex);
-    connect(menu, &RoundMenu::closedSignal, this, [this, menu] {
-        if (m_dropMenu != menu)
-            return;
-        animateArrowClose(m_arrowAni);
-        m_menuClosedByPress = closedByPressOn(this);
-        m_dropMenu = nullptr;
-    });
-    execMenuBelowOrAbove(menu, this);
+    ComboDropMenu(this, m_dropMenu, m_menuClosedByPress, m_arrowAni)
+        .show(modelComboItems(m_model), m_maxVisibleItems, m_currentIndex, [this] { return createComboMenu(); },
+              [this](int index) { onActivated(index); });
 }
 
 void ModelComboBox::onActivated(int index)
 {
-    if (index != m_currentIndex)
-        setCurrentIndex(index);
-    emit activated(index);
-    emit textActivated(itemText(m_currentIndex));
+    activateComboRow(this, index, [this] { return itemText(m_currentIndex); });
 }
 
 void ModelComboBox::paintEvent(QPaintEvent *event)

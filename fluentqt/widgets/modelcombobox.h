@@ -2,6 +2,7 @@
 
 #include "fluentqt/widgets/arrowanimation.h"
 #include "fluentqt/widgets/comboboxmenu.h"
+#include "fluentqt/widgets/comboitem.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -80,5 +81,7 @@ private:
 // Text and icon of a model combo box's entry i: the index (i, 0) under the root.
 QString modelComboItemText(const QAbstractItemModel *model, int row);
 QIcon modelComboItemIcon(const QAbstractItemModel *model, int row);
+// The rows of a model combo box as menu entries: text, icon and the row's enabled flag.
+QList<ComboItem> modelComboItems(const QAbstractItemModel *model);
 
 } // namespace FluentQt

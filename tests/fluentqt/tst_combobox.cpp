@@ -5,6 +5,7 @@
 #include "fluentqt/widgets/acryliceditablecombobox.h"
 #include "fluentqt/widgets/combobox.h"
 #include "fluentqt/widgets/comboboxmenu.h"
+#include "fluentqt/widgets/completermenu.h"
 #include "fluentqt/widgets/editablecombobox.h"
 #include "fluentqt/widgets/editablemodelcombobox.h"
 #include "fluentqt/widgets/lineeditbutton.h"
@@ -32,6 +33,80 @@ void saveSnapshot(QWidget *widget, const QString &name)
 QStandardItem *row(const QString &text)
 {
     return new QStandardItem(text);
+}
+
+// Enter and leave drive the hover look, press and release the pressed look.
+template <typename Box>
+void checkPressAndHover()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *box = new Box(&window);
+    window.show();
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, inside, box->mapToGlobal(inside));
+    QApplication::sendEvent(box, &enter);
+    QVERIFY(box->isHover());
+    QVERIFY(!box->isPressed());
+    QTest::mousePress(box, Qt::LeftButton, {}, inside.toPoint());
+    QVERIFY(box->isPressed());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, inside.toPoint());
+    QVERIFY(!box->isPressed());
+    QVERIFY(box->isHover());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(box, &leave);
+    QVERIFY(!box->isHover());
+}
+
+// The drop button opens the menu and closes it again; a row activates with the edit's text.
+template <typename Box>
+void checkEditableDropButton()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *box = new Box(&window);
+    box->addItem(QStringLiteral("a"));
+    box->addItem(QStringLiteral("b"));
+    window.show();
+    QSignalSpy activated(box, &Box::activated);
+    QSignalSpy textActivated(box, &Box::textActivated);
+
+    box->dropButton()->click();
+    QPointer<ComboBoxMenu> menu = box->dropMenu();
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->menuActions().size(), 2);
+    QCOMPARE(menu->view()->currentRow(), 0);
+    box->dropButton()->click();
+    QVERIFY(!box->dropMenu());
+    QTRY_VERIFY(menu.isNull());
+
+    box->dropButton()->click();
+    QVERIFY(box->dropMenu());
+    box->dropMenu()->menuActions().at(1)->trigger();
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).toInt(), 1);
+    QCOMPARE(textActivated.at(0).at(0).toString(), QStringLiteral("b"));
+    box->dropMenu()->close();
+    QTRY_VERIFY(!box->dropMenu());
+}
+
+// A completion chosen in the completer menu selects the entry with that text, when there is one.
+template <typename Box>
+void checkCompletionSelects()
+{
+    Box box;
+    box.addItem(QStringLiteral("a"));
+    box.addItem(QStringLiteral("b"));
+    std::unique_ptr<CompleterMenu> menu(new CompleterMenu(&box));
+    box.setCompleterMenu(menu.get());
+    emit menu->activated(QStringLiteral("b"));
+    QCOMPARE(box.currentIndex(), 1);
+    QCOMPARE(box.text(), QStringLiteral("b"));
+    emit menu->activated(QStringLiteral("none"));
+    QCOMPARE(box.currentIndex(), 1);
+    box.setCompleterMenu(nullptr);
 }
 
 } // namespace
@@ -389,6 +464,36 @@ private slots:
         model->clear();
         QVERIFY(box.text().isEmpty());
         QCOMPARE(index.last().at(0).toInt(), -1);
+    }
+
+    void pressAndHoverLooks()
+    {
+        checkPressAndHover<ComboBox>();
+        if (QTest::currentTestFailed())
+            return;
+        checkPressAndHover<ModelComboBox>();
+        if (QTest::currentTestFailed())
+            return;
+        checkPressAndHover<EditableComboBox>();
+        if (QTest::currentTestFailed())
+            return;
+        checkPressAndHover<EditableModelComboBox>();
+    }
+
+    void editableDropButtonToggles()
+    {
+        checkEditableDropButton<EditableComboBox>();
+        if (QTest::currentTestFailed())
+            return;
+        checkEditableDropButton<EditableModelComboBox>();
+    }
+
+    void editableCompletionSelects()
+    {
+        checkCompletionSelects<EditableComboBox>();
+        if (QTest::currentTestFailed())
+            return;
+        checkCompletionSelects<EditableModelComboBox>();
     }
 
     void snapshots()
