@@ -80,21 +80,21 @@ QByteArray symbolsText(const DdTestDevice &device)
     return text;
 }
 
-DdTestDeviceSpec smallSpec()
+DdTestDeviceSize smallSize()
 {
-    DdTestDeviceSpec spec;
-    spec.variables = 3;
-    spec.commands = 2;
-    spec.menus = 1;
-    spec.methods = 1;
-    spec.charts = 1;
-    return spec;
+    DdTestDeviceSize size;
+    size.variables = 3;
+    size.commands = 2;
+    size.menus = 1;
+    size.methods = 1;
+    size.charts = 1;
+    return size;
 }
 
 void ddSeeds()
 {
     const DdTestDevice device;
-    const DdTestDevice small(smallSpec());
+    const DdTestDevice small(smallSize());
     seed("ddbinary", "generated-device", device.bytes());
     seed("ddbinary", "small-device", small.bytes());
     seed("ddbinary", "header-only", DdTestFileWriter().build());
@@ -121,7 +121,7 @@ void zipSeeds()
 {
     QTemporaryDir work;
     fuzzCheck(work.isValid(), "no temporary folder");
-    const DdTestDevice small(smallSpec());
+    const DdTestDevice small(smallSize());
     writeFuzzFile(work.filePath(QStringLiteral("pkg/vendor/device/0103.fm8")), small.bytes());
     writeFuzzFile(work.filePath(QStringLiteral("pkg/vendor/readme.txt")), "not a DD file\n");
     writeFuzzFile(work.filePath(QStringLiteral("other/readme.txt")), "no DD inside\n");

@@ -11,20 +11,20 @@ using Kind = HartRequestFieldKind;
 HartRequestFieldSpec makeField(Kind kind, const QString &key, const QString &label, const QString &defaultText,
                                const QString &hint)
 {
-    HartRequestFieldSpec spec;
-    spec.key = key;
-    spec.label = label;
-    spec.hint = hint;
-    spec.defaultText = defaultText;
-    spec.kind = kind;
-    return spec;
+    HartRequestFieldSpec field;
+    field.key = key;
+    field.label = label;
+    field.hint = hint;
+    field.defaultText = defaultText;
+    field.kind = kind;
+    return field;
 }
 
 HartRequestFieldSpec makeTextField(const QString &key, const QString &label, int maxCount, const QString &hint)
 {
-    HartRequestFieldSpec spec = makeField(Kind::Text, key, label, QString(), hint);
-    spec.maxCount = maxCount;
-    return spec;
+    HartRequestFieldSpec field = makeField(Kind::Text, key, label, QString(), hint);
+    field.maxCount = maxCount;
+    return field;
 }
 
 HartRequestFieldSpec packedTextField(const QString &key, const QString &label, int maxCount)
@@ -121,10 +121,10 @@ QString counterHint(int counter)
 HartRequestFieldSpec makeIntegerRequestField(const QString &key, const QString &label, qint64 minimum, qint64 maximum,
                                              const QString &defaultText, const QString &hint)
 {
-    HartRequestFieldSpec spec = makeField(Kind::Integer, key, label, defaultText, hint);
-    spec.minimum = minimum;
-    spec.maximum = maximum;
-    return spec;
+    HartRequestFieldSpec field = makeField(Kind::Integer, key, label, defaultText, hint);
+    field.minimum = minimum;
+    field.maximum = maximum;
+    return field;
 }
 
 HartRequestFieldSpec makeRealRequestField(const QString &key, const QString &label, const QString &defaultText,
@@ -136,20 +136,20 @@ HartRequestFieldSpec makeRealRequestField(const QString &key, const QString &lab
 HartRequestFieldSpec makeCodeListRequestField(const QString &key, const QString &label, int maxCount,
                                               const QString &defaultText)
 {
-    HartRequestFieldSpec spec = makeField(Kind::CodeList, key, label, defaultText,
+    HartRequestFieldSpec field = makeField(Kind::CodeList, key, label, defaultText,
                                           QStringLiteral("输入 1-%1 个十进制码，用逗号或空格分隔").arg(maxCount));
-    spec.minimum = 0;
-    spec.maximum = 255;
-    spec.maxCount = maxCount;
-    return spec;
+    field.minimum = 0;
+    field.maximum = 255;
+    field.maxCount = maxCount;
+    return field;
 }
 
 HartRequestFieldSpec makeChoiceRequestField(const QString &key, const QString &label, const QString &defaultText,
                                             const QList<HartRequestFieldOption> &options, const QString &hint)
 {
-    HartRequestFieldSpec spec = makeField(Kind::Choice, key, label, defaultText, hint);
-    spec.options = options;
-    return spec;
+    HartRequestFieldSpec field = makeField(Kind::Choice, key, label, defaultText, hint);
+    field.options = options;
+    return field;
 }
 
 HartRequestFieldSpec makeUnitRequestField(const QString &key, const QString &label)

@@ -43,21 +43,21 @@ struct Package
 bool buildPackage(int scale, const QString &work, Package *package, QString *error)
 {
     const BaseSize base;
-    DdTestDeviceSpec spec;
-    spec.variables = base.variables * scale;
-    spec.commands = base.commands * scale;
-    spec.menus = base.menus * scale;
-    spec.methods = 0;
-    spec.charts = base.charts * scale;
-    DdTestDevice device(spec);
+    DdTestDeviceSize size;
+    size.variables = base.variables * scale;
+    size.commands = base.commands * scale;
+    size.menus = base.menus * scale;
+    size.methods = 0;
+    size.charts = base.charts * scale;
+    DdTestDevice device(size);
 
     const int methods = base.methods * scale;
     for (int i = 0; i < methods; ++i) {
         const quint32 id = DdTestDevice::kFirstMethodId + quint32(i);
         const QByteArray name = "setup_method_" + QByteArray::number(i);
-        const quint32 status = DdTestDevice::kFirstVariableId + quint32((3 * i) % spec.variables);
-        const quint32 value = DdTestDevice::kFirstVariableId + quint32((3 * i + 1) % spec.variables);
-        const int read = 128 + (2 * i) % spec.commands;
+        const quint32 status = DdTestDevice::kFirstVariableId + quint32((3 * i) % size.variables);
+        const quint32 value = DdTestDevice::kFirstVariableId + quint32((3 * i + 1) % size.variables);
+        const int read = 128 + (2 * i) % size.commands;
         const int stringBase = 900 + 2 * i;
         device.writer.addStrings({{"en", QStringLiteral("Select the mode of block %1").arg(i)},
                                   {"en", QStringLiteral("Normal %1;Simulated;Fixed").arg(i)}});

@@ -218,13 +218,13 @@ private slots:
                 continue;
             ++forms;
             QHash<QString, QString> values;
-            for (const HartRequestFieldSpec &spec : schema) {
-                QString text = spec.defaultText;
-                if (text.isEmpty() && spec.kind == HartRequestFieldKind::UnitCode)
+            for (const HartRequestFieldSpec &field : schema) {
+                QString text = field.defaultText;
+                if (text.isEmpty() && field.kind == HartRequestFieldKind::UnitCode)
                     text = QStringLiteral("12");
-                else if (text.isEmpty() && spec.kind == HartRequestFieldKind::Real)
+                else if (text.isEmpty() && field.kind == HartRequestFieldKind::Real)
                     text = QStringLiteral("1.5");
-                values.insert(spec.key, text);
+                values.insert(field.key, text);
             }
             QString error;
             const QByteArray payload = encodeBuiltinRequestPayload(command, values, profile, &error);

@@ -13,21 +13,21 @@ QByteArray indexed(const char *stem, int index)
 
 } // namespace
 
-DdTestDevice::DdTestDevice(const DdTestDeviceSpec &spec)
+DdTestDevice::DdTestDevice(const DdTestDeviceSize &size)
 {
-    writer.deviceRevision = spec.deviceRevision;
-    writer.ddRevision = spec.ddRevision;
+    writer.deviceRevision = size.deviceRevision;
+    writer.ddRevision = size.ddRevision;
 
     // String table first, so its indexes are 0..n-1: a title, one label per variable, then
     // two option texts per enumerated variable.
     QList<int> labelString;
     QList<int> optionString;
     strings.append(QStringLiteral("Generated device"));
-    for (int i = 0; i < spec.variables; ++i) {
+    for (int i = 0; i < size.variables; ++i) {
         labelString.append(int(strings.size()));
         strings.append(QStringLiteral("Variable %1").arg(i));
     }
-    for (int i = 0; i < spec.variables; ++i) {
+    for (int i = 0; i < size.variables; ++i) {
         optionString.append(int(strings.size()));
         if (i % 3 == 2) {
             strings.append(QStringLiteral("Option %1 off").arg(i));
@@ -42,7 +42,7 @@ DdTestDevice::DdTestDevice(const DdTestDeviceSpec &spec)
         + unitIndexEntry(kUnitCode, "bar", QStringLiteral("|en|bar|zh|巴"));
 
     QList<quint32> variableIds;
-    for (int i = 0; i < spec.variables; ++i) {
+    for (int i = 0; i < size.variables; ++i) {
         const quint32 id = kFirstVariableId + quint32(i);
         const QByteArray name = indexed("var_", i);
         variableIds.append(id);
@@ -73,7 +73,7 @@ DdTestDevice::DdTestDevice(const DdTestDeviceSpec &spec)
     symbols.append({QStringLiteral("edit-display"), "edit_display", kEditDisplayId});
 
     QList<quint32> commandIds;
-    for (int i = 0; i < spec.commands; ++i) {
+    for (int i = 0; i < size.commands; ++i) {
         const quint32 id = kFirstCommandId + quint32(i);
         const bool write = i % 2 == 1;
         const QByteArray name = indexed(write ? "write_cmd_" : "read_cmd_", i);
@@ -87,7 +87,7 @@ DdTestDevice::DdTestDevice(const DdTestDeviceSpec &spec)
     }
 
     QList<quint32> methodIds;
-    for (int i = 0; i < spec.methods; ++i) {
+    for (int i = 0; i < size.methods; ++i) {
         const quint32 id = kFirstMethodId + quint32(i);
         const QByteArray name = indexed("method_", i);
         const QByteArray source = "{\n  send(" + QByteArray::number(128) + ", 0);\n  _iassign("
@@ -98,12 +98,12 @@ DdTestDevice::DdTestDevice(const DdTestDeviceSpec &spec)
     }
 
     QList<quint32> menuIds;
-    for (int i = 0; i < spec.menus; ++i) {
+    for (int i = 0; i < size.menus; ++i) {
         const quint32 id = kFirstMenuId + 1 + quint32(i);
         QList<quint32> items;
-        for (int v = i; v < variableIds.size(); v += qMax(1, spec.menus))
+        for (int v = i; v < variableIds.size(); v += qMax(1, size.menus))
             items.append(variableIds.at(v));
-        for (int c = i; c < commandIds.size(); c += qMax(1, spec.menus))
+        for (int c = i; c < commandIds.size(); c += qMax(1, size.menus))
             items.append(commandIds.at(c));
         if (i < methodIds.size())
             items.append(methodIds.at(i));
@@ -122,7 +122,7 @@ DdTestDevice::DdTestDevice(const DdTestDeviceSpec &spec)
     writer.addNamedItem(0x0C, kBlockId, "device_block", element(0x06, blockRefs.left(8000)));
     symbols.append({QStringLiteral("block"), "device_block", kBlockId});
 
-    for (int i = 0; i < spec.charts; ++i) {
+    for (int i = 0; i < size.charts; ++i) {
         const quint32 base = kFirstGraphicId + quint32(5 * i);
         const quint32 variable = variableIds.isEmpty() ? 20000 : variableIds.at(i % variableIds.size());
         const auto graphic = [&](quint8 type, quint32 id, const QByteArray &name, const QByteArray &elements,

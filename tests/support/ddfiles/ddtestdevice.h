@@ -7,7 +7,7 @@
 #include <QString>
 
 // Size of a generated device: small for reader tests, large for the loading benchmark.
-struct DdTestDeviceSpec
+struct DdTestDeviceSize
 {
     int variables = 8;  // every third is ENUMERATED with two options, every fourth PACKED_ASCII
     int commands = 4;   // read/write pairs over consecutive variables
@@ -26,13 +26,13 @@ struct DdTestSymbolRow
     quint32 itemId = 0;
 };
 
-// A complete binary DD object file generated from a DdTestDeviceSpec: string table and unit
+// A complete binary DD object file generated from a DdTestDeviceSize: string table and unit
 // tables before the object region, one object entry per item, item labels after it. Every
 // item is laid out the way the readers find it, so counts and names are known in advance.
 class DdTestDevice
 {
 public:
-    explicit DdTestDevice(const DdTestDeviceSpec &spec = {});
+    explicit DdTestDevice(const DdTestDeviceSize &size = {});
 
     QByteArray bytes() const { return writer.build(); }
     QString sourceTag() const; // "01/03" for revisions 1 and 3
