@@ -9,6 +9,15 @@ int trailingZeroBits(quint64 mask)
     return mask == 0 ? 0 : std::countr_zero(mask);
 }
 
+QList<HartPayloadOption> ddEnumerationOptions(const DdObject &object, const DdVariable &variable)
+{
+    QList<HartPayloadOption> options;
+    const QList<DdEnumValue> &entries = variable.enumValues.isEmpty() ? object.enumValues : variable.enumValues;
+    for (const DdEnumValue &entry : entries)
+        options.append(HartPayloadOption{entry.value, entry.textEn, entry.textZh});
+    return options;
+}
+
 QList<HartPayloadField> buildDdPayloadFields(const DdObject &commandObject,
                                              const QHash<QString, DdObject> &objectsByKey,
                                              const QHash<QString, DdVariable> &variablesByKey,
@@ -56,9 +65,7 @@ QList<HartPayloadField> buildDdPayloadFields(const DdObject &commandObject,
             field.defaultValue = variable.defaultValue;
         }
 
-        const QList<DdEnumValue> &entries = variable.enumValues.isEmpty() ? object.enumValues : variable.enumValues;
-        for (const DdEnumValue &entry : entries)
-            field.options.append(HartPayloadOption{entry.value, entry.textEn, entry.textZh});
+        field.options = ddEnumerationOptions(object, variable);
 
         fields.append(field);
     }

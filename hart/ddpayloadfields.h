@@ -17,5 +17,8 @@ QList<HartPayloadField> buildDdPayloadFields(const DdObject &commandObject,
                                              const QHash<QString, DdVariable> &variablesByKey,
                                              const QList<quint32> &itemIds, const QList<qint64> &masks);
 
+// The options of a DD item: the variable's enumeration entries when it has any, else the object's.
+QList<HartPayloadOption> ddEnumerationOptions(const DdObject &object, const DdVariable &variable);
+
 // Zero bits below the lowest set bit; 0 for a zero mask.
 int trailingZeroBits(quint64 mask);

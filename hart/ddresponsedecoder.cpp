@@ -1,6 +1,7 @@
 #include "hart/ddresponsedecoder.h"
 
 #include "hart/ddcommanddefinitions.h"
+#include "hart/ddpayloadfields.h"
 #include "hart/hartbytes.h"
 #include "hart/hartddhelpers.h"
 
@@ -309,14 +310,8 @@ QList<DdDecodedField> decodeResponseFields(const DdCatalog &catalog, int command
         if (field.displayFormat.isEmpty())
             field.displayFormat = variable.displayFormat;
 
-        QList<HartPayloadOption> options;
-        if (hasField) {
-            options = definitionField.options;
-        } else {
-            const QList<DdEnumValue> &entries = variable.enumValues.isEmpty() ? object.enumValues : variable.enumValues;
-            for (const DdEnumValue &entry : entries)
-                options.append(HartPayloadOption{entry.value, entry.textEn, entry.textZh});
-        }
+        const QList<HartPayloadOption> options =
+            hasField ? definitionField.options : ddEnumerationOptions(object, variable);
 
         const QByteArray takenBytes = data.mid(at, taken);
         field.rawHex = hexBytes(takenBytes);
