@@ -53,12 +53,6 @@ Risk standardRisk(int command, int *readbackCommand)
     }
 }
 
-bool isKnownStandardCommand(int command)
-{
-    int readback = -1;
-    return standardRisk(command, &readback) != Risk::UnknownOrIrreversible;
-}
-
 QString explanationFor(const HartCommandRiskAssessment &assessment)
 {
     switch (Risk(assessment.riskClass)) {
@@ -169,7 +163,8 @@ HartCommandRiskAssessment assessCommandRisk(const HartCommandDefinition &command
     HartCommandRiskAssessment assessment;
     int readbackNumber = -1;
     Risk risk = standardRisk(command.commandNumber, &readbackNumber);
-    const bool byKind = !isKnownStandardCommand(command.commandNumber);
+    // Numbers outside the standard table are judged by their declared kind.
+    const bool byKind = risk == Risk::UnknownOrIrreversible;
     if (readbackNumber >= 0) {
         assessment.readbackKind = int(Readback::StandardCommand);
         assessment.readbackCommand = readbackNumber;
