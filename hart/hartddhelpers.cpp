@@ -89,9 +89,11 @@ QString splitIdentifierWords(const QString &text)
 
 QString splitAsciiIdentifierWords(const QString &text)
 {
+    static const QRegularExpression lowerUpper(QStringLiteral("([a-z0-9])([A-Z])"));
+    static const QRegularExpression nonWord(QStringLiteral("[^A-Za-z0-9]+"));
     QString words = text;
-    words.replace(QRegularExpression(QStringLiteral("([a-z0-9])([A-Z])")), QStringLiteral("\\1 \\2"));
-    words.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral(" "));
+    words.replace(lowerUpper, QStringLiteral("\\1 \\2"));
+    words.replace(nonWord, QStringLiteral(" "));
     return words.simplified().toLower();
 }
 
