@@ -4,6 +4,7 @@
 #include "dd/ddfileset.h"
 #include "dd/ddkeys.h"
 #include "dd/ddliteralstrings.h"
+#include "dd/ddliteraltextindex.h"
 #include "dd/ddmethodanalysis.h"
 #include "dd/ddmethodstringindex.h"
 
@@ -64,17 +65,6 @@ private:
 
     QHash<QString, QString> m_normalized;
 };
-
-// First text of one language per string number, so lookups do not scan the string list.
-QHash<int, QString> firstTextsByIndex(const QList<DdLiteralString> &strings, const QString &language)
-{
-    QHash<int, QString> texts;
-    for (const DdLiteralString &entry : strings) {
-        if (entry.language == language && !texts.contains(entry.index))
-            texts.insert(entry.index, entry.text);
-    }
-    return texts;
-}
 
 int distinctNumericTags(const QList<DdSymbol> &symbols)
 {
@@ -235,14 +225,14 @@ const Record *firstFound(const QHash<QString, const Record *> &first, const QStr
 }
 
 // Enumeration spelled by the strings between a name's own string and the next referenced one.
-QList<DdEnumValue> derivedEnumeration(int first, int next, const QHash<int, QString> &english)
+QList<DdEnumValue> derivedEnumeration(int first, int next, const DdLiteralTextIndex &literals)
 {
     const int count = next - first - 1;
     if (count != 2 && count != 4 && count != 8 && count != 16)
         return {};
     QList<DdEnumValue> values;
     for (int k = 0; k < count; ++k) {
-        const QString text = english.value(first + 1 + k).trimmed();
+        const QString text = literals.firstText(QStringLiteral("en"), first + 1 + k).trimmed();
         if (text.isEmpty() || text.size() > 80 || text.contains(QLatin1String("VARID"), Qt::CaseInsensitive))
             return {};
         DdEnumValue value;
@@ -440,8 +430,7 @@ void resolveObjects(DdCatalog &catalog)
     for (const DdItemLabel &label : std::as_const(catalog.m_itemLabels))
         labels.insert(keys.nameKey(label.source, label.identifier), &label);
     const bool singleRevision = distinctNumericTags(catalog.m_symbols) <= 1;
-    const QHash<int, QString> english = firstTextsByIndex(catalog.m_literalStrings, QStringLiteral("en"));
-    const QHash<int, QString> chinese = firstTextsByIndex(catalog.m_literalStrings, QStringLiteral("zh"));
+    const DdLiteralTextIndex literals(catalog.m_literalStrings);
 
     // Step C: one object per symbol.
     QSet<QString> seen;
@@ -516,8 +505,8 @@ void resolveObjects(DdCatalog &catalog)
 
         const auto crossReference = catalog.m_crossReferenceIndex.constFind(symbol.name);
         if (singleRevision && crossReference != catalog.m_crossReferenceIndex.constEnd()) {
-            const QString en = english.value(crossReference.value());
-            const QString zh = chinese.value(crossReference.value());
+            const QString en = literals.firstText(QStringLiteral("en"), crossReference.value());
+            const QString zh = literals.firstText(QStringLiteral("zh"), crossReference.value());
             if (object.labelEn.isEmpty() && !en.isEmpty() && !isGridPositionCode(en))
                 object.labelEn = en;
             if (object.labelZh.isEmpty() && !zh.isEmpty() && !isGridPositionCode(zh))
@@ -555,7 +544,7 @@ void resolveObjects(DdCatalog &catalog)
         const auto next = std::upper_bound(numbers.cbegin(), numbers.cend(), number.value());
         if (next == numbers.cend())
             continue;
-        const QList<DdEnumValue> values = derivedEnumeration(number.value(), *next, english);
+        const QList<DdEnumValue> values = derivedEnumeration(number.value(), *next, literals);
         if (!values.isEmpty())
             object.enumValues = values;
     }
