@@ -30,20 +30,26 @@ bool EditLayer::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void paintFocusLine(QWidget *widget, qreal thickness, const QColor &color)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QMargins m = widget->contentsMargins();
+    const int w = widget->width() - m.left() - m.right();
+    const int h = widget->height();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(m.left(), h - 10, w, 10), 5, 5);
+    QPainterPath cut;
+    cut.addRect(QRectF(m.left(), h - 10, w, 10 - thickness));
+    painter.fillPath(path.subtracted(cut), color);
+}
+
 void EditLayer::paintEvent(QPaintEvent *)
 {
     if (!m_edit || !m_edit->hasFocus())
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QMargins m = contentsMargins();
-    const int w = width() - m.left() - m.right();
-    QPainterPath path;
-    path.addRoundedRect(QRectF(m.left(), height() - 10, w, 10), 5, 5);
-    QPainterPath cut;
-    cut.addRect(QRectF(m.left(), height() - 10, w, 7.5));
-    painter.fillPath(path.subtracted(cut), currentAccentColor());
+    paintFocusLine(this, 2.5, currentAccentColor());
 }
 
 } // namespace FluentQt

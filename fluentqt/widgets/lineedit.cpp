@@ -5,14 +5,13 @@
 #include "fluentqt/foundation/themecolor.h"
 #include "fluentqt/foundation/thememanager.h"
 #include "fluentqt/widgets/completermenu.h"
+#include "fluentqt/widgets/editlayer.h"
 #include "fluentqt/widgets/lineeditbutton.h"
 #include "fluentqt/widgets/lineeditmenu.h"
 
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 namespace FluentQt {
@@ -128,16 +127,7 @@ void LineEdit::paintEvent(QPaintEvent *event)
     QLineEdit::paintEvent(event);
     if (!hasFocus())
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QMargins m = contentsMargins();
-    const int w = width() - m.left() - m.right();
-    QPainterPath path;
-    path.addRoundedRect(QRectF(m.left(), height() - 10, w, 10), 5, 5);
-    QPainterPath cut;
-    cut.addRect(QRectF(m.left(), height() - 10, w, 8));
-    painter.fillPath(path.subtracted(cut), focusedBorderColor());
+    paintFocusLine(this, 2, focusedBorderColor());
 }
 
 void LineEdit::contextMenuEvent(QContextMenuEvent *event)
