@@ -8,6 +8,20 @@
 
 namespace FluentQt {
 
+namespace {
+
+// Selects from start to end through a copy of the edit's text cursor.
+template <typename Edit>
+void selectRange(Edit *edit, int start, int end)
+{
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+}
+
+} // namespace
+
 TextEditMenu::TextEditMenu(QTextEdit *parent)
     : RoundMenu(QString(), parent)
     , m_textEdit(parent)
@@ -33,17 +47,10 @@ void TextEditMenu::restoreSelection()
 {
     if (m_selectionStart < 0)
         return;
-    if (m_isPlainText && m_plainEdit) {
-        QTextCursor cursor = m_plainEdit->textCursor();
-        cursor.setPosition(m_selectionStart);
-        cursor.setPosition(m_selectionEnd, QTextCursor::KeepAnchor);
-        m_plainEdit->setTextCursor(cursor);
-    } else if (!m_isPlainText && m_textEdit) {
-        QTextCursor cursor = m_textEdit->textCursor();
-        cursor.setPosition(m_selectionStart);
-        cursor.setPosition(m_selectionEnd, QTextCursor::KeepAnchor);
-        m_textEdit->setTextCursor(cursor);
-    }
+    if (m_isPlainText && m_plainEdit)
+        selectRange(m_plainEdit.data(), m_selectionStart, m_selectionEnd);
+    else if (!m_isPlainText && m_textEdit)
+        selectRange(m_textEdit.data(), m_selectionStart, m_selectionEnd);
 }
 
 void TextEditMenu::createActions()
