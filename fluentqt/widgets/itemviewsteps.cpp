@@ -70,8 +70,8 @@ void setUpTree(QTreeView *view, TreeItemDelegate *delegate, const QString &style
     view->header()->setStretchLastSection(true);
     setStyleName(view, styleName);
     QObject::connect(view, &QAbstractItemView::entered, delegate, [view, delegate](const QModelIndex &index) {
-        if (delegate->setHoverIndex(index))
-            view->viewport()->update();
+        // The viewport repaints whether or not the hovered index changed.
+        delegate->setHoverIndex(index);
         view->viewport()->update();
     });
 }
