@@ -67,12 +67,7 @@ bool ImageLabel::setImagePath(const QString &path)
             delete movie;
             return false;
         }
-        dropMovie();
-        m_movie = movie;
-        connect(m_movie, &QMovie::frameChanged, this, &ImageLabel::updateFrame);
-        m_movie->start();
-        m_image = m_movie->currentImage();
-        fixToImage();
+        setMovie(movie);
         return true;
     }
     const QImage image = reader.read();

@@ -166,6 +166,33 @@ private slots:
         QCOMPARE(label.image().size(), QSize(10, 12));
     }
 
+    void animatedImagePathPlaysMovie()
+    {
+        // Two pixels, red then green; the GIF reader offers animation, so the path goes through a movie.
+        static const char gif[] = "GIF89a\x02\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\xff\x00"
+                                  "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00\x3b";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dot.gif"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gif, qint64(sizeof(gif) - 1));
+        file.close();
+
+        ImageLabel label;
+        QMovie *old = new QMovie(&label);
+        label.setMovie(old);
+        QPointer<QMovie> oldMovie = old;
+        QVERIFY(label.setImagePath(path));
+        QMovie *movie = label.labelMovie();
+        QVERIFY(movie);
+        QVERIFY(movie != old);
+        QCOMPARE(movie->parent(), &label);
+        QCOMPARE(label.size(), QSize(2, 1));
+        QCOMPARE(label.image().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(label.image().pixelColor(1, 0), QColor(Qt::green));
+        QTRY_VERIFY(oldMovie.isNull());
+    }
+
     void avatarRadius()
     {
         AvatarWidget avatar;
