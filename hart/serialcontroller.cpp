@@ -140,12 +140,6 @@ void SerialController::onPortError(QSerialPort::SerialPortError error)
     emit errorOccurred(port.errorString());
     // After a failed read the port delivers nothing more (Windows stops reading, Unix keeps
     // signalling the hung-up line in a tight loop), so it is as gone as an unplugged adapter.
-    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
-        writeQueue.clear();
-        retryScheduled = false;
-        if (port.isOpen()) {
-            port.close();
-            emit closed();
-        }
-    }
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
+        close();
 }
