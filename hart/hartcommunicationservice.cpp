@@ -293,8 +293,6 @@ void HartCommunicationService::onTransportData(const QByteArray &data)
 
 void HartCommunicationService::onTransportClosed()
 {
-    decoder.clear();
-    rxSilenceTimer.stop();
     cancelAllTransactions(QStringLiteral("HART 传输已断开"));
 }
 
@@ -333,10 +331,8 @@ void HartCommunicationService::handleResponseFrame(const HartFrame &frame)
     schedulePump();
 }
 
-void HartCommunicationService::failCurrentTransaction(const QString &message)
+HartTransaction HartCommunicationService::takeCurrentTransaction()
 {
-    if (!current)
-        return;
     responseTimer.stop();
     delayedRetryTimer.stop();
     rxSilenceTimer.stop();
@@ -344,6 +340,14 @@ void HartCommunicationService::failCurrentTransaction(const QString &message)
     const HartTransaction transaction = *std::exchange(current, std::nullopt);
     emit queueDepthChanged(queueDepth());
     retainFinishedTransaction(transaction);
+    return transaction;
+}
+
+void HartCommunicationService::failCurrentTransaction(const QString &message)
+{
+    if (!current)
+        return;
+    const HartTransaction transaction = takeCurrentTransaction();
     emit transactionFailed(transaction.id, transaction.requestFrame.commandNumber(), message);
 }
 
@@ -362,14 +366,8 @@ void HartCommunicationService::onResponseTimeout()
 {
     if (!current)
         return;
-    delayedRetryTimer.stop();
-    responseTimer.stop();
-    rxSilenceTimer.stop();
     const QByteArray pending = decoder.pendingBytes();
-    decoder.clear();
-    const HartTransaction transaction = *std::exchange(current, std::nullopt);
-    emit queueDepthChanged(queueDepth());
-    retainFinishedTransaction(transaction);
+    const HartTransaction transaction = takeCurrentTransaction();
     if (!pending.isEmpty()) {
         emit incompleteFrameObserved(pending);
         emit traceIncompleteFrameObserved(pending, transaction.id);

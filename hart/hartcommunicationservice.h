@@ -67,6 +67,8 @@ private:
     void onTransportData(const QByteArray &data);
     void onTransportClosed();
     void handleResponseFrame(const HartFrame &frame);
+    // Stops the timers, drops partial bytes and keeps the line quiet after the current transaction.
+    HartTransaction takeCurrentTransaction();
     void failCurrentTransaction(const QString &message);
     void retainFinishedTransaction(const HartTransaction &transaction);
     void onResponseTimeout();
