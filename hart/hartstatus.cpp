@@ -71,10 +71,8 @@ QString describeDeviceStatus(quint8 status)
         {0x10, "有更多状态"},   {0x08, "回路电流固定"}, {0x04, "回路电流饱和"},
         {0x02, "非主变量超限"}, {0x01, "主变量超限"},
     };
-    return QStringLiteral("%1 (0x%2)")
-        .arg(joinedBitTexts(status, std::begin(bits), std::end(bits)))
-        .arg(status, 2, 16, QLatin1Char('0'))
-        .toUpper();
+    return QStringLiteral("%1 (%2)").arg(joinedBitTexts(status, std::begin(bits), std::end(bits)),
+                                         upperHexByte(status));
 }
 
 QString describeResponseCode(quint8 code)
