@@ -7,11 +7,11 @@
 #include "dd/ddlinking.h"
 #include "dd/ddliteraltextindex.h"
 #include "dd/ddmenureader.h"
+#include "dd/ddnamepatternindex.h"
 #include "dd/ddreadersupport.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -74,26 +74,6 @@ QList<QString> namesOfIds(const QList<quint32> &ids, const QHash<quint32, DdSymb
         names.append(it != byId.constEnd() && !it->name.isEmpty() ? it->name : QString::number(id));
     }
     return names;
-}
-
-// For each wanted name, the offset right after the first name pattern (0x39, length + 1,
-// Latin-1 name, 0x00) that a storage tag follows; one pass over the file for all methods.
-QHash<QByteArray, qsizetype> storageTagOffsets(const QByteArray &bytes, const QSet<QByteArray> &names)
-{
-    QHash<QByteArray, qsizetype> offsets;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = bytes.indexOf(char(0x39)); i >= 0 && i + 1 < size; i = bytes.indexOf(char(0x39), i + 1)) {
-        const int length = ddByteAt(bytes, i + 1);
-        const qsizetype a = i + length + 2;
-        if (length < 2 || length > 127 || a >= size || bytes.at(a - 1) != 0)
-            continue;
-        if (ddByteAt(bytes, a) != kInlineTag && ddByteAt(bytes, a) != kExternalTag)
-            continue;
-        const QByteArray name = bytes.mid(i + 2, length - 1);
-        if (names.contains(name) && !offsets.contains(name))
-            offsets.insert(name, a);
-    }
-    return offsets;
 }
 
 } // namespace
@@ -198,18 +178,15 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         }
     }
 
-    QSet<QByteArray> names;
-    for (const DdSymbol &symbol : selection.selected) {
-        const QByteArray name = symbol.name.toLatin1();
-        if (!name.isEmpty() && name.size() <= 126)
-            names.insert(name);
-    }
-    const QHash<QByteArray, qsizetype> storageTags = storageTagOffsets(bytes, names);
+    // The first name pattern of each method that a storage tag follows.
+    const DdNamePatternIndex storageTags(bytes, selection.selected, [&bytes](qsizetype end) {
+        return end < bytes.size() && (ddByteAt(bytes, end) == kInlineTag || ddByteAt(bytes, end) == kExternalTag);
+    });
 
     QList<DdMethod> found;
     QList<PendingExternal> pending;
     for (const DdSymbol &symbol : selection.selected) {
-        const qsizetype a = storageTags.value(symbol.name.toLatin1(), -1);
+        const qsizetype a = storageTags.endOf(symbol.name);
         if (a < 0)
             continue;
         // A marker further back than the distance is refused anyway, so the backward search

@@ -2,7 +2,8 @@
 
 #include <QSet>
 
-DdNamePatternIndex::DdNamePatternIndex(const QByteArray &bytes, const QList<DdSymbol> &symbols)
+DdNamePatternIndex::DdNamePatternIndex(const QByteArray &bytes, const QList<DdSymbol> &symbols,
+                                       const EndFilter &accepts)
 {
     QSet<QByteArray> wanted;
     for (const DdSymbol &symbol : symbols) {
@@ -17,6 +18,8 @@ DdNamePatternIndex::DdNamePatternIndex(const QByteArray &bytes, const QList<DdSy
         const int length = quint8(bytes.at(i + 1));
         if (length < 2 || length > 127 || i + length + 2 > size || bytes.at(i + length + 1) != 0)
             continue;
+        if (accepts && !accepts(i + length + 2))
+            continue;
         const QByteArray name = bytes.mid(i + 2, length - 1);
         if (wanted.contains(name) && !m_first.contains(name))
             m_first.insert(name, i);
@@ -26,4 +29,11 @@ DdNamePatternIndex::DdNamePatternIndex(const QByteArray &bytes, const QList<DdSy
 qsizetype DdNamePatternIndex::firstOf(const QString &name) const
 {
     return m_first.value(name.toLatin1(), -1);
+}
+
+qsizetype DdNamePatternIndex::endOf(const QString &name) const
+{
+    const QByteArray latin1 = name.toLatin1();
+    const qsizetype at = m_first.value(latin1, -1);
+    return at < 0 ? -1 : at + latin1.size() + 3;
 }

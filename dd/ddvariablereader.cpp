@@ -222,7 +222,6 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
         const qsizetype m = namePatterns.firstOf(symbol.name);
         if (m < 0)
             continue;
-        const qsizetype patternSize = symbol.name.toLatin1().size() + 3;
         qint64 number = -1;
         // Only a marker less than 220 bytes before the name counts, so a later one found in
         // that window is the last one at or before the name; searching the whole file per
@@ -238,7 +237,7 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
                 number = qint64(value.value) + 1;
         }
         if (number < 0) {
-            const qsizetype after = m + patternSize;
+            const qsizetype after = namePatterns.endOf(symbol.name);
             if (after < bytes.size() && bytes.at(after) == 0) {
                 const DdVarint value = readDdVarintLowFirst(bytes, after + 1);
                 if (value.ok)

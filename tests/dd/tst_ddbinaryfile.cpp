@@ -618,6 +618,15 @@ void TestDdBinaryFile::namePatternIndex()
     QCOMPARE(index.firstOf(QString(127, QLatin1Char('n'))), -1);
     QCOMPARE(index.firstOf(QString()), -1);
     QCOMPARE(DdNamePatternIndex(QByteArray::fromHex("3903"), symbols).firstOf("ab"), -1);
+    QCOMPARE(index.endOf("ab"), 7);
+    QCOMPARE(index.endOf("x"), 15);
+    QCOMPARE(index.endOf("unlisted"), -1);
+
+    // A pattern the filter refuses does not hide a later one of the same name.
+    const DdNamePatternIndex filtered(bytes, symbols, [](qsizetype end) { return end != 7; });
+    QCOMPARE(filtered.firstOf("ab"), 15);
+    QCOMPARE(filtered.endOf("ab"), 20);
+    QCOMPARE(filtered.firstOf("x"), 11);
 }
 
 void TestDdBinaryFile::itemLandmarks()
