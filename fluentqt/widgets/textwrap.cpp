@@ -23,24 +23,6 @@ QString withoutTrailingBlanks(const QString &text)
     return text.left(end);
 }
 
-QString collapseBlanks(const QString &line)
-{
-    QString result;
-    result.reserve(line.size());
-    bool inBlank = false;
-    for (const QChar ch : line) {
-        if (ch.isSpace()) {
-            if (!inBlank)
-                result.append(QLatin1Char(' '));
-            inBlank = true;
-        } else {
-            result.append(ch);
-            inBlank = false;
-        }
-    }
-    return result.trimmed();
-}
-
 } // namespace
 
 int charDisplayWidth(QChar ch)
@@ -133,7 +115,7 @@ QString wrapText(const QString &text, int width)
     }
     lines.append(current);
     for (QString &line : lines) {
-        line = collapseBlanks(line);
+        line = line.simplified();
         if (textDisplayWidth(line) > width)
             line = wrapLine(line, width);
     }
