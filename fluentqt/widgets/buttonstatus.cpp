@@ -192,6 +192,15 @@ QColor paintOutlinedFace(QPainter *painter, QAbstractButton *button, ButtonStatu
     return fg;
 }
 
+QColor paintRoundFace(QPainter *painter, QAbstractButton *button)
+{
+    const bool enabled = button->isEnabled();
+    const bool down = button->isDown();
+    drawButtonFace(painter, buttonFaceRect(button), neutralStrokeColor(enabled, down),
+                   neutralFillColor(enabled, button->underMouse(), down), button->height() * 0.5);
+    return stateAlphaColor(plainForegroundColor(), enabled, down, 0.36);
+}
+
 void drawPillFace(QPainter *painter, QAbstractButton *button)
 {
     const bool dark = isDarkThemeNow();

@@ -51,6 +51,8 @@ void drawStatusButtonIcon(QPainter *painter, QAbstractButton *button, const QIco
 // The faces of the filled and outlined status buttons; each returns the foreground for icon and text.
 QColor paintFilledFace(QPainter *painter, QAbstractButton *button, ButtonStatus status);
 QColor paintOutlinedFace(QPainter *painter, QAbstractButton *button, ButtonStatus status, qreal radius);
+// The neutral face of the round buttons, radius half the height; returns the foreground.
+QColor paintRoundFace(QPainter *painter, QAbstractButton *button);
 
 // The pill under a pill toggle button: neutral outline unchecked, accent fill checked.
 void drawPillFace(QPainter *painter, QAbstractButton *button);

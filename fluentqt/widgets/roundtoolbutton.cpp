@@ -18,11 +18,7 @@ void RoundToolButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const bool enabled = isEnabled();
-    const bool down = isDown();
-    const QColor fg = stateAlphaColor(plainForegroundColor(), enabled, down, 0.36);
-    drawButtonFace(&painter, buttonFaceRect(this), neutralStrokeColor(enabled, down),
-                   neutralFillColor(enabled, underMouse(), down), height() * 0.5);
+    const QColor fg = paintRoundFace(&painter, this);
     drawCenteredTintedIcon(&painter, this, icon(), fg);
 }
 
