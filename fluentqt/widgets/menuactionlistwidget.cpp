@@ -48,7 +48,7 @@ void MenuActionListWidget::rowsAboutToBeRemoved(const QModelIndex &parent, int s
     adjustSizeAt(QPoint(0, 0), MenuAnimationType::None);
 }
 
-QSize MenuActionListWidget::availableSizeAt(const QPoint &pos, MenuAnimationType type) const
+QSize menuViewSizeAt(const QPoint &pos, MenuAnimationType type)
 {
     const QRect r = availableGeometryAt(pos);
     int height = 0;
@@ -66,6 +66,11 @@ QSize MenuActionListWidget::availableSizeAt(const QPoint &pos, MenuAnimationType
         break;
     }
     return QSize(r.width() - 100, height);
+}
+
+QSize MenuActionListWidget::availableSizeAt(const QPoint &pos, MenuAnimationType type) const
+{
+    return menuViewSizeAt(pos, type);
 }
 
 void MenuActionListWidget::adjustSizeAt(const QPoint &pos, MenuAnimationType type)

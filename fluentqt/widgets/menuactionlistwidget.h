@@ -43,5 +43,8 @@ private:
 
 // The available geometry of the screen at a point, else of the primary screen, else empty.
 QRect availableGeometryAt(const QPoint &pos);
+// The largest menu view allowed at a point: room below it for the drop-down types, above it for the
+// pull-up ones, the screen less 100 px otherwise; always 100 px narrower than the screen.
+QSize menuViewSizeAt(const QPoint &pos, MenuAnimationType type);
 
 } // namespace FluentQt

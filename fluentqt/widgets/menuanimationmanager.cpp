@@ -32,8 +32,7 @@ bool MenuAnimationManager::menuIsValid() const
 
 QSize MenuAnimationManager::availableViewSize(const QPoint &pos) const
 {
-    const QRect r = availableGeometryAt(pos);
-    return QSize(r.width() - 100, r.height() - 100);
+    return menuViewSizeAt(pos, MenuAnimationType::None);
 }
 
 QPoint MenuAnimationManager::targetPosition(const QPoint &pos) const
@@ -119,8 +118,7 @@ public:
 
     QSize availableViewSize(const QPoint &pos) const override
     {
-        const QRect r = availableGeometryAt(pos);
-        return QSize(r.width() - 100, std::max(1, r.bottom() - pos.y() - 10));
+        return menuViewSizeAt(pos, MenuAnimationType::DropDown);
     }
 
     void start(const QPoint &pos) override
@@ -137,8 +135,7 @@ public:
 
     QSize availableViewSize(const QPoint &pos) const override
     {
-        const QRect r = availableGeometryAt(pos);
-        return QSize(r.width() - 100, std::max(1, pos.y() - r.top() - 28));
+        return menuViewSizeAt(pos, MenuAnimationType::PullUp);
     }
 
     QPoint targetPosition(const QPoint &pos) const override

@@ -10,6 +10,7 @@
 #include "fluentqt/widgets/checkindicatormenuitemdelegate.h"
 #include "fluentqt/widgets/indicatormenuitemdelegate.h"
 #include "fluentqt/widgets/labelcontextmenu.h"
+#include "fluentqt/widgets/menuanimationmanager.h"
 #include "fluentqt/widgets/radioindicatormenuitemdelegate.h"
 #include "fluentqt/widgets/roundmenu.h"
 #include "fluentqt/widgets/shortcutmenuitemdelegate.h"
@@ -287,6 +288,14 @@ private slots:
         QCOMPARE(view->availableSizeAt(QPoint(50, r.top() + 100), MenuAnimationType::PullUp).height(), 72);
         QCOMPARE(view->availableSizeAt(QPoint(50, 50), MenuAnimationType::None), QSize(r.width() - 100, r.height() - 100));
         QCOMPARE(view->availableSizeAt(QPoint(50, r.top() + 2), MenuAnimationType::FadeInPullUp).height(), 1);
+        // The animation managers allow a menu the same room as its list does.
+        for (const MenuAnimationType type : {MenuAnimationType::DropDown, MenuAnimationType::PullUp,
+                                             MenuAnimationType::FadeInDropDown, MenuAnimationType::FadeInPullUp}) {
+            std::unique_ptr<MenuAnimationManager> manager(MenuAnimationManager::create(type, menu.get()));
+            QVERIFY(manager);
+            for (const QPoint &at : {QPoint(50, r.top() + 100), QPoint(50, r.bottom() - 30), QPoint(50, r.top() + 2)})
+                QCOMPARE(manager->availableViewSize(at), view->availableSizeAt(at, type));
+        }
 
         // A fixed width is never undercut by later sizing.
         const int width = view->width();
