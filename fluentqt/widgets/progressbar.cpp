@@ -143,13 +143,10 @@ void ProgressBar::setPaused(bool paused)
 
 void ProgressBar::setError(bool error)
 {
-    if (error) {
-        m_isError = true;
-    } else {
-        m_isPaused = false;
-        m_isError = false;
-    }
-    update();
+    if (error)
+        this->error();
+    else
+        resume();
 }
 
 void ProgressBar::paintEvent(QPaintEvent *)
