@@ -458,6 +458,16 @@ QByteArray ddEntryStartPattern(quint8 typeCode, quint32 itemId)
     return QByteArray(1, char(typeCode)) + char(0) + be32Bytes(int(itemId));
 }
 
+qsizetype ddLastIndexNear(const QByteArray &bytes, const QByteArray &pattern, qsizetype at, qsizetype maxDistance)
+{
+    const qsizetype from = qMax<qsizetype>(0, at - maxDistance);
+    if (at < from || from >= bytes.size())
+        return -1;
+    const qsizetype found
+        = QByteArrayView(bytes).sliced(from, qMin(bytes.size() - from, at - from + pattern.size())).lastIndexOf(pattern);
+    return found < 0 ? -1 : from + found;
+}
+
 void DdCatalog::readFileHeader(const QString &path)
 {
     if (refuseSpecialFile(path, nullptr))
@@ -540,11 +550,7 @@ DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const DdNamePattern
     if (landmarks.nameAt < 0)
         return landmarks;
     landmarks.nameEnd = landmarks.nameAt + ddNamePattern(name.toLatin1()).size();
-    // Only an entry start within maxDistance counts, so the backward search stays in that window.
-    const qsizetype from = qMax<qsizetype>(0, landmarks.nameAt - maxDistance);
-    const QByteArray window = bytes.mid(from, landmarks.nameAt - from + 6);
-    const qsizetype found = window.lastIndexOf(ddEntryStartPattern(typeCode, itemId), landmarks.nameAt - from);
-    landmarks.entryAt = found < 0 ? -1 : from + found;
+    landmarks.entryAt = ddLastIndexNear(bytes, ddEntryStartPattern(typeCode, itemId), landmarks.nameAt, maxDistance);
     landmarks.found = landmarks.entryAt >= 0;
     return landmarks;
 }

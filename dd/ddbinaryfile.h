@@ -60,6 +60,9 @@ bool readDdFileBytes(const QString &path, QByteArray *bytes, QString *error = nu
 QByteArray ddNamePattern(const QByteArray &latin1Name);
 // Type code, 0x00 flag byte and the big-endian item id: the start of an entry body.
 QByteArray ddEntryStartPattern(quint8 typeCode, quint32 itemId);
+// Start of the last pattern that begins at or before at and at most maxDistance bytes earlier,
+// or -1. Only that window is searched, so a pass that asks once per item stays linear.
+qsizetype ddLastIndexNear(const QByteArray &bytes, const QByteArray &pattern, qsizetype at, qsizetype maxDistance);
 
 // Where a named item lies: the first occurrence of its name pattern and the last entry
 // start of its type and id at or before it, at most maxDistance bytes earlier.

@@ -189,16 +189,9 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         const qsizetype a = storageTags.endOf(symbol.name);
         if (a < 0)
             continue;
-        // A marker further back than the distance is refused anyway, so the backward search
-        // stays in that window instead of running to the start of the file.
-        const QByteArray markerPattern = ddEntryStartPattern(0x05, symbol.itemId);
-        const qsizetype from = qMax<qsizetype>(0, a - kMaxMarkerDistance);
-        const qsizetype hit = QByteArrayView(bytes)
-                                  .sliced(from, qMin(bytes.size() - from, a - from + markerPattern.size()))
-                                  .lastIndexOf(markerPattern);
-        if (hit < 0)
+        const qsizetype marker = ddLastIndexNear(bytes, ddEntryStartPattern(0x05, symbol.itemId), a, kMaxMarkerDistance);
+        if (marker < 0)
             continue;
-        const qsizetype marker = from + hit;
 
         DdMethod method;
         method.name = symbol.name;

@@ -223,14 +223,9 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
         if (m < 0)
             continue;
         qint64 number = -1;
-        // Only a marker less than 220 bytes before the name counts, so a later one found in
-        // that window is the last one at or before the name; searching the whole file per
-        // symbol would make the pass quadratic.
-        const qsizetype from = qMax<qsizetype>(0, m - 219);
-        const qsizetype found = QByteArrayView(bytes).sliced(from, qMin(bytes.size() - from, m - from + marker.size()))
-                                    .lastIndexOf(marker);
-        const qsizetype markerAt = found < 0 ? -1 : from + found;
-        if (markerAt >= 0 && markerAt <= m) {
+        // Only a marker less than 220 bytes before the name counts.
+        const qsizetype markerAt = ddLastIndexNear(bytes, marker, m, 219);
+        if (markerAt >= 0) {
             const DdVarint value = readDdVarint(bytes, markerAt + marker.size());
             // value + 1 must still be a string number an int can hold.
             if (value.ok && value.value < 0x7FFFFFFFu)

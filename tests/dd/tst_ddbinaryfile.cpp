@@ -47,6 +47,7 @@ private slots:
     void formatReferences_data();
     void formatReferences();
     void namePatternIndex();
+    void lastIndexNear();
     void itemLandmarks();
 
 private:
@@ -627,6 +628,20 @@ void TestDdBinaryFile::namePatternIndex()
     QCOMPARE(filtered.firstOf("ab"), 15);
     QCOMPARE(filtered.endOf("ab"), 20);
     QCOMPARE(filtered.firstOf("x"), 11);
+}
+
+void TestDdBinaryFile::lastIndexNear()
+{
+    // "ab" at 1 and 6; a pattern may start at `at` itself and run past it.
+    const QByteArray bytes("xabxxxabx");
+    QCOMPARE(ddLastIndexNear(bytes, "ab", 8, 8), 6);
+    QCOMPARE(ddLastIndexNear(bytes, "ab", 6, 6), 6);
+    QCOMPARE(ddLastIndexNear(bytes, "ab", 5, 4), 1);
+    QCOMPARE(ddLastIndexNear(bytes, "ab", 5, 3), -1);
+    QCOMPARE(ddLastIndexNear(bytes, "ab", 0, 5), -1);
+    QCOMPARE(ddLastIndexNear(bytes, "ab", -1, 5), -1);
+    QCOMPARE(ddLastIndexNear(bytes, "ab", 40, 34), 6);
+    QCOMPARE(ddLastIndexNear(bytes, "ab", 40, 30), -1);
 }
 
 void TestDdBinaryFile::itemLandmarks()
