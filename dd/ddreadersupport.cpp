@@ -1,6 +1,7 @@
 #include "dd/ddreadersupport.h"
 
 #include "dd/ddkeys.h"
+#include "dd/ddlinking.h"
 
 #include <QSet>
 
@@ -15,7 +16,7 @@ DdSymbolSelection selectDdSymbols(const QList<DdSymbol> &symbols, const DdSymbol
             selection.byId.insert(symbol.itemId, symbol);
         if (!wanted(symbol))
             continue;
-        const QString key = QStringLiteral("%1|%2|%3").arg(symbol.kind, symbol.name).arg(symbol.itemId);
+        const QString key = ddSymbolKey(symbol);
         if (taken.contains(key))
             continue;
         taken.insert(key);
