@@ -2,8 +2,8 @@
 
 #include "fluentqt/foundation/stylesheet.h"
 #include "fluentqt/foundation/themecolor.h"
-#include "fluentqt/foundation/thememanager.h"
 #include "fluentqt/widgets/itemviewtooltipdelegate.h"
+#include "fluentqt/widgets/painttheme.h"
 #include "fluentqt/widgets/tooltip.h"
 #include "fluentqt/widgets/lineedit.h"
 
@@ -16,13 +16,6 @@
 #include <cmath>
 
 namespace FluentQt {
-
-namespace {
-bool isDark()
-{
-    return ThemeManager::instance()->effectiveTheme() == Theme::Dark;
-}
-} // namespace
 
 TableItemDelegate::TableItemDelegate(QObject *parent)
     : TableItemDelegate(parent, -1)
@@ -40,7 +33,7 @@ TableItemDelegate::TableItemDelegate(QObject *parent, int toolTipKind)
 
 QColor TableItemDelegate::checkedColor() const
 {
-    return colorOrAccent(isDark() ? m_darkCheckedColor : m_lightCheckedColor);
+    return customColorOrAccent(m_lightCheckedColor, m_darkCheckedColor);
 }
 
 void TableItemDelegate::updateParentViewport() const
@@ -125,7 +118,7 @@ void TableItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
     const QVariant font = index.data(Qt::FontRole);
     if (font.isValid() && font.canConvert<QFont>())
         option->font = font.value<QFont>();
-    const QColor textColor = isDark() ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor textColor = isDarkThemeNow() ? QColor(Qt::white) : QColor(Qt::black);
     const QVariant foreground = index.data(Qt::ForegroundRole);
     const QColor text = foreground.isValid() && foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
                                                                                  : textColor;
@@ -150,7 +143,7 @@ void TableItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const bool hovered = row == m_hoverRow;
     const auto *view = qobject_cast<const QAbstractItemView *>(parent());
     const bool alternate = view && view->alternatingRowColors() && row % 2 == 0;
-    const bool dark = isDark();
+    const bool dark = isDarkThemeNow();
 
     int alpha = selected ? 17 : 0;
     if (pressed)
@@ -221,7 +214,7 @@ void TableItemDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewI
     }
     const QPointF centre = QRectF(box).center();
     const QRectF square(centre.x() - 9.5, centre.y() - 9.5, 19, 19);
-    const bool dark = isDark();
+    const bool dark = isDarkThemeNow();
 
     painter->save();
     if (state == Qt::Unchecked) {
