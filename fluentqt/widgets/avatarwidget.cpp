@@ -1,7 +1,7 @@
 #include "fluentqt/widgets/avatarwidget.h"
 
 #include "fluentqt/foundation/stylesheet.h"
-#include "fluentqt/foundation/thememanager.h"
+#include "fluentqt/widgets/painttheme.h"
 
 #include <QImageReader>
 #include <QMovie>
@@ -198,7 +198,7 @@ void AvatarWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    const bool dark = ThemeManager::instance()->effectiveTheme() == Theme::Dark;
+    const bool dark = isDarkThemeNow();
     if (m_image.isNull()) {
         const QString label = text();
         if (label.isEmpty())

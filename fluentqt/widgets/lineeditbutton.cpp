@@ -1,7 +1,7 @@
 #include "fluentqt/widgets/lineeditbutton.h"
 
 #include "fluentqt/foundation/stylesheet.h"
-#include "fluentqt/foundation/thememanager.h"
+#include "fluentqt/widgets/painttheme.h"
 #include "fluentqt/widgets/tooltip.h"
 #include "fluentqt/widgets/tooltipfilter.h"
 
@@ -46,7 +46,7 @@ void LineEditButton::paintEvent(QPaintEvent *event)
         painter.setOpacity(0.7);
     QIcon icon = m_icon;
     if (m_usesFluentIcon) {
-        icon = ThemeManager::instance()->effectiveTheme() == Theme::Dark
+        icon = isDarkThemeNow()
                    ? fluentIcon(m_iconId, Theme::Dark)
                    : fluentIcon(m_iconId, Theme::Light, QColor(QStringLiteral("#656565")));
     }
