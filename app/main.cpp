@@ -36,7 +36,7 @@ int main(int argc, char **argv)
 
     FluentQt::FluentConfig *config = FluentQt::FluentConfig::instance();
     config->setFileName(target);
-    config->load(config->fileName());
+    config->load();
     FluentQt::ThemeManager::instance()->setTheme(config->themeMode());
     FluentQt::ThemeManager::instance()->setAccentColor(config->themeColor());
 
