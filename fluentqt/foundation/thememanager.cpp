@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleHints>
 
 namespace FluentQt {
 
@@ -29,15 +28,7 @@ Theme ThemeManager::resolve(Theme mode) const
 {
     if (mode == Theme::Light || mode == Theme::Dark)
         return mode;
-    if (m_listener)
-        return m_listener->systemTheme();
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return Theme::Light;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    if (QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark)
-        return Theme::Dark;
-#endif
-    return Theme::Light;
+    return m_listener->systemTheme();
 }
 
 Theme ThemeManager::effectiveTheme() const
