@@ -80,10 +80,8 @@ QString fluentIconName(FluentIcon icon)
 
 QString fluentIconPath(FluentIcon icon, Theme theme)
 {
-    if (theme == Theme::Auto)
-        theme = ThemeManager::instance()->effectiveTheme();
     return QStringLiteral(":/fluentqt/images/icons/%1_%2.svg")
-        .arg(fluentIconName(icon), theme == Theme::Dark ? QStringLiteral("white") : QStringLiteral("black"));
+        .arg(fluentIconName(icon), resolvedTheme(theme) == Theme::Dark ? QStringLiteral("white") : QStringLiteral("black"));
 }
 
 qreal screenDevicePixelRatio()

@@ -108,11 +108,6 @@ const QHash<QString, StyleSource> &styleNameTable()
     return table;
 }
 
-Theme resolvedTheme(Theme theme)
-{
-    return theme == Theme::Auto ? ThemeManager::instance()->effectiveTheme() : theme;
-}
-
 QString colorName(const QColor &color)
 {
     return color.name(QColor::HexRgb);

@@ -6,15 +6,6 @@
 
 namespace FluentQt {
 
-namespace {
-
-Theme resolved(Theme theme)
-{
-    return theme == Theme::Auto ? ThemeManager::instance()->effectiveTheme() : theme;
-}
-
-} // namespace
-
 QColor themeColorShade(const QColor &accent, AccentShade shade, Theme theme)
 {
     if (!accent.isValid() || shade == AccentShade::Primary)
@@ -26,7 +17,7 @@ QColor themeColorShade(const QColor &accent, AccentShade shade, Theme theme)
     float alpha = 1.0f;
     accent.getHsvF(&hue, &s, &v, &alpha);
 
-    if (resolved(theme) == Theme::Dark) {
+    if (resolvedTheme(theme) == Theme::Dark) {
         v = 1.0f;
         s *= 0.84f;
         switch (shade) {
@@ -102,7 +93,7 @@ QColor adjustColorHsv(const QColor &color, int valueDelta, int saturationDelta)
 
 QColor semanticColor(SemanticColor kind, Theme theme)
 {
-    const bool dark = resolved(theme) == Theme::Dark;
+    const bool dark = resolvedTheme(theme) == Theme::Dark;
     switch (kind) {
     case SemanticColor::Success:
         return QColor(dark ? "#6ccb5f" : "#0f7b0f");

@@ -122,6 +122,11 @@ void ThemeManager::setAccentColor(QColor color)
     emit accentColorChanged(color);
 }
 
+Theme resolvedTheme(Theme theme)
+{
+    return theme == Theme::Auto ? ThemeManager::instance()->effectiveTheme() : theme;
+}
+
 void ThemeManager::onSystemThemeChanged()
 {
     if (m_theme != Theme::Auto)

@@ -53,4 +53,7 @@ private:
     SystemThemeListener *m_listener = nullptr;
 };
 
+// Auto stands for the manager's effective theme; Light and Dark stay as they are.
+Theme resolvedTheme(Theme theme);
+
 } // namespace FluentQt
