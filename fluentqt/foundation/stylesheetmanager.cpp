@@ -1,7 +1,6 @@
 #include "fluentqt/foundation/stylesheetmanager.h"
 
 #include <QEvent>
-#include <QStyle>
 #include <QWidget>
 
 namespace FluentQt {
@@ -122,11 +121,7 @@ bool StyleSheetManager::eventFilter(QObject *watched, QEvent *event)
             if (widget->property("fqw-dirty-qss").toBool())
                 updateWidget(widget, Theme::Auto);
         } else if (event->type() == QEvent::DynamicPropertyChange) {
-            if (QStyle *style = widget->style()) {
-                style->unpolish(widget);
-                style->polish(widget);
-                widget->update();
-            }
+            repolishWidget(widget);
         }
     }
     return QObject::eventFilter(watched, event);
