@@ -211,12 +211,7 @@ void FluentConfig::setMicaEnabled(bool enabled)
 
 void FluentConfig::setAcrylicBlurRadius(int radius)
 {
-    storeAcrylicBlurRadius(radius <= 0 ? 0 : radius);
-}
-
-void FluentConfig::storeAcrylicBlurRadius(int radius)
-{
-    const int value = qMin(radius, 40);
+    const int value = qBound(0, radius, 40);
     if (value == m_acrylicBlurRadius)
         return;
     m_acrylicBlurRadius = value;
@@ -287,7 +282,7 @@ bool FluentConfig::load(const QString &fileName)
             if (std::isfinite(number) && number == std::floor(number))
                 radius = number < 1 ? 0 : (number > 40 ? 40 : int(number));
         }
-        storeAcrylicBlurRadius(radius < 1 ? 0 : radius);
+        setAcrylicBlurRadius(radius);
     }
 
     const QJsonValue updateValue = primary.value(QStringLiteral("AutoUpdateEnabled"));

@@ -78,8 +78,6 @@ signals:
     void configSaved();
 
 private:
-    void storeAcrylicBlurRadius(int radius);
-
     QString m_fileName;
     Theme m_themeMode = Theme::Light;
     QColor m_themeColor;
