@@ -50,6 +50,15 @@ void blurLine(int length, int radius, Get get, Set set)
     }
 }
 
+// Decoded once rather than on every paint; a failed read (resources not registered yet) is retried.
+const QImage &noiseTexture()
+{
+    static QImage noise;
+    if (noise.isNull())
+        noise.load(QStringLiteral(":/fluentqt/images/acrylic/noise.png"));
+    return noise;
+}
+
 } // namespace
 
 QImage boxBlur(const QImage &image, int radius)
@@ -152,7 +161,7 @@ void AcrylicBrush::paint(QPainter *painter)
     {
         QPainter tilePainter(&tile);
         tilePainter.fillRect(tile.rect(), m_tintColor);
-        const QImage noise(QStringLiteral(":/fluentqt/images/acrylic/noise.png"));
+        const QImage &noise = noiseTexture();
         if (!noise.isNull() && m_noiseOpacity > 0) {
             tilePainter.setOpacity(m_noiseOpacity);
             tilePainter.drawImage(tile.rect(), noise);
