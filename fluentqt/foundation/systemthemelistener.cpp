@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QStyleHints>
 #include <QTimerEvent>
 
@@ -15,6 +16,13 @@ std::optional<QPalette> &savedPlatformPalette()
 {
     static std::optional<QPalette> palette;
     return palette;
+}
+
+QPalette platformPalette()
+{
+    if (savedPlatformPalette().has_value())
+        return *savedPlatformPalette();
+    return QGuiApplication::palette();
 }
 
 } // namespace
@@ -31,13 +39,6 @@ void SystemThemeListener::rememberPlatformPalette()
 {
     if (!savedPlatformPalette().has_value() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         savedPlatformPalette() = QGuiApplication::palette();
-}
-
-QPalette SystemThemeListener::platformPalette()
-{
-    if (savedPlatformPalette().has_value())
-        return *savedPlatformPalette();
-    return QGuiApplication::palette();
 }
 
 Theme SystemThemeListener::detectSystemTheme()

@@ -3,7 +3,6 @@
 #include "fluentqt/foundation/theme.h"
 
 #include <QObject>
-#include <QPalette>
 
 namespace FluentQt {
 
@@ -29,7 +28,6 @@ public:
     // detection must keep judging the platform's own palette, so it is kept from before
     // the first replacement.
     static void rememberPlatformPalette();
-    static QPalette platformPalette();
 
 public slots:
     void start();
