@@ -47,14 +47,6 @@ class Theme:
         return self("rgba(249, 249, 249, 0.5)", "rgba(255, 255, 255, 0.0837)")
 
     @property
-    def control_pressed(self):
-        return self("rgba(249, 249, 249, 0.3)", "rgba(255, 255, 255, 0.0326)")
-
-    @property
-    def control_disabled(self):
-        return self("rgba(249, 249, 249, 0.3)", "rgba(255, 255, 255, 0.0419)")
-
-    @property
     def control_border(self):
         # border colour, then the accented edge (bottom in light, top in dark)
         return self(("rgba(0, 0, 0, 0.073)", "border-bottom", "rgba(0, 0, 0, 0.183)"),
