@@ -25,6 +25,14 @@ quint64 takeIdentifier(quint64 &counter)
     return id;
 }
 
+// A refused submit or lease: the reason goes to error (may be null) and 0 is returned.
+quint64 refuse(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return 0;
+}
+
 bool matchesResponse(const HartTransaction &transaction, const HartFrame &frame)
 {
     if (frame.frameType != kFrameTypeAck || !frame.isResponse || !frame.checksumOk || frame.data.size() < 2)
@@ -86,25 +94,20 @@ HartCommunicationService::~HartCommunicationService() = default;
 quint64 HartCommunicationService::submitRequest(const QByteArray &requestBytes, const HartTransactionOptions &options,
                                                 QString *error, quint64 leaseId)
 {
-    const auto refuse = [error](const QString &message) -> quint64 {
-        if (error)
-            *error = message;
-        return 0;
-    };
     if (!transportOpen())
-        return refuse(kNotConnected);
+        return refuse(error, kNotConnected);
     if (activeLeaseId == 0) {
         if (leaseId != 0)
-            return refuse(QStringLiteral("HART 独占操作租约已失效"));
+            return refuse(error, QStringLiteral("HART 独占操作租约已失效"));
     } else if (leaseId != activeLeaseId) {
-        return refuse(QStringLiteral("HART 会话正由“%1”独占").arg(leaseOwner));
+        return refuse(error, QStringLiteral("HART 会话正由“%1”独占").arg(leaseOwner));
     }
     if (queueDepth() >= MaxQueueDepth)
-        return refuse(QStringLiteral("HART 事务队列已满（最多 %1 条）").arg(MaxQueueDepth));
+        return refuse(error, QStringLiteral("HART 事务队列已满（最多 %1 条）").arg(MaxQueueDepth));
     HartFrame frame;
     QString parseError;
     if (!parseSingleRequestFrame(requestBytes, &frame, &parseError))
-        return refuse(parseError);
+        return refuse(error, parseError);
 
     HartTransaction transaction;
     transaction.id = takeIdentifier(nextTransactionId);
@@ -166,17 +169,12 @@ void HartCommunicationService::cancelAllTransactions(const QString &message)
 
 quint64 HartCommunicationService::acquireExclusiveLease(const QString &owner, QString *error)
 {
-    const auto refuse = [error](const QString &message) -> quint64 {
-        if (error)
-            *error = message;
-        return 0;
-    };
     if (!transportOpen())
-        return refuse(kNotConnected);
+        return refuse(error, kNotConnected);
     if (activeLeaseId != 0)
-        return refuse(QStringLiteral("HART 会话正由“%1”独占").arg(leaseOwner));
+        return refuse(error, QStringLiteral("HART 会话正由“%1”独占").arg(leaseOwner));
     if (queueDepth() != 0)
-        return refuse(QStringLiteral("HART 会话仍有在途或排队事务，不能建立独占操作租约"));
+        return refuse(error, QStringLiteral("HART 会话仍有在途或排队事务，不能建立独占操作租约"));
     activeLeaseId = takeIdentifier(nextLeaseId);
     const QString trimmed = owner.trimmed();
     leaseOwner = trimmed.isEmpty() ? QStringLiteral("未命名操作") : trimmed;
