@@ -1,7 +1,7 @@
 #include "fluentqt/widgets/infobariconwidget.h"
 
 #include "fluentqt/foundation/themecolor.h"
-#include "fluentqt/foundation/thememanager.h"
+#include "fluentqt/widgets/painttheme.h"
 
 #include <QFile>
 #include <QPainter>
@@ -42,8 +42,7 @@ void InfoBarIconWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRect target(10, 10, 15, 15);
-    const QString theme = ThemeManager::instance()->effectiveTheme() == Theme::Dark ? QStringLiteral("dark")
-                                                                                      : QStringLiteral("light");
+    const QString theme = isDarkThemeNow() ? QStringLiteral("dark") : QStringLiteral("light");
     if (m_customIcon.isNull() && m_icon == InfoBarIcon::Info) {
         QFile file(QStringLiteral(":/fluentqt/images/info_bar/Info_%1.svg").arg(theme));
         if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {

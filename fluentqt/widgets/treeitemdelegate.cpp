@@ -1,6 +1,6 @@
 #include "fluentqt/widgets/treeitemdelegate.h"
 
-#include "fluentqt/foundation/thememanager.h"
+#include "fluentqt/widgets/painttheme.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -37,7 +37,7 @@ void TreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         return;
     painter->save();
     painter->setPen(Qt::NoPen);
-    const int v = ThemeManager::instance()->effectiveTheme() == Theme::Dark ? 255 : 0;
+    const int v = isDarkThemeNow() ? 255 : 0;
     painter->setBrush(QColor(v, v, v, 9));
     drawBackground(painter, opt, index);
     const auto *tree = qobject_cast<const QTreeView *>(parent());
