@@ -112,7 +112,7 @@ QSize FlowLayout::minimumSize() const
 {
     QSize size(-1, -1);
     for (QLayoutItem *item : m_itemList) {
-        if (m_tight && item->widget() && !item->widget()->isVisible())
+        if (isSkipped(item))
             continue;
         size = size.expandedTo(item->minimumSize());
     }
