@@ -49,6 +49,14 @@ QByteArray bigEndianBytes(quint64 value, int byteCount)
     return out;
 }
 
+quint8 xorCheckByte(const QByteArray &bytes, qsizetype from, qsizetype to)
+{
+    quint8 check = 0;
+    for (qsizetype i = from; i < to; ++i)
+        check ^= quint8(bytes.at(i));
+    return check;
+}
+
 quint64 readBigEndianUnsigned(const QByteArray &bytes, int start, int count)
 {
     // Out-of-range positions are skipped rather than read, so a caller's slip cannot overrun.

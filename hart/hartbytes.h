@@ -17,6 +17,9 @@ bool parseHexInput(const QString &text, QByteArray *bytes, QString *error);
 // 64-bit value are 0x00; a count of 0 or less gives an empty array.
 QByteArray bigEndianBytes(quint64 value, int byteCount);
 
+// The HART check byte: XOR of the bytes in [from, to), which the caller keeps inside the array.
+quint8 xorCheckByte(const QByteArray &bytes, qsizetype from, qsizetype to);
+
 // count bytes from start as an unsigned big-endian number; more than 8 bytes keep the last 8.
 // The caller keeps start and count inside the array.
 quint64 readBigEndianUnsigned(const QByteArray &bytes, int start, int count);

@@ -1,5 +1,7 @@
 #include "hart/hartframedecoder.h"
 
+#include "hart/hartbytes.h"
+
 namespace {
 
 constexpr quint8 preambleByte = 0xFF;
@@ -25,14 +27,6 @@ int expansionCount(quint8 delimiter)
 quint8 byteAt(const QByteArray &buffer, qsizetype index)
 {
     return quint8(buffer.at(index));
-}
-
-quint8 xorRange(const QByteArray &buffer, qsizetype from, qsizetype to)
-{
-    quint8 check = 0;
-    for (qsizetype i = from; i < to; ++i)
-        check ^= byteAt(buffer, i);
-    return check;
 }
 
 qsizetype preambleRun(const QByteArray &buffer, qsizetype from)
@@ -69,7 +63,7 @@ qsizetype findNextFrameStart(const QByteArray &buffer, qsizetype start)
         const qsizetype checkPos = countPos + 1 + byteAt(buffer, countPos);
         if (checkPos >= buffer.size())
             continue;
-        if (xorRange(buffer, candidate, checkPos) == byteAt(buffer, checkPos))
+        if (xorCheckByte(buffer, candidate, checkPos) == byteAt(buffer, checkPos))
             return runStart;
     }
     return -1;
@@ -145,7 +139,7 @@ QList<HartFrame> HartFrameDecoder::feed(const QByteArray &chunk)
         frame.data = buffer.mid(countPos + 1, count);
         const qsizetype checkPos = countPos + 1 + count;
         frame.receivedCheck = byteAt(buffer, checkPos);
-        frame.computedCheck = xorRange(buffer, delimiterPos, checkPos);
+        frame.computedCheck = xorCheckByte(buffer, delimiterPos, checkPos);
         frame.checksumOk = frame.receivedCheck == frame.computedCheck;
         frame.isResponse = frame.frameType == 1 || frame.frameType == 6;
         if (frame.commandByte == 31) {

@@ -75,9 +75,7 @@ HartRequestFrame buildHartRequestFrame(const HartDeviceProfile &profile, int com
     body.append(char(data.size()));
     body.append(data);
 
-    quint8 check = 0;
-    for (char byte : std::as_const(body))
-        check ^= quint8(byte);
+    const quint8 check = xorCheckByte(body, 0, body.size());
 
     HartRequestFrame frame;
     frame.checkByte = check;
