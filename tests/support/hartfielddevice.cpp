@@ -142,12 +142,6 @@ void HartFieldDevice::setSplitResponse(int pieces, int gapMs)
     m_pieceGapMs = qMax(0, gapMs);
 }
 
-void HartFieldDevice::clearLog()
-{
-    m_requests.clear();
-    m_responses.clear();
-}
-
 quint8 HartFieldDevice::xorCheck(const QByteArray &bytes, int from)
 {
     quint8 x = 0;

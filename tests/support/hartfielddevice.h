@@ -64,7 +64,6 @@ public:
 
     QList<QByteArray> requests() const { return m_requests; }
     QList<QByteArray> responses() const { return m_responses; }
-    void clearLog();
 
     // Frame helpers of the device's own (no code shared with the library under test).
     static quint8 xorCheck(const QByteArray &bytes, int from = 0);
