@@ -393,3 +393,5 @@ void HartCommunicationService::onReceiveSilence()
     emit incompleteFrameObserved(pending);
     emit traceIncompleteFrameObserved(pending, id);
 }
+
+#include "moc_hartcommunicationservice.cpp"

@@ -6,3 +6,5 @@ HartTransport::HartTransport(QObject *parent)
 }
 
 HartTransport::~HartTransport() = default;
+
+#include "moc_harttransport.cpp"

@@ -143,3 +143,5 @@ void SerialController::onPortError(QSerialPort::SerialPortError error)
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
         close();
 }
+
+#include "moc_serialcontroller.cpp"

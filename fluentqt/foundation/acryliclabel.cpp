@@ -146,3 +146,5 @@ bool AcrylicLabel::setImagePath(QString path)
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliclabel.cpp"

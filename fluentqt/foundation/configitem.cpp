@@ -32,3 +32,5 @@ void ConfigItem::reset()
 }
 
 } // namespace FluentQt
+
+#include "moc_configitem.cpp"

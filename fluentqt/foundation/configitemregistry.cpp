@@ -1,5 +1,8 @@
 #include "fluentqt/foundation/configitemregistry.h"
 
+// The moc code below registers the signal's argument type, which needs the complete class.
+#include "fluentqt/foundation/configitem.h"
+
 namespace FluentQt {
 
 ConfigItemRegistry *ConfigItemRegistry::instance()
@@ -9,3 +12,5 @@ ConfigItemRegistry *ConfigItemRegistry::instance()
 }
 
 } // namespace FluentQt
+
+#include "moc_configitemregistry.cpp"

@@ -316,3 +316,5 @@ void FluentConfig::reset()
 }
 
 } // namespace FluentQt
+
+#include "moc_fluentconfig.cpp"

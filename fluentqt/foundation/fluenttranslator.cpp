@@ -33,3 +33,5 @@ FluentTranslator::FluentTranslator(QObject *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_fluenttranslator.cpp"

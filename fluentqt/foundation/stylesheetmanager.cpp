@@ -128,3 +128,5 @@ bool StyleSheetManager::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_stylesheetmanager.cpp"

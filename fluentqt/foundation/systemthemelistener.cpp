@@ -116,3 +116,5 @@ void SystemThemeListener::timerEvent(QTimerEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_systemthemelistener.cpp"

@@ -16,3 +16,5 @@ QString themeName(Theme theme)
 }
 
 } // namespace FluentQt
+
+#include "moc_theme.cpp"

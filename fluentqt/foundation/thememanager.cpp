@@ -137,3 +137,5 @@ void ThemeManager::onSystemThemeChanged()
 }
 
 } // namespace FluentQt
+
+#include "moc_thememanager.cpp"

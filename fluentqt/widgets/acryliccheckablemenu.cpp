@@ -17,3 +17,5 @@ AcrylicCheckableMenu::AcrylicCheckableMenu(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliccheckablemenu.cpp"

@@ -11,3 +11,5 @@ AcrylicCheckableSystemTrayMenu::AcrylicCheckableSystemTrayMenu(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliccheckablesystemtraymenu.cpp"

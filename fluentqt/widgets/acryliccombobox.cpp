@@ -17,3 +17,5 @@ ComboBoxMenu *AcrylicComboBox::createComboMenu()
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliccombobox.cpp"

@@ -14,3 +14,5 @@ AcrylicComboBoxMenu::AcrylicComboBoxMenu(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliccomboboxmenu.cpp"

@@ -15,3 +15,5 @@ AcrylicCompleterMenu::AcrylicCompleterMenu(QLineEdit *lineEdit)
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliccompletermenu.cpp"

@@ -29,3 +29,5 @@ LineEditMenu *AcrylicEditableComboBox::createContextMenu()
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliceditablecombobox.cpp"

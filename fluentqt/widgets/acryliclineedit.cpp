@@ -23,3 +23,5 @@ LineEditMenu *AcrylicLineEdit::createContextMenu()
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliclineedit.cpp"

@@ -13,3 +13,5 @@ AcrylicLineEditMenu::AcrylicLineEditMenu(QLineEdit *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_acryliclineeditmenu.cpp"

@@ -13,3 +13,5 @@ AcrylicMenu::AcrylicMenu(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_acrylicmenu.cpp"

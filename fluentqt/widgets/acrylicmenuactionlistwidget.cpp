@@ -41,3 +41,5 @@ void AcrylicMenuActionListWidget::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_acrylicmenuactionlistwidget.cpp"

@@ -23,3 +23,5 @@ LineEditMenu *AcrylicSearchLineEdit::createContextMenu()
 }
 
 } // namespace FluentQt
+
+#include "moc_acrylicsearchlineedit.cpp"

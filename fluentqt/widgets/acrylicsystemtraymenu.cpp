@@ -17,3 +17,5 @@ QSize AcrylicSystemTrayMenu::sizeHint() const
 }
 
 } // namespace FluentQt
+
+#include "moc_acrylicsystemtraymenu.cpp"

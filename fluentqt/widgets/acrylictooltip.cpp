@@ -13,3 +13,5 @@ AcrylicToolTip::AcrylicToolTip(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_acrylictooltip.cpp"

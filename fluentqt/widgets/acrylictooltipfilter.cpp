@@ -12,3 +12,5 @@ ToolTip *AcrylicToolTipFilter::createToolTip(const QString &text, QWidget *paren
 }
 
 } // namespace FluentQt
+
+#include "moc_acrylictooltipfilter.cpp"

@@ -70,3 +70,5 @@ int AdaptiveFlowLayout::doLayout(const QRect &rect, bool move)
 }
 
 } // namespace FluentQt
+
+#include "moc_adaptiveflowlayout.cpp"

@@ -13,3 +13,5 @@ ArrowAnimation::ArrowAnimation(QObject *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_arrowanimation.cpp"

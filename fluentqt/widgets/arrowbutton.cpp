@@ -93,3 +93,5 @@ void ArrowButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_arrowbutton.cpp"

@@ -223,3 +223,5 @@ void AvatarWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_avatarwidget.cpp"

@@ -15,3 +15,5 @@ BodyLabel::BodyLabel(const QString &text, QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_bodylabel.cpp"

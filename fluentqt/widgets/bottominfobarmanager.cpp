@@ -22,3 +22,5 @@ QPoint BottomInfoBarManager::slideStartPosition(InfoBar *bar) const
 }
 
 } // namespace FluentQt
+
+#include "moc_bottominfobarmanager.cpp"

@@ -21,3 +21,5 @@ QPoint BottomLeftInfoBarManager::slideStartPosition(InfoBar *bar) const
 }
 
 } // namespace FluentQt
+
+#include "moc_bottomleftinfobarmanager.cpp"

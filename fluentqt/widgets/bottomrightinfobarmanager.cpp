@@ -22,3 +22,5 @@ QPoint BottomRightInfoBarManager::slideStartPosition(InfoBar *bar) const
 }
 
 } // namespace FluentQt
+
+#include "moc_bottomrightinfobarmanager.cpp"

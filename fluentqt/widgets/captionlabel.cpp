@@ -15,3 +15,5 @@ CaptionLabel::CaptionLabel(const QString &text, QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_captionlabel.cpp"

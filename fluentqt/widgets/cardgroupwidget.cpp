@@ -40,3 +40,5 @@ void CardGroupWidget::setContent(const QString &content)
 }
 
 } // namespace FluentQt
+
+#include "moc_cardgroupwidget.cpp"

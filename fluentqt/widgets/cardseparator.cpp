@@ -21,3 +21,5 @@ void CardSeparator::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_cardseparator.cpp"

@@ -181,3 +181,5 @@ void CardWidget::paintSimpleCard()
 }
 
 } // namespace FluentQt
+
+#include "moc_cardwidget.cpp"

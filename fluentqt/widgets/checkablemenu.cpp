@@ -23,3 +23,5 @@ CheckableMenu::CheckableMenu(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_checkablemenu.cpp"

@@ -33,3 +33,5 @@ void CheckIndicatorMenuItemDelegate::paint(QPainter *painter, const QStyleOption
 }
 
 } // namespace FluentQt
+
+#include "moc_checkindicatormenuitemdelegate.cpp"

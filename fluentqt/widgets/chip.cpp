@@ -114,3 +114,5 @@ void Chip::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_chip.cpp"

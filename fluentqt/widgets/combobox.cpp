@@ -143,3 +143,5 @@ void ComboBox::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_combobox.cpp"

@@ -23,3 +23,5 @@ void ComboBoxMenu::setUpComboView()
 }
 
 } // namespace FluentQt
+
+#include "moc_comboboxmenu.cpp"

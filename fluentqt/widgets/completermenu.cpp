@@ -118,3 +118,5 @@ bool CompleterMenu::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_completermenu.cpp"

@@ -110,3 +110,5 @@ void Dialog::showEvent(QShowEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_dialog.cpp"

@@ -25,3 +25,5 @@ void DotInfoBadge::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_dotinfobadge.cpp"

@@ -49,3 +49,5 @@ void DropDownPushButton::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_dropdownpushbutton.cpp"

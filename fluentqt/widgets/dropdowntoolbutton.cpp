@@ -57,3 +57,5 @@ void DropDownToolButton::drawIcon(QPainter *painter, const QRectF &rect)
 }
 
 } // namespace FluentQt
+
+#include "moc_dropdowntoolbutton.cpp"

@@ -103,3 +103,5 @@ void EditableComboBox::onActivated(int index)
 }
 
 } // namespace FluentQt
+
+#include "moc_editablecombobox.cpp"

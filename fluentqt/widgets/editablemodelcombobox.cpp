@@ -191,3 +191,5 @@ void EditableModelComboBox::onActivated(int index)
 }
 
 } // namespace FluentQt
+
+#include "moc_editablemodelcombobox.cpp"

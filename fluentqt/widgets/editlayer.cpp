@@ -53,3 +53,5 @@ void EditLayer::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_editlayer.cpp"

@@ -58,3 +58,5 @@ void ElevatedCardWidget::mousePressEvent(QMouseEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_elevatedcardwidget.cpp"

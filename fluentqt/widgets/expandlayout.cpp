@@ -139,3 +139,5 @@ bool ExpandLayout::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_expandlayout.cpp"

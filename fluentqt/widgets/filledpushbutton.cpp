@@ -39,3 +39,5 @@ void FilledPushButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_filledpushbutton.cpp"

@@ -39,3 +39,5 @@ void FilledToolButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_filledtoolbutton.cpp"

@@ -264,3 +264,5 @@ void FlowLayout::setAnimation(int durationMs)
 }
 
 } // namespace FluentQt
+
+#include "moc_flowlayout.cpp"

@@ -92,3 +92,5 @@ void FluentLabelBase::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_fluentlabelbase.cpp"

@@ -16,3 +16,5 @@ GroupHeaderCardWidget::GroupHeaderCardWidget(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_groupheadercardwidget.cpp"

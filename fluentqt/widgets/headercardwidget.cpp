@@ -60,3 +60,5 @@ void HeaderCardWidget::setTitle(const QString &title)
 }
 
 } // namespace FluentQt
+
+#include "moc_headercardwidget.cpp"

@@ -36,3 +36,5 @@ void HyperlinkButton::drawIcon(QPainter *painter, const QRectF &rect)
 }
 
 } // namespace FluentQt
+
+#include "moc_hyperlinkbutton.cpp"

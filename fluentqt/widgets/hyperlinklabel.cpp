@@ -39,3 +39,5 @@ void HyperlinkLabel::setUnderlineVisible(bool visible)
 }
 
 } // namespace FluentQt
+
+#include "moc_hyperlinklabel.cpp"

@@ -39,3 +39,5 @@ void HyperlinkToolButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_hyperlinktoolbutton.cpp"

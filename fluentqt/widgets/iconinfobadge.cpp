@@ -62,3 +62,5 @@ void IconInfoBadge::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_iconinfobadge.cpp"

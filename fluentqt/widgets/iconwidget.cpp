@@ -55,3 +55,5 @@ void IconWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_iconwidget.cpp"

@@ -216,3 +216,5 @@ void ImageLabel::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_imagelabel.cpp"

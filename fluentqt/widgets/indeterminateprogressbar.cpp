@@ -154,3 +154,5 @@ void IndeterminateProgressBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_indeterminateprogressbar.cpp"

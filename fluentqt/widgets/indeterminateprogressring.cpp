@@ -151,3 +151,5 @@ void IndeterminateProgressRing::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_indeterminateprogressring.cpp"

@@ -21,3 +21,5 @@ void IndicatorMenuItemDelegate::paint(QPainter *painter, const QStyleOptionViewI
 }
 
 } // namespace FluentQt
+
+#include "moc_indicatormenuitemdelegate.cpp"

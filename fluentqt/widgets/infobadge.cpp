@@ -1,5 +1,8 @@
 #include "fluentqt/widgets/infobadge.h"
 
+// The moc code below registers the slot's argument type, which needs the complete class.
+#include "fluentqt/widgets/infobadgemanager.h"
+
 #include "fluentqt/foundation/stylesheet.h"
 #include "fluentqt/foundation/themecolor.h"
 #include "fluentqt/widgets/painttheme.h"
@@ -126,3 +129,5 @@ void InfoBadge::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_infobadge.cpp"

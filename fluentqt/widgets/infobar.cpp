@@ -169,3 +169,5 @@ void InfoBar::closeEvent(QCloseEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_infobar.cpp"

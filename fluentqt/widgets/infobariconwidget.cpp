@@ -63,3 +63,5 @@ void InfoBarIconWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_infobariconwidget.cpp"

@@ -195,3 +195,5 @@ bool InfoBarManager::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_infobarmanager.cpp"

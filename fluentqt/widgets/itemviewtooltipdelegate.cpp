@@ -103,3 +103,5 @@ void ItemViewToolTipDelegate::showToolTip()
 }
 
 } // namespace FluentQt
+
+#include "moc_itemviewtooltipdelegate.cpp"

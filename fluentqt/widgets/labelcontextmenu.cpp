@@ -49,3 +49,5 @@ void LabelContextMenu::exec(const QPoint &pos, bool ani, MenuAnimationType aniTy
 }
 
 } // namespace FluentQt
+
+#include "moc_labelcontextmenu.cpp"

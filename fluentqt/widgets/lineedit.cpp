@@ -197,3 +197,5 @@ void LineEdit::showCompleterMenu()
 }
 
 } // namespace FluentQt
+
+#include "moc_lineedit.cpp"

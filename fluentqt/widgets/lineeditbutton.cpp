@@ -81,3 +81,5 @@ void LineEditButton::syncFromAction()
 }
 
 } // namespace FluentQt
+
+#include "moc_lineeditbutton.cpp"

@@ -74,3 +74,5 @@ void LineEditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType type)
 }
 
 } // namespace FluentQt
+
+#include "moc_lineeditmenu.cpp"

@@ -26,3 +26,5 @@ void ListItemDelegate::drawIndicator(QPainter *painter, const QStyleOptionViewIt
 }
 
 } // namespace FluentQt
+
+#include "moc_listitemdelegate.cpp"

@@ -60,3 +60,5 @@ void ListView::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_listview.cpp"

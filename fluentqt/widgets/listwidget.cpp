@@ -60,3 +60,5 @@ void ListWidget::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_listwidget.cpp"

@@ -71,3 +71,5 @@ void LuminaPushButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_luminapushbutton.cpp"

@@ -228,3 +228,5 @@ void MaskDialogBase::done(int result)
 }
 
 } // namespace FluentQt
+
+#include "moc_maskdialogbase.cpp"

@@ -124,3 +124,5 @@ void MenuActionListWidget::setViewportMargins(int left, int top, int right, int 
 }
 
 } // namespace FluentQt
+
+#include "moc_menuactionlistwidget.cpp"

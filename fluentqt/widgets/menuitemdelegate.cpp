@@ -28,3 +28,5 @@ void MenuItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 }
 
 } // namespace FluentQt
+
+#include "moc_menuitemdelegate.cpp"

@@ -73,3 +73,5 @@ bool MessageBox::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_messagebox.cpp"

@@ -52,3 +52,5 @@ bool MessageBoxBase::validate()
 }
 
 } // namespace FluentQt
+
+#include "moc_messageboxbase.cpp"

@@ -217,3 +217,5 @@ void ModelComboBox::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_modelcombobox.cpp"

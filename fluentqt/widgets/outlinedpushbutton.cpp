@@ -40,3 +40,5 @@ void OutlinedPushButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_outlinedpushbutton.cpp"

@@ -43,3 +43,5 @@ void OutlinedToolButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_outlinedtoolbutton.cpp"

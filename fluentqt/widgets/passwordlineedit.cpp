@@ -70,3 +70,5 @@ void PasswordLineEdit::setViewPasswordButtonVisible(bool visible)
 }
 
 } // namespace FluentQt
+
+#include "moc_passwordlineedit.cpp"

@@ -23,3 +23,5 @@ void PillPushButton::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_pillpushbutton.cpp"

@@ -23,3 +23,5 @@ void PillToolButton::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_pilltoolbutton.cpp"

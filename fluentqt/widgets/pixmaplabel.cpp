@@ -29,3 +29,5 @@ void PixmapLabel::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_pixmaplabel.cpp"

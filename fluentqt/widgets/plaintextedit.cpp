@@ -28,3 +28,5 @@ void PlainTextEdit::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_plaintextedit.cpp"

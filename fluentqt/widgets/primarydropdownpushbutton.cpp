@@ -49,3 +49,5 @@ void PrimaryDropDownPushButton::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_primarydropdownpushbutton.cpp"

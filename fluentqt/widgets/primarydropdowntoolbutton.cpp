@@ -57,3 +57,5 @@ void PrimaryDropDownToolButton::drawIcon(QPainter *painter, const QRectF &rect)
 }
 
 } // namespace FluentQt
+
+#include "moc_primarydropdowntoolbutton.cpp"

@@ -29,3 +29,5 @@ void PrimaryPushButton::drawIcon(QPainter *painter, const QRectF &rect)
 }
 
 } // namespace FluentQt
+
+#include "moc_primarypushbutton.cpp"

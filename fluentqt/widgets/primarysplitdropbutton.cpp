@@ -14,3 +14,5 @@ PrimarySplitDropButton::PrimarySplitDropButton(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_primarysplitdropbutton.cpp"

@@ -52,3 +52,5 @@ void PrimarySplitPushButton::setIconSize(const QSize &size)
 }
 
 } // namespace FluentQt
+
+#include "moc_primarysplitpushbutton.cpp"

@@ -40,3 +40,5 @@ void PrimarySplitToolButton::setIconSize(const QSize &size)
 }
 
 } // namespace FluentQt
+
+#include "moc_primarysplittoolbutton.cpp"

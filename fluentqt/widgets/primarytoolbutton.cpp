@@ -17,3 +17,5 @@ void PrimaryToolButton::drawIcon(QPainter *painter, const QRectF &rect)
 }
 
 } // namespace FluentQt
+
+#include "moc_primarytoolbutton.cpp"

@@ -166,3 +166,5 @@ void ProgressBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_progressbar.cpp"

@@ -75,3 +75,5 @@ void ProgressRing::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_progressring.cpp"

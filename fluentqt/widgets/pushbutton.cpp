@@ -135,3 +135,5 @@ void PushButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_pushbutton.cpp"

@@ -27,3 +27,5 @@ void RadioIndicatorMenuItemDelegate::paint(QPainter *painter, const QStyleOption
 }
 
 } // namespace FluentQt
+
+#include "moc_radioindicatormenuitemdelegate.cpp"

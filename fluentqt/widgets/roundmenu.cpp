@@ -591,3 +591,5 @@ void SubMenuItemWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_roundmenu.cpp"

@@ -22,3 +22,5 @@ void RoundPushButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_roundpushbutton.cpp"

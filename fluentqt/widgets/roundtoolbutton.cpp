@@ -23,3 +23,5 @@ void RoundToolButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_roundtoolbutton.cpp"

@@ -67,3 +67,5 @@ void ScrollArea::setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy)
 }
 
 } // namespace FluentQt
+
+#include "moc_scrollarea.cpp"

@@ -471,3 +471,5 @@ void ScrollBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_scrollbar.cpp"

@@ -104,3 +104,5 @@ void ScrollBarGroove::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_scrollbargroove.cpp"

@@ -72,3 +72,5 @@ void ScrollBarHandle::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_scrollbarhandle.cpp"

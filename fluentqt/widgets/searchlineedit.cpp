@@ -35,3 +35,5 @@ void SearchLineEdit::search()
 }
 
 } // namespace FluentQt
+
+#include "moc_searchlineedit.cpp"

@@ -66,3 +66,5 @@ void ShortcutMenuItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
 }
 
 } // namespace FluentQt
+
+#include "moc_shortcutmenuitemdelegate.cpp"

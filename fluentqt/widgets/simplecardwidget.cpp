@@ -21,3 +21,5 @@ void SimpleCardWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_simplecardwidget.cpp"

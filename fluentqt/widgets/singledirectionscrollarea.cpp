@@ -65,3 +65,5 @@ void SingleDirectionScrollArea::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_singledirectionscrollarea.cpp"

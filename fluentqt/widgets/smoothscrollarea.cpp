@@ -20,3 +20,5 @@ void SmoothScrollArea::setScrollAnimation(Qt::Orientation orientation, int durat
 }
 
 } // namespace FluentQt
+
+#include "moc_smoothscrollarea.cpp"

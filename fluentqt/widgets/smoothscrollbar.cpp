@@ -112,3 +112,5 @@ void SmoothScrollBar::mouseMoveEvent(QMouseEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_smoothscrollbar.cpp"

@@ -83,3 +83,5 @@ bool SmoothScrollDelegate::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_smoothscrolldelegate.cpp"

@@ -109,3 +109,5 @@ void SplitDropButton::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_splitdropbutton.cpp"

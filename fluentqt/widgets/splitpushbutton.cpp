@@ -50,3 +50,5 @@ void SplitPushButton::setIconSize(const QSize &size)
 }
 
 } // namespace FluentQt
+
+#include "moc_splitpushbutton.cpp"

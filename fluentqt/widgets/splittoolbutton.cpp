@@ -38,3 +38,5 @@ void SplitToolButton::setIconSize(const QSize &size)
 }
 
 } // namespace FluentQt
+
+#include "moc_splittoolbutton.cpp"

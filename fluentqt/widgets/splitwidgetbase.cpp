@@ -152,3 +152,5 @@ void SplitWidgetBase::syncDropButtonSize()
 }
 
 } // namespace FluentQt
+
+#include "moc_splitwidgetbase.cpp"

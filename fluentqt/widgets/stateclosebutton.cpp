@@ -55,3 +55,5 @@ void StateCloseButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_stateclosebutton.cpp"

@@ -126,3 +126,5 @@ void StateToolTip::paintEvent(QPaintEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_statetooltip.cpp"

@@ -15,3 +15,5 @@ StrongBodyLabel::StrongBodyLabel(const QString &text, QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_strongbodylabel.cpp"

@@ -15,3 +15,5 @@ SubtitleLabel::SubtitleLabel(const QString &text, QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_subtitlelabel.cpp"

@@ -158,3 +158,5 @@ bool SwitchButton::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_switchbutton.cpp"

@@ -151,3 +151,5 @@ void SwitchIndicator::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_switchindicator.cpp"

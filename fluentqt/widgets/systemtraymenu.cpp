@@ -28,3 +28,5 @@ QSize SystemTrayMenu::sizeHint() const
 }
 
 } // namespace FluentQt
+
+#include "moc_systemtraymenu.cpp"

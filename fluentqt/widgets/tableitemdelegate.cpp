@@ -235,3 +235,5 @@ void TableItemDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewI
 }
 
 } // namespace FluentQt
+
+#include "moc_tableitemdelegate.cpp"

@@ -62,3 +62,5 @@ void TableView::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_tableview.cpp"

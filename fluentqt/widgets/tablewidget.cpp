@@ -62,3 +62,5 @@ void TableWidget::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_tablewidget.cpp"

@@ -47,3 +47,5 @@ void Tag::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_tag.cpp"

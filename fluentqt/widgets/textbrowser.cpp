@@ -28,3 +28,5 @@ void TextBrowser::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_textbrowser.cpp"

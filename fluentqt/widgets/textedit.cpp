@@ -28,3 +28,5 @@ void TextEdit::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_textedit.cpp"

@@ -102,3 +102,5 @@ void TextEditMenu::exec(const QPoint &pos, bool ani, MenuAnimationType type)
 }
 
 } // namespace FluentQt
+
+#include "moc_texteditmenu.cpp"

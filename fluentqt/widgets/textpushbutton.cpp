@@ -40,3 +40,5 @@ void TextPushButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_textpushbutton.cpp"

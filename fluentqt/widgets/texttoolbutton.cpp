@@ -40,3 +40,5 @@ void TextToolButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_texttoolbutton.cpp"

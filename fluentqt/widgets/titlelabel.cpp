@@ -15,3 +15,5 @@ TitleLabel::TitleLabel(const QString &text, QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_titlelabel.cpp"

@@ -8,3 +8,5 @@ ToggleButton::ToggleButton(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_togglebutton.cpp"

@@ -22,3 +22,5 @@ void TogglePushButton::drawIcon(QPainter *painter, const QRectF &rect)
 }
 
 } // namespace FluentQt
+
+#include "moc_togglepushbutton.cpp"

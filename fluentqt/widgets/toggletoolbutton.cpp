@@ -22,3 +22,5 @@ void ToggleToolButton::drawIcon(QPainter *painter, const QRectF &rect)
 }
 
 } // namespace FluentQt
+
+#include "moc_toggletoolbutton.cpp"

@@ -100,3 +100,5 @@ void ToolButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace FluentQt
+
+#include "moc_toolbutton.cpp"

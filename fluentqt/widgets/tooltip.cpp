@@ -85,3 +85,5 @@ void ToolTip::hideEvent(QHideEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_tooltip.cpp"

@@ -142,3 +142,5 @@ void ToolTipFilter::showToolTip()
 }
 
 } // namespace FluentQt
+
+#include "moc_tooltipfilter.cpp"

@@ -22,3 +22,5 @@ QPoint TopInfoBarManager::slideStartPosition(InfoBar *bar) const
 }
 
 } // namespace FluentQt
+
+#include "moc_topinfobarmanager.cpp"

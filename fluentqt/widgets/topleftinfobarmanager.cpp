@@ -21,3 +21,5 @@ QPoint TopLeftInfoBarManager::slideStartPosition(InfoBar *bar) const
 }
 
 } // namespace FluentQt
+
+#include "moc_topleftinfobarmanager.cpp"

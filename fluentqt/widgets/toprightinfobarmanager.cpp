@@ -22,3 +22,5 @@ QPoint TopRightInfoBarManager::slideStartPosition(InfoBar *bar) const
 }
 
 } // namespace FluentQt
+
+#include "moc_toprightinfobarmanager.cpp"

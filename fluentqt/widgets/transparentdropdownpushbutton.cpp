@@ -9,3 +9,5 @@ TransparentDropDownPushButton::TransparentDropDownPushButton(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_transparentdropdownpushbutton.cpp"

@@ -9,3 +9,5 @@ TransparentDropDownToolButton::TransparentDropDownToolButton(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_transparentdropdowntoolbutton.cpp"

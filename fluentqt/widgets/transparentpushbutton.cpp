@@ -11,3 +11,5 @@ TransparentPushButton::TransparentPushButton(const QString &text, QWidget *paren
 }
 
 } // namespace FluentQt
+
+#include "moc_transparentpushbutton.cpp"

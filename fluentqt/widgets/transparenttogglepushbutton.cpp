@@ -11,3 +11,5 @@ TransparentTogglePushButton::TransparentTogglePushButton(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_transparenttogglepushbutton.cpp"

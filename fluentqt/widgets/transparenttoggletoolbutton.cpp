@@ -11,3 +11,5 @@ TransparentToggleToolButton::TransparentToggleToolButton(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_transparenttoggletoolbutton.cpp"

@@ -17,3 +17,5 @@ TransparentToolButton::TransparentToolButton(const QIcon &icon, QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_transparenttoolbutton.cpp"

@@ -66,3 +66,5 @@ void TreeItemDelegate::drawCheckBox(QPainter *painter, const QStyleOptionViewIte
 }
 
 } // namespace FluentQt
+
+#include "moc_treeitemdelegate.cpp"

@@ -45,3 +45,5 @@ void TreeView::leaveEvent(QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_treeview.cpp"

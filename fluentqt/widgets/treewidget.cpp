@@ -45,3 +45,5 @@ void TreeWidget::leaveEvent(QEvent *event)
 }
 
 } // namespace FluentQt
+
+#include "moc_treewidget.cpp"

@@ -8,3 +8,5 @@ VBoxLayout::VBoxLayout(QWidget *parent)
 }
 
 } // namespace FluentQt
+
+#include "moc_vboxlayout.cpp"

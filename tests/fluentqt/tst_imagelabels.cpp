@@ -4,6 +4,7 @@
 #include "fluentqt/widgets/pixmaplabel.h"
 
 #include <QBuffer>
+#include <QMovie>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -349,3 +349,5 @@ void HartFieldDevice::writePieces(const QByteArray &bytes)
         QTimer::singleShot(delay, this, [this, piece] { writeRaw(piece); });
     }
 }
+
+#include "moc_hartfielddevice.cpp"
