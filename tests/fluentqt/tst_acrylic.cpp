@@ -1,6 +1,7 @@
 #include "fluentqt/foundation/acrylicbrush.h"
 #include "fluentqt/foundation/acryliclabel.h"
 #include "fluentqt/foundation/stylesheet.h"
+#include "widgetpaintcheck.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -13,15 +14,10 @@
 #include <limits>
 
 using namespace FluentQt;
+using WidgetPaintCheck::saveSnapshot;
 
 namespace {
 
-void saveSnapshot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
 
 // A widget that paints itself with an acrylic brush, as the floating widgets do.
 class AcrylicSurface : public QWidget
@@ -223,7 +219,7 @@ private slots:
         const QColor centre = image.pixelColor(60, 40);
         // The grab starts from black: the translucent light-grey tint alone gives a mid grey.
         QVERIFY2(centre.red() > 120 && centre.red() < 190 && qAbs(centre.red() - centre.blue()) < 6, qPrintable(centre.name()));
-        saveSnapshot(&surface, QStringLiteral("acrylic-brush.png"));
+        saveSnapshot(&surface, QStringLiteral("acrylic-brush"));
 
         AcrylicBrush detached(nullptr, 10, Qt::white, Qt::white, 0.5);
         detached.paint();
@@ -360,7 +356,7 @@ private slots:
         label.setImage(picture);
         const QImage image = label.grab().toImage();
         QCOMPARE(image.pixelColor(80, 45).alpha(), 255);
-        saveSnapshot(&label, QStringLiteral("acrylic-label.png"));
+        saveSnapshot(&label, QStringLiteral("acrylic-label"));
     }
 };
 

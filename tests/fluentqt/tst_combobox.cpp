@@ -10,6 +10,7 @@
 #include "fluentqt/widgets/editablemodelcombobox.h"
 #include "fluentqt/widgets/lineeditbutton.h"
 #include "fluentqt/widgets/modelcombobox.h"
+#include "widgetpaintcheck.h"
 
 #include <QAction>
 #include <QScreen>
@@ -20,15 +21,10 @@
 #include <QtTest>
 
 using namespace FluentQt;
+using WidgetPaintCheck::saveSnapshot;
 
 namespace {
 
-void saveSnapshot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
 
 QStandardItem *row(const QString &text)
 {
@@ -518,8 +514,8 @@ private slots:
             layout->addWidget(editable);
             host.resize(260, 150);
             host.show();
-            saveSnapshot(&host, theme == Theme::Dark ? QStringLiteral("combobox-dark.png")
-                                                     : QStringLiteral("combobox-light.png"));
+            saveSnapshot(&host, theme == Theme::Dark ? QStringLiteral("combobox-dark")
+                                                     : QStringLiteral("combobox-light"));
         }
     }
 };

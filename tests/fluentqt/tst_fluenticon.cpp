@@ -1,6 +1,7 @@
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/foundation/fluenticonengine.h"
 #include "fluentqt/foundation/thememanager.h"
+#include "widgetpaintcheck.h"
 
 #include <QDir>
 #include <QImage>
@@ -11,22 +12,10 @@
 #include <limits>
 
 using namespace FluentQt;
+using WidgetPaintCheck::inkColor;
 
 namespace {
 
-// The colour of the most opaque pixel: the glyph's own colour after antialiasing.
-QColor inkColor(const QImage &image)
-{
-    QColor best(0, 0, 0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() > best.alpha())
-                best = pixel;
-        }
-    }
-    return best;
-}
 
 } // namespace
 

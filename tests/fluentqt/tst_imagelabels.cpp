@@ -2,6 +2,7 @@
 #include "fluentqt/widgets/avatarwidget.h"
 #include "fluentqt/widgets/imagelabel.h"
 #include "fluentqt/widgets/pixmaplabel.h"
+#include "widgetpaintcheck.h"
 
 #include <QBuffer>
 #include <QMovie>
@@ -13,15 +14,10 @@
 #include <QtTest>
 
 using namespace FluentQt;
+using WidgetPaintCheck::saveSnapshot;
 
 namespace {
 
-void saveSnapshot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
 
 QImage solidImage(int w, int h, const QColor &color)
 {
@@ -221,9 +217,9 @@ private slots:
         QVERIFY(empty != initial);
         // The disc leaves the corners alone.
         QCOMPARE(initial.pixelColor(0, 0), empty.pixelColor(0, 0));
-        saveSnapshot(&avatar, QStringLiteral("avatar-initial-light.png"));
+        saveSnapshot(&avatar, QStringLiteral("avatar-initial-light"));
         ThemeManager::instance()->setTheme(Theme::Dark);
-        saveSnapshot(&avatar, QStringLiteral("avatar-initial-dark.png"));
+        saveSnapshot(&avatar, QStringLiteral("avatar-initial-dark"));
 
         avatar.setImage(solidImage(80, 40, Qt::red));
         QCOMPARE(avatar.size(), QSize(40, 40));
@@ -257,9 +253,9 @@ private slots:
         QCOMPARE(failed.count(), 0);
         QCOMPARE(avatar.image().pixelColor(0, 0), QColor(Qt::green));
         QCOMPARE(avatar.size(), QSize(30, 30));
-        saveSnapshot(&avatar, QStringLiteral("avatar-web-light.png"));
+        saveSnapshot(&avatar, QStringLiteral("avatar-web-light"));
         ThemeManager::instance()->setTheme(Theme::Dark);
-        saveSnapshot(&avatar, QStringLiteral("avatar-web-dark.png"));
+        saveSnapshot(&avatar, QStringLiteral("avatar-web-dark"));
     }
 
     void avatarWebFailures_data()

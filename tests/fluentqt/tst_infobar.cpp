@@ -3,6 +3,7 @@
 #include "fluentqt/widgets/infobariconwidget.h"
 #include "fluentqt/widgets/infobarmanager.h"
 #include "fluentqt/widgets/transparenttoolbutton.h"
+#include "widgetpaintcheck.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -13,15 +14,10 @@
 #include <QtTest>
 
 using namespace FluentQt;
+using WidgetPaintCheck::saveSnapshot;
 
 namespace {
 
-void saveSnapshot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
 
 // A bar of a fixed size on a parent, shown at a position; it never fades by itself.
 InfoBar *fixedBar(QWidget *parent, InfoBarPosition position, QSize size, int duration = -1)
@@ -287,7 +283,7 @@ private slots:
         window.resize(1000, 700);
         QCOMPARE(second->pos(), QPoint(576, 24));
         QCOMPARE(third->pos(), QPoint(576, 92));
-        saveSnapshot(&window, QStringLiteral("infobar-stack-light.png"));
+        saveSnapshot(&window, QStringLiteral("infobar-stack-light"));
     }
 
     void bottomSlidesUp()
@@ -353,8 +349,8 @@ private slots:
             }
             host.resize(520, 260);
             host.show();
-            saveSnapshot(&host, theme == Theme::Dark ? QStringLiteral("infobar-dark.png")
-                                                     : QStringLiteral("infobar-light.png"));
+            saveSnapshot(&host, theme == Theme::Dark ? QStringLiteral("infobar-dark")
+                                                     : QStringLiteral("infobar-light"));
         }
     }
 };

@@ -11,6 +11,7 @@
 #include "fluentqt/widgets/lineeditmenu.h"
 #include "fluentqt/widgets/passwordlineedit.h"
 #include "fluentqt/widgets/searchlineedit.h"
+#include "widgetpaintcheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,23 +24,12 @@
 #include <QtTest>
 
 using namespace FluentQt;
+using WidgetPaintCheck::actionTexts;
+using WidgetPaintCheck::saveSnapshot;
 
 namespace {
 
-void saveSnapshot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
 
-QStringList actionTexts(const RoundMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->menuActions())
-        texts.append(action->text());
-    return texts;
-}
 
 // Shows a window holding the edit and gives the edit the keyboard focus.
 void focusInWindow(QWidget *window, QWidget *edit)
@@ -53,8 +43,8 @@ void focusInWindow(QWidget *window, QWidget *edit)
 
 CompleterMenu *openCompleterMenu(LineEdit *edit)
 {
-    QTest::qWaitFor([edit] { return edit->completerMenu() && edit->completerMenu()->isVisible(); }, 3000);
-    return edit->completerMenu() && edit->completerMenu()->isVisible() ? edit->completerMenu() : nullptr;
+    const bool shown = QTest::qWaitFor([edit] { return edit->completerMenu() && edit->completerMenu()->isVisible(); }, 3000);
+    return shown ? edit->completerMenu() : nullptr;
 }
 
 } // namespace
@@ -193,7 +183,7 @@ private slots:
         const QColor critical = semanticColor(SemanticColor::Critical, Theme::Light);
         QCOMPARE(edit->focusedBorderColor(), critical);
         QCOMPARE(edit->grab().toImage().pixelColor(100, 32).rgb(), critical.rgb());
-        saveSnapshot(edit, QStringLiteral("lineedit-error-light.png"));
+        saveSnapshot(edit, QStringLiteral("lineedit-error-light"));
         edit->setError(false);
         edit->setLightFocusedBorderColor(QColor(10, 200, 30));
         QCOMPARE(edit->focusedBorderColor(), QColor(10, 200, 30));
@@ -402,8 +392,8 @@ private slots:
             layout->addWidget(password);
             host.resize(280, 150);
             focusInWindow(&host, plain);
-            saveSnapshot(&host, theme == Theme::Dark ? QStringLiteral("lineedit-dark.png")
-                                                     : QStringLiteral("lineedit-light.png"));
+            saveSnapshot(&host, theme == Theme::Dark ? QStringLiteral("lineedit-dark")
+                                                     : QStringLiteral("lineedit-light"));
         }
     }
 };

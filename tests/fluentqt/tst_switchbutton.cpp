@@ -3,6 +3,7 @@
 #include "fluentqt/foundation/thememanager.h"
 #include "fluentqt/widgets/switchbutton.h"
 #include "fluentqt/widgets/switchindicator.h"
+#include "widgetpaintcheck.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -11,15 +12,10 @@
 #include <QtTest>
 
 using namespace FluentQt;
+using WidgetPaintCheck::saveSnapshot;
 
 namespace {
 
-void saveSnapshot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos)
 {
@@ -188,8 +184,8 @@ private slots:
             layout->addWidget(on);
             host.setStyleSheet(theme == Theme::Dark ? QStringLiteral("background:#202020") : QString());
             host.resize(260, 40);
-            saveSnapshot(&host, theme == Theme::Dark ? QStringLiteral("switchbutton-dark.png")
-                                                     : QStringLiteral("switchbutton-light.png"));
+            saveSnapshot(&host, theme == Theme::Dark ? QStringLiteral("switchbutton-dark")
+                                                     : QStringLiteral("switchbutton-light"));
         }
     }
 };

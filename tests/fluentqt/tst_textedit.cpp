@@ -6,6 +6,7 @@
 #include "fluentqt/widgets/textbrowser.h"
 #include "fluentqt/widgets/textedit.h"
 #include "fluentqt/widgets/texteditmenu.h"
+#include "widgetpaintcheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,23 +16,12 @@
 #include <QtTest>
 
 using namespace FluentQt;
+using WidgetPaintCheck::actionTexts;
+using WidgetPaintCheck::saveSnapshot;
 
 namespace {
 
-void saveSnapshot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
 
-QStringList actionTexts(const RoundMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->menuActions())
-        texts.append(action->text());
-    return texts;
-}
 
 void selectRange(QPlainTextEdit *edit, int start, int end)
 {
@@ -172,14 +162,14 @@ private slots:
         QCOMPARE(image.pixelColor(image.width() / 2, h - 1).rgb(), accent);
         QCOMPARE(image.pixelColor(image.width() / 2, h - 2).rgb(), accent);
         QCOMPARE(image.pixelColor(image.width() / 2, h - 4).alpha(), 0);
-        saveSnapshot(&window, QStringLiteral("textedit-light.png"));
+        saveSnapshot(&window, QStringLiteral("textedit-light"));
 
         other->setFocus();
         QTRY_VERIFY(!edit->hasFocus());
         QCOMPARE(edit->layer()->grab().toImage().pixelColor(image.width() / 2, h - 1).alpha(), 0);
         ThemeManager::instance()->setTheme(Theme::Dark);
         edit->setPlainText(QStringLiteral("FF FF 82 26 ..."));
-        saveSnapshot(&window, QStringLiteral("textedit-dark.png"));
+        saveSnapshot(&window, QStringLiteral("textedit-dark"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "fluentqt/foundation/stylesheetmanager.h"
 #include "fluentqt/foundation/systemthemelistener.h"
 #include "fluentqt/foundation/thememanager.h"
+#include "widgetpaintcheck.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace FluentQt;
+using WidgetPaintCheck::inkColor;
 
 namespace {
 
@@ -35,15 +37,6 @@ public:
     QStringList entries;
 };
 
-QColor inkColor(const QImage &image)
-{
-    QColor best(0, 0, 0, 0);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() > best.alpha())
-                best = image.pixelColor(x, y);
-    return best;
-}
 
 QString installedFamily()
 {

@@ -4,6 +4,7 @@
 
 #include "fluentqt/foundation/theme.h"
 #include "fluentqt/foundation/thememanager.h"
+#include "fluentqt/widgets/roundmenu.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 #include <QWidget>
 
 namespace WidgetPaintCheck {
@@ -94,6 +96,15 @@ inline QColor over(const QColor &top, const QColor &background)
     const double a = top.alphaF();
     return QColor(qRound(top.red() * a + background.red() * (1 - a)), qRound(top.green() * a + background.green() * (1 - a)),
                   qRound(top.blue() * a + background.blue() * (1 - a)));
+}
+
+// The texts of a menu's actions, in menu order.
+inline QStringList actionTexts(const FluentQt::RoundMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->menuActions())
+        texts.append(action->text());
+    return texts;
 }
 
 } // namespace WidgetPaintCheck
