@@ -29,6 +29,8 @@
 using namespace FluentQt;
 using namespace WidgetPaintCheck;
 
+Q_DECLARE_METATYPE(std::function<QAbstractButton *()>)
+
 namespace {
 
 // Counts the URLs the system handler would have been asked to open.
@@ -402,7 +404,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(std::function<QAbstractButton *()>)
 
 QTEST_MAIN(TestButtons)
 #include "tst_buttons.moc"
