@@ -1,6 +1,7 @@
 #include "dd/ddfileset.h"
 
 #include "dd/ddcatalog.h"
+#include "dd/ddprimitives.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,12 +29,6 @@ bool isSummaryName(const QString &lowerName)
 QString lowerSuffix(const QFileInfo &file)
 {
     return file.suffix().toLower();
-}
-
-bool isHexDigit(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
 bool isAsciiLetter(char c)

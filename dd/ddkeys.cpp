@@ -3,7 +3,6 @@
 #include <QStringList>
 
 namespace {
-const QChar kUnitSeparator(0x1F);
 }
 
 DdSourceTagNumber parseSourceTagNumber(const QString &tag)

@@ -5,6 +5,8 @@
 // Source tags and composite keys on which every DD reader and lookup agrees.
 // Parts of composite keys are joined by U+001F, which no DD name contains.
 
+inline constexpr QChar kUnitSeparator(0x1F);
+
 struct DdSourceTagNumber
 {
     quint32 value = 0;

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QChar kUnitSeparator(0x1F);
 
 bool isNumericTag(const QString &tag)
 {

@@ -4,6 +4,7 @@
 #include "dd/ddkeys.h"
 #include "dd/ddliteralstrings.h"
 #include "dd/ddmethodstringindex.h"
+#include "dd/ddprimitives.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -29,11 +30,6 @@ QString shiftedText(const QHash<int, QString> &texts, qint64 number, qint64 offs
 QString numberedTextIn(const StringTable &table, int offset, qint64 number)
 {
     return offset == NoLiteralOffset ? QString() : shiftedText(table.first, number, offset);
-}
-
-int trailingZeroBits(quint64 mask)
-{
-    return mask == 0 ? 0 : int(qCountTrailingZeroBits(mask));
 }
 
 quint64 maskedValue(quint64 value, quint64 mask, int shift)

@@ -5,7 +5,6 @@
 
 namespace {
 
-const QChar kUnitSeparator(0x1F);
 
 QString fileKey(const QString &baseName, const QString &suffix)
 {

@@ -2,6 +2,7 @@
 
 #include "dd/ddcatalog.h"
 #include "dd/ddfileset.h"
+#include "dd/ddprimitives.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,12 +63,6 @@ bool allOf(const QString &text, bool (*accept)(QChar))
 bool isDecimalDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool isHexDigit(QChar c)
-{
-    return isDecimalDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "dd/ddcatalog.h"
 #include "dd/ddfileset.h"
 #include "dd/ddlinking.h"
-#include "hart/ddcommanddefinitions.h"
+#include "hart/dd/ddcommanddefinitions.h"
 #include "tests/dd/ddcatalogtestaccess.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 

@@ -7,8 +7,8 @@
 #include "fuzz/fuzzsupport.h"
 
 #include "dd/ddcatalog.h"
-#include "hart/ddcommanddefinitions.h"
-#include "hart/ddresponsedecoder.h"
+#include "hart/dd/ddcommanddefinitions.h"
+#include "hart/dd/ddresponsedecoder.h"
 #include "hart/hartbuiltincommands.h"
 #include "hart/hartbytes.h"
 #include "hart/hartframedecoder.h"

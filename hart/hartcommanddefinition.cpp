@@ -1,6 +1,6 @@
 #include "hart/hartcommanddefinition.h"
 
-#include "hart/hartddtext.h"
+#include "hart/dd/hartddtext.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "hart/hartcommanddefinition.h"
-#include "hart/hartddtext.h"
+#include "hart/dd/hartddtext.h"
 #include "hart/hartdeviceprofile.h"
 
 #include <QtTest>

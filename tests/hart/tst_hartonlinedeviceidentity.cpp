@@ -1,4 +1,4 @@
-#include "hart/ddidentitycheck.h"
+#include "hart/dd/ddidentitycheck.h"
 #include "hart/hartframedecoder.h"
 #include "hart/hartcommunicationservice.h"
 #include "hart/hartonlinedeviceidentity.h"

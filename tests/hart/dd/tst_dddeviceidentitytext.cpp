@@ -1,4 +1,4 @@
-#include "hart/dddeviceidentitytext.h"
+#include "hart/dd/dddeviceidentitytext.h"
 #include "hart/hartcommontables.h"
 #include "hart/hartdeviceprofile.h"
 #include "tests/dd/ddcatalogtestaccess.h"

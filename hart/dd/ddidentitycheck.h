@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hart/dddeviceidentity.h"
+#include "hart/dd/dddeviceidentity.h"
 #include "hart/hartonlinedeviceidentity.h"
 
 #include <QList>

@@ -1,13 +1,6 @@
-#include "hart/ddpayloadfields.h"
+#include "hart/dd/ddpayloadfields.h"
 
-#include "hart/hartddhelpers.h"
-
-#include <bit>
-
-int trailingZeroBits(quint64 mask)
-{
-    return mask == 0 ? 0 : std::countr_zero(mask);
-}
+#include "hart/dd/hartddhelpers.h"
 
 QList<HartPayloadOption> ddEnumerationOptions(const DdObject &object, const DdVariable &variable)
 {

@@ -1,4 +1,4 @@
-#include "hart/ddresponsedecoder.h"
+#include "hart/dd/ddresponsedecoder.h"
 #include "hart/hartbytes.h"
 #include "hart/hartpayloadencoder.h"
 #include "tests/hart/ddtestcatalog.h"
@@ -13,6 +13,8 @@ private slots:
     void format_data();
     void format();
     void formatNeverReadsOutside();
+    void cutTextAnswers_data();
+    void cutTextAnswers();
     void typeDescriptions();
     void command1();
     void shortDataKeepsRunningPosition();
@@ -114,7 +116,9 @@ void TestDdResponseDecoder::format_data()
     QTest::newRow("bit enum without match") << "BIT_ENUMERATED" << hex("0002") << 0 << 2 << "2 (0x0002)" << true;
     QTest::newRow("packed ascii") << "PACKED_ASCII" << hello << 0 << 6 << "HELLO" << true;
     QTest::newRow("packed ascii 7 bytes") << "PACKED_ASCII" << hello + hex("ff") << 0 << 7 << "HELLO" << true;
-    QTest::newRow("packed ascii past end") << "PACKED_ASCII" << hello << 0 << 12 << "HELLO" << true;
+    QTest::newRow("packed ascii past end") << "PACKED_ASCII" << hello << 0 << 12 << "HELLO" << false;
+    QTest::newRow("ascii past end") << "ASCII" << hex("4142") << 0 << 3 << "AB" << false;
+    QTest::newRow("password of no bytes") << "PASSWORD" << QByteArray() << 0 << 2 << "" << false;
     QTest::newRow("packed ascii codes below 32") << "PACKED_ASCII" << hex("000000") << 0 << 3 << "@@@@" << true;
     QTest::newRow("packed ascii codes from 32") << "PACKED_ASCII" << hex("82082f") << 0 << 3 << "   /" << true;
     QTest::newRow("ascii stops at zero") << "ASCII" << hex("41420043") << 0 << 4 << "AB" << true;
@@ -156,6 +160,51 @@ void TestDdResponseDecoder::formatNeverReadsOutside()
             if (!decoded)
                 QVERIFY2(text.size() <= 5, qPrintable(type + QLatin1Char(':') + text));
         }
+    }
+}
+
+void TestDdResponseDecoder::cutTextAnswers_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("count");
+
+    const QByteArray message = packHartPackedAscii(QStringLiteral("CHECK LOOP AT 20MA SAFE"), 24);
+    const QByteArray tagAnswer = packHartPackedAscii(QStringLiteral("FT101"), 6)
+                                 + packHartPackedAscii(QStringLiteral("FLOW INLET"), 12) + hex("0c0b7b");
+    const QByteArray longTag = QByteArrayLiteral("FT-101 INLET FLOW").leftJustified(32, '\0');
+    // Message, tag and descriptor, and long tag: read (12, 13, 20) and their write echoes (17, 18, 22).
+    for (const int command : {12, 17}) {
+        QTest::addRow("CMD %d message", command) << "PACKED_ASCII" << message << 0 << 24;
+    }
+    for (const int command : {13, 18}) {
+        QTest::addRow("CMD %d tag", command) << "PACKED_ASCII" << tagAnswer << 0 << 6;
+        QTest::addRow("CMD %d descriptor", command) << "PACKED_ASCII" << tagAnswer << 6 << 12;
+    }
+    for (const int command : {20, 22}) {
+        QTest::addRow("CMD %d long tag", command) << "ASCII" << longTag << 0 << 32;
+    }
+}
+
+// Every cut prefix of a text answer, down to a success code with no data, shows what arrived
+// but never counts as a complete value.
+void TestDdResponseDecoder::cutTextAnswers()
+{
+    QFETCH(QString, type);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, start);
+    QFETCH(int, count);
+
+    bool decoded = false;
+    const QString whole = formatDdValue(type, answer, start, count, &decoded, {});
+    QVERIFY(decoded);
+    for (int length = 0; length < start + count; ++length) {
+        const QByteArray cut = answer.left(length);
+        decoded = true;
+        const QString text = formatDdValue(type, cut, start, count, &decoded, {});
+        QVERIFY2(!decoded, qPrintable(QStringLiteral("%1 bytes").arg(length)));
+        QVERIFY2(whole.startsWith(text), qPrintable(text));
     }
 }
 

@@ -1,5 +1,5 @@
-#include "hart/ddpayloadfields.h"
-#include "hart/hartddhelpers.h"
+#include "hart/dd/ddpayloadfields.h"
+#include "hart/dd/hartddhelpers.h"
 #include "tests/hart/ddtestcatalog.h"
 
 #include <QtTest>

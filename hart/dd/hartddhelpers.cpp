@@ -1,8 +1,8 @@
-#include "hart/hartddhelpers.h"
+#include "hart/dd/hartddhelpers.h"
 
 #include "dd/ddkeys.h"
 #include "hart/hartcommanddefinition.h"
-#include "hart/hartddtext.h"
+#include "hart/dd/hartddtext.h"
 #include "hart/hartframe.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "hart/ddidentitycheck.h"
+#include "hart/dd/ddidentitycheck.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "hart/ddcommandsemantics.h"
+#include "hart/dd/ddcommandsemantics.h"
 
-#include "hart/hartddhelpers.h"
+#include "hart/dd/hartddhelpers.h"
 #include "hart/hartsemanticvocabulary.h"
 
 #include <QSet>

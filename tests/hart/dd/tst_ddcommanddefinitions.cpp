@@ -1,4 +1,4 @@
-#include "hart/ddcommanddefinitions.h"
+#include "hart/dd/ddcommanddefinitions.h"
 #include "hart/hartbytes.h"
 #include "tests/hart/ddtestcatalog.h"
 

@@ -1,4 +1,4 @@
-#include "hart/ddrequestencoder.h"
+#include "hart/dd/ddrequestencoder.h"
 
 #include "hart/hartbytes.h"
 #include "hart/hartpayloadencoder.h"

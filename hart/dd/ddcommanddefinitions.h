@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dd/ddcatalog.h"
-#include "hart/ddcommandsemantics.h"
+#include "hart/dd/ddcommandsemantics.h"
 #include "hart/hartcommanddefinition.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dd/ddcatalog.h"
-#include "hart/dddecodedfield.h"
+#include "hart/dd/dddecodedfield.h"
 #include "hart/hartcommanddefinition.h"
 
 #include <QByteArray>

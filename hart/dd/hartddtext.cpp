@@ -1,4 +1,4 @@
-#include "hart/hartddtext.h"
+#include "hart/dd/hartddtext.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "hart/ddresponsedecoder.h"
+#include "hart/dd/ddresponsedecoder.h"
 
-#include "hart/ddcommanddefinitions.h"
-#include "hart/ddpayloadfields.h"
+#include "hart/dd/ddcommanddefinitions.h"
+#include "hart/dd/ddpayloadfields.h"
 #include "hart/hartbytes.h"
-#include "hart/hartddhelpers.h"
+#include "hart/dd/hartddhelpers.h"
 
 #include <QHash>
 #include <QStringList>
@@ -211,6 +211,9 @@ QString formatDdValue(const QString &typeName, const QByteArray &bytes, int star
         std::memcpy(&value, &bits, sizeof value);
         return QString::number(value, 'g', 12);
     }
+    // A cut text still shows what arrived, but is not reported as a complete value.
+    if (isTextType(type) && decoded && !present(qMax(count, 0)))
+        *decoded = false;
     if (type == QLatin1String("PACKED_ASCII"))
         return packedAsciiText(clampedSlice(bytes, start, count));
     if (type == QLatin1String("ASCII") || type == QLatin1String("PASSWORD")) {

@@ -1,4 +1,4 @@
-#include "hart/hartddhelpers.h"
+#include "hart/dd/hartddhelpers.h"
 #include "hart/hartframe.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "hart/ddcommandsemantics.h"
+#include "hart/dd/ddcommandsemantics.h"
 
 #include <QtTest>
 

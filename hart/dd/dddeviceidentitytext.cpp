@@ -1,4 +1,4 @@
-#include "hart/dddeviceidentitytext.h"
+#include "hart/dd/dddeviceidentitytext.h"
 
 #include "hart/hartcommontables.h"
 

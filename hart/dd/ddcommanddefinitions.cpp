@@ -1,8 +1,8 @@
-#include "hart/ddcommanddefinitions.h"
+#include "hart/dd/ddcommanddefinitions.h"
 
-#include "hart/ddpayloadfields.h"
-#include "hart/ddrequestencoder.h"
-#include "hart/hartddhelpers.h"
+#include "hart/dd/ddpayloadfields.h"
+#include "hart/dd/ddrequestencoder.h"
+#include "hart/dd/hartddhelpers.h"
 
 #include <QHash>
 #include <QStringList>

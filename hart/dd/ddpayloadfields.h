@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dd/ddobject.h"
+#include "dd/ddprimitives.h"
 #include "dd/ddvariable.h"
 #include "hart/hartcommanddefinition.h"
 
@@ -19,6 +20,3 @@ QList<HartPayloadField> buildDdPayloadFields(const DdObject &commandObject,
 
 // The options of a DD item: the variable's enumeration entries when it has any, else the object's.
 QList<HartPayloadOption> ddEnumerationOptions(const DdObject &object, const DdVariable &variable);
-
-// Zero bits below the lowest set bit; 0 for a zero mask.
-int trailingZeroBits(quint64 mask);
