@@ -14,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -166,8 +168,20 @@ struct PacedFigures
     int command = 0;
     qsizetype requestBytes = 0;
     qsizetype responseBytes = 0;
-    double seconds = 0;
+    QList<qint64> periodsNs; // completion to completion
 };
+
+double totalSeconds(const QList<qint64> &ns)
+{
+    return double(std::accumulate(ns.cbegin(), ns.cend(), qint64(0))) / 1e9;
+}
+
+double medianSeconds(QList<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    const qsizetype half = ns.size() / 2;
+    return double(ns.size() % 2 ? ns.at(half) : (ns.at(half - 1) + ns.at(half)) / 2) / 1e9;
+}
 
 int runPaced(QCoreApplication &app, Link &link, const Options &options)
 {
@@ -188,9 +202,10 @@ int runPaced(QCoreApplication &app, Link &link, const Options &options)
     HartOnlineDeviceIdentity identity;
     QString error;
     std::size_t phase = 0;
-    int done = -1; // the first transaction of each command only starts the clock
+    int done = -1; // the first transaction of each command only starts its first period
     int failed = 0;
-    QElapsedTimer wall;
+    QElapsedTimer clock;
+    qint64 lastCompletionNs = 0;
 
     auto submitNext = [&] {
         if (service.submitRequest(requests.at(phase), transactionOptions, &error) == 0) {
@@ -207,13 +222,15 @@ int runPaced(QCoreApplication &app, Link &link, const Options &options)
                          }
                          if (response.data.isEmpty() || response.data.at(0) != 0)
                              ++failed;
+                         const qint64 now = clock.nsecsElapsed();
                          if (done < 0) {
-                             wall.start();
                              figures[phase].requestBytes = requests.at(phase).size();
                              figures[phase].responseBytes = response.raw.size();
+                         } else {
+                             figures[phase].periodsNs << now - lastCompletionNs;
                          }
+                         lastCompletionNs = now;
                          if (++done == options.total) {
-                             figures[phase].seconds = double(wall.nsecsElapsed()) / 1e9;
                              done = -1;
                              if (++phase == figures.size()) {
                                  QCoreApplication::quit();
@@ -231,6 +248,7 @@ int runPaced(QCoreApplication &app, Link &link, const Options &options)
     const double longest = 3.0 * (options.total + 1) * (100 * characterSeconds + options.turnaroundMs / 1000.0);
     QTimer::singleShot(int(qMin(longest * 2000, 2.0e9)), &app, [] { QCoreApplication::exit(3); });
 
+    clock.start();
     submitNext();
     const int rc = app.exec();
     if (rc != 0 || !identity.valid) {
@@ -242,13 +260,18 @@ int runPaced(QCoreApplication &app, Link &link, const Options &options)
                 options.baud, characterSeconds * 1000, options.turnaroundMs, options.total, failed);
     std::printf("The device takes each request byte one character time after the master wrote it (or after the "
                 "byte before),\nwaits its turnaround after the last one and sends each response byte at its character "
-                "time.\nBound = (request + response characters, preambles included) x character time + turnaround.\n");
-    std::printf("command  request  response  transactions/s  bound/s  ratio\n");
+                "time.\nBound = (request + response characters, preambles included) x character time + turnaround; "
+                "no quiet time\nfollows a completed transaction. The median period leaves out stalls of a busy "
+                "machine.\n");
+    std::printf("                           wire bound   all periods      median period\n");
+    std::printf("command  request  response      tx/s    tx/s   ratio     tx/s   ratio\n");
     for (const PacedFigures &f : figures) {
-        const double rate = options.total / f.seconds;
         const double bound = 1.0 / boundSeconds(f);
-        std::printf("CMD %-4d %5lld B  %6lld B  %14.3f  %7.3f  %5.1f%%\n", f.command, qlonglong(f.requestBytes),
-                    qlonglong(f.responseBytes), rate, bound, 100.0 * rate / bound);
+        const double rate = double(f.periodsNs.size()) / totalSeconds(f.periodsNs);
+        const double medianRate = 1.0 / medianSeconds(f.periodsNs);
+        std::printf("CMD %-4d %5lld B  %6lld B  %8.3f  %6.3f  %5.1f%%   %6.3f  %5.1f%%\n", f.command,
+                    qlonglong(f.requestBytes), qlonglong(f.responseBytes), bound, rate, 100.0 * rate / bound,
+                    medianRate, 100.0 * medianRate / bound);
     }
     return failed == 0 ? 0 : 1;
 }
