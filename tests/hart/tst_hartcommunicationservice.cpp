@@ -176,6 +176,7 @@ private slots:
     void cancelFromDelayedHandlerPreventsResend();
     void cancelAllWhileOpenKeepsTheQuietWindow();
     void submitFromCompletionHandlerStartsLater();
+    void pacedLineNeverOutrunsTheWire();
     void linkLossFailsEverything_data();
     void linkLossFailsEverything();
     void writeFailureFailsTheTransaction_data();
@@ -719,6 +720,50 @@ void TestHartCommunicationService::submitFromCompletionHandlerStartsLater()
     QVERIFY(!startedInside);
     QVERIFY(waitFinished(chained));
     QCOMPARE(s->recorder.filtered("completed").size(), 2);
+}
+
+void TestHartCommunicationService::pacedLineNeverOutrunsTheWire()
+{
+    // 4800 baud keeps this short (2.3 ms a character) while leaving room between characters.
+    s->device.setBaudRate(4800);
+    s->device.setResponseDelayMs(10);
+    const qint64 character = s->device.characterTimeNs();
+    QCOMPARE(character, qint64(2291666));
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> sentAt;
+    QList<qint64> heardAt;
+    QList<qint64> firstReplyAt;
+    QList<int> replyReads;
+    connect(&s->service, &HartCommunicationService::requestTransmitted, this, [&] { sentAt << clock.nsecsElapsed(); });
+    connect(&s->device, &HartFieldDevice::requestReceived, this, [&] {
+        heardAt << clock.nsecsElapsed();
+        replyReads << 0;
+    });
+    connect(&s->serial, &HartTransport::dataReceived, this, [&] {
+        if (replyReads.isEmpty())
+            return;
+        if (replyReads.last()++ == 0)
+            firstReplyAt << clock.nsecsElapsed();
+    });
+    const QList<QByteArray> requests {shortRequest(0), longRequest(1)};
+    const quint64 first = submit(requests.at(0), quick(1000));
+    const quint64 second = submit(requests.at(1), quick(1000));
+    QVERIFY(waitFinished(second));
+    QCOMPARE(s->recorder.filtered("completed"),
+             QStringList({QStringLiteral("completed %1").arg(first), QStringLiteral("completed %1").arg(second)}));
+    QCOMPARE(sentAt.size(), 2);
+    QCOMPARE(heardAt.size(), 2);
+    QCOMPARE(firstReplyAt.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        // The whole request crosses the line before the device acts on it; the answer's first
+        // character follows the turnaround and its own character time.
+        QVERIFY(heardAt.at(i) - sentAt.at(i) >= requests.at(i).size() * character);
+        QVERIFY(firstReplyAt.at(i) - sentAt.at(i) >= (requests.at(i).size() + 1) * character + 10 * 1000000);
+        // Characters trickle in rather than arriving as one block.
+        QVERIFY2(replyReads.at(i) > 1, qPrintable(QString::number(replyReads.at(i))));
+    }
+    QCOMPARE(s->device.responses().size(), 2);
 }
 
 void TestHartCommunicationService::linkLossFailsEverything_data()

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -19,6 +20,8 @@ constexpr quint8 kLongFlag = 0x80;
 constexpr quint8 kConfigChangedBit = 0x40;
 constexpr quint8 kCommandNotImplemented = 64;
 constexpr quint8 kTooFewDataBytes = 5;
+constexpr qint64 kBitsPerCharacter = 11;
+constexpr qint64 kNsPerMs = 1000000;
 
 QByteArray floatBytes(float value)
 {
@@ -51,6 +54,9 @@ HartFieldDevice::HartFieldDevice(QObject *parent)
     m_store.insert(12, QByteArray(24, '\x82'));
     m_store.insert(13, QByteArray::fromHex("5104D34C1820") + QByteArray(12, '\x82') + QByteArray::fromHex("0C0B7E"));
     m_store.insert(20, QByteArray("PT-101 inlet pressure").leftJustified(32, '\0'));
+    m_lineTimer.setSingleShot(true);
+    m_lineTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_lineTimer, &QTimer::timeout, this, &HartFieldDevice::serviceLine);
 }
 
 HartFieldDevice::~HartFieldDevice()
@@ -84,6 +90,9 @@ bool HartFieldDevice::start(QString *error)
 
 void HartFieldDevice::closeMaster()
 {
+    m_lineTimer.stop();
+    m_inbound.clear();
+    m_outbound.clear();
     if (m_notifier) {
         m_notifier->setEnabled(false);
         delete m_notifier;
@@ -136,6 +145,18 @@ void HartFieldDevice::setDelayedResponses(int count, quint8 code)
     m_delayedCode = code;
 }
 
+void HartFieldDevice::setBaudRate(int baud)
+{
+    m_baud = qMax(0, baud);
+    if (!m_lineClock.isValid())
+        m_lineClock.start();
+}
+
+qint64 HartFieldDevice::characterTimeNs() const
+{
+    return m_baud > 0 ? kBitsPerCharacter * 1000000000 / m_baud : 0;
+}
+
 void HartFieldDevice::setSplitResponse(int pieces, int gapMs)
 {
     m_pieces = qMax(1, pieces);
@@ -180,8 +201,16 @@ bool HartFieldDevice::writeRaw(const QByteArray &bytes)
 void HartFieldDevice::onReadable()
 {
     char chunk[512];
+    const qint64 now = m_baud > 0 ? m_lineClock.nsecsElapsed() : 0;
     for (;;) {
         const ssize_t n = ::read(m_masterFd, chunk, sizeof chunk);
+        if (n > 0 && m_baud > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                m_inboundFreeNs = qMax(m_inboundFreeNs, now) + characterTimeNs();
+                m_inbound.append({m_inboundFreeNs, chunk[i]});
+            }
+            continue;
+        }
         if (n > 0) {
             m_buffer.append(chunk, n);
             continue;
@@ -190,7 +219,41 @@ void HartFieldDevice::onReadable()
             continue;
         break;
     }
-    parseBuffer();
+    if (m_baud > 0)
+        serviceLine();
+    else
+        parseBuffer();
+}
+
+void HartFieldDevice::serviceLine()
+{
+    const qint64 now = m_lineClock.nsecsElapsed();
+    // Characters reach the parser one at a time, so a request is handled at the line time of
+    // its last character and its answer is scheduled from there, not from when we woke up.
+    while (!m_inbound.isEmpty() && m_inbound.first().dueNs <= now) {
+        const LineCharacter c = m_inbound.takeFirst();
+        m_lineNowNs = c.dueNs;
+        m_buffer.append(c.byte);
+        parseBuffer();
+    }
+    QByteArray due;
+    while (!m_outbound.isEmpty() && m_outbound.first().dueNs <= now)
+        due.append(m_outbound.takeFirst().byte);
+    if (!due.isEmpty())
+        writeRaw(due);
+
+    qint64 next = -1;
+    if (!m_inbound.isEmpty())
+        next = m_inbound.first().dueNs;
+    if (!m_outbound.isEmpty() && (next < 0 || m_outbound.first().dueNs < next))
+        next = m_outbound.first().dueNs;
+    if (next < 0) {
+        m_lineTimer.stop();
+        return;
+    }
+    // Timers count whole milliseconds; round up so that no character leaves early.
+    const qint64 waitNs = qMax<qint64>(0, next - m_lineClock.nsecsElapsed());
+    m_lineTimer.start(int((waitNs + kNsPerMs - 1) / kNsPerMs));
 }
 
 void HartFieldDevice::parseBuffer()
@@ -271,7 +334,7 @@ void HartFieldDevice::handleRequest(const QByteArray &frame, int delimiterPos)
     const QByteArray expansionBytes = frame.mid(delimiterPos + 1 + addressLength, expansion);
     const QByteArray response = buildFrame(ackDelimiter, address + expansionBytes, command, reply, preambles);
 
-    if (m_responseDelayMs > 0)
+    if (m_responseDelayMs > 0 && m_baud == 0)
         QTimer::singleShot(m_responseDelayMs, this, [this, response] { sendResponse(response); });
     else
         sendResponse(response);
@@ -330,7 +393,17 @@ void HartFieldDevice::sendResponse(const QByteArray &frame)
     QByteArray bytes = m_noise + frame;
     if (m_truncateTo >= 0)
         bytes = bytes.left(m_truncateTo);
-    writePieces(bytes);
+    if (m_baud > 0) {
+        // The turnaround runs from the request's last character; the answer then waits for the line.
+        qint64 due = qMax(m_outboundFreeNs, m_lineNowNs + qint64(qMax(0, m_responseDelayMs)) * kNsPerMs);
+        for (const char byte : std::as_const(bytes)) {
+            due += characterTimeNs();
+            m_outbound.append({due, byte});
+        }
+        m_outboundFreeNs = due;
+    } else {
+        writePieces(bytes);
+    }
     emit responseSent(frame);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QSocketNotifier;
 
@@ -53,7 +55,17 @@ public:
     void setNoise(const QByteArray &noise) { m_noise = noise; }
     // Write each response in this many pieces, gapMs apart.
     void setSplitResponse(int pieces, int gapMs = 20);
+    // The device's turnaround: time from the request's last character to the answer.
     void setResponseDelayMs(int ms) { m_responseDelayMs = ms; }
+    // Pace the line as a modem at this baud rate does (0, the default, passes bytes at once).
+    // A character takes 11 bit times (start, 8 data, parity, stop) in both directions: each
+    // byte the master writes reaches the device one character time after the one before (or
+    // after its write, when the line was idle), so a request is handled when its last character
+    // has arrived; the answer starts after the turnaround and goes out one character at a time.
+    // Split responses do not apply while paced.
+    void setBaudRate(int baud);
+    int baudRate() const { return m_baud; }
+    qint64 characterTimeNs() const;
     // Echo this many bytes of each response only, then stop (a frame cut off on the line).
     void setTruncateResponseTo(int bytes) { m_truncateTo = bytes; }
     // Let responses carry a different polling address / long address than the request.
@@ -83,6 +95,14 @@ private:
     QByteArray answer(quint8 command, const QByteArray &data);
     void sendResponse(const QByteArray &frame);
     void writePieces(const QByteArray &bytes);
+    void serviceLine();
+
+    // One character on the paced line and the time (on m_lineClock) it has fully crossed it.
+    struct LineCharacter
+    {
+        qint64 dueNs;
+        char byte;
+    };
 
     int m_masterFd = -1;
     int m_slaveFd = -1;
@@ -103,6 +123,16 @@ private:
     int m_truncateTo = -1;
     QByteArray m_addressOverride;
     quint8 m_addressToggle = 0;
+
+    int m_baud = 0;
+    QElapsedTimer m_lineClock;
+    QTimer m_lineTimer;
+    QList<LineCharacter> m_inbound;
+    QList<LineCharacter> m_outbound;
+    qint64 m_inboundFreeNs = 0;
+    qint64 m_outboundFreeNs = 0;
+    // Line time of the inbound character being parsed: the answer's turnaround counts from it.
+    qint64 m_lineNowNs = 0;
 
     QList<QByteArray> m_requests;
     QList<QByteArray> m_responses;
