@@ -1,6 +1,6 @@
 #include "hart/dd/ddcommanddefinitions.h"
 #include "hart/hartbytes.h"
-#include "tests/hart/ddtestcatalog.h"
+#include "tests/hart/dd/ddtestcatalog.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "hart/dd/ddpayloadfields.h"
 #include "hart/dd/hartddhelpers.h"
-#include "tests/hart/ddtestcatalog.h"
+#include "tests/hart/dd/ddtestcatalog.h"
 
 #include <QtTest>
 

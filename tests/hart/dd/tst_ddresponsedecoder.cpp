@@ -1,7 +1,7 @@
 #include "hart/dd/ddresponsedecoder.h"
 #include "hart/hartbytes.h"
 #include "hart/hartpayloadencoder.h"
-#include "tests/hart/ddtestcatalog.h"
+#include "tests/hart/dd/ddtestcatalog.h"
 
 #include <QtTest>
 
