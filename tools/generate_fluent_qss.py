@@ -122,12 +122,10 @@ def button(t):
         border: 1px solid rgba(255, 255, 255, 0.053);
         border-top: 1px solid rgba(255, 255, 255, 0.053);
     """)))
-    # 2. Tool buttons of the standard group.
-    out.append(rule(sel("QToolButton", *STANDARD_TOOL, "PillToolButton"), """
-        min-width: 32px;
-        min-height: 32px;
-        padding: 5px 9px 6px 8px;
-    """))
+    # 2. Tool buttons of the standard group. Their 32 x 32 minimum is the widgets' own: a min-width or
+    # min-height here would count the content only, grow by padding and border, and on every repolish
+    # replace whatever minimum or fixed size the widget or its user set.
+    out.append(rule(sel("QToolButton", *STANDARD_TOOL, "PillToolButton"), "padding: 5px 9px 6px 8px;"))
     # 3. Placeholder text.
     out.append(rule('QPushButton[fqw="PushButton"][isPlaceholderText="true"]',
                     f"color: {t('rgba(0, 0, 0, 0.6063)', 'rgba(255, 255, 255, 0.6063)')};"))
@@ -365,10 +363,11 @@ def line_edit(t):
     every = sel("QLineEdit", *all8) + ",\n" + sel("QTextEdit", "TextEdit", "TextBrowser") + ",\n" + sel("QPlainTextEdit", "PlainTextEdit")
     every_state = lambda s: (sel("QLineEdit", *all8, suffix=s) + ",\n" + sel("QTextEdit", "TextEdit", "TextBrowser", suffix=s)
                              + ",\n" + sel("QPlainTextEdit", "PlainTextEdit", suffix=s))
+    # No min-height: the line edits fix their own height of 33 (a 32 px minimum plus the 1 px
+    # borders would make them 34), and a caller's minimum on a text edit survives a theme change.
     out = [rule(every, t("""
         color: black;
         font: 14px --FontFamilies;
-        min-height: 32px;
         border: 1px solid rgba(0, 0, 0, 13);
         border-bottom: 1px solid rgba(0, 0, 0, 100);
         border-radius: 5px;
@@ -378,7 +377,6 @@ def line_edit(t):
     """, """
         color: white;
         font: 14px --FontFamilies;
-        min-height: 32px;
         border: 1px solid rgba(255, 255, 255, 0.08);
         border-bottom: 1px solid rgba(255, 255, 255, 0.5442);
         border-radius: 5px;
@@ -553,12 +551,13 @@ def combo_box(t):
 
 
 def check_box(t):
+    # Qt adds the 1 px left margin to min-width: the box is at least 28 x 22.
     return "\n".join([
         rule('QCheckBox[fqw="CheckBox"]', f"""
             color: {t.text};
             font: 14px --FontFamilies;
             spacing: 8px;
-            min-width: 28px;
+            min-width: 27px;
             min-height: 22px;
             outline: none;
             margin-left: 1px;
@@ -715,9 +714,9 @@ def scroll_bar(t):
 
 def tab_view(t):
     out = [rule(sel("QWidget", "TabWidget", "TabBar"), "background-color: transparent;")]
+    # The tab items and buttons size themselves (minimum 64 x 36, fixed 24 x 24 and 32 x 28); a
+    # minimum here would grow by padding and border and override theirs.
     out.append(rule('QPushButton[fqw="TabItem"]', f"""
-        min-width: 64px;
-        min-height: 34px;
         padding: 5px 32px 5px 12px;
         border: 1px solid transparent;
         border-radius: 6px;
@@ -733,8 +732,6 @@ def tab_view(t):
     """))
     out.append(rule('QPushButton[fqw="TabItem"]:disabled', f"color: {t('#a0a0a0', '#777777')};"))
     out.append(rule('QToolButton[fqw="TabCloseButton"]', """
-        min-width: 24px;
-        min-height: 24px;
         padding: 0;
         border: 1px solid transparent;
         border-radius: 5px;
@@ -742,8 +739,6 @@ def tab_view(t):
     """))
     out.append(rule('QToolButton[fqw="TabCloseButton"]:hover', f"background-color: {t('#e9e9e9', '#454545')};"))
     out.append(rule('QToolButton[fqw="TabAddButton"]', """
-        min-width: 32px;
-        min-height: 28px;
         padding: 0;
         border: 1px solid transparent;
         border-radius: 5px;
@@ -1427,6 +1422,7 @@ def calendar_picker(t):
     cal = 'QWidget[fqw="CalendarView"]'
     fast = 'QWidget[fqw="FastCalendarView"],\nQWidget[fqw="FastCalendarPage"]'
     hover = t("rgba(0, 0, 0, 0.035)", "rgba(255, 255, 255, 0.035)")
+    # The picker keeps its own 32 px minimum height; one here would grow by padding and border to 45.
     return "\n".join([
         rule(btn, f"""
             color: {t('rgba(0, 0, 0, 0.6063)', 'rgba(255, 255, 255, 0.6063)')};
@@ -1435,7 +1431,6 @@ def calendar_picker(t):
             {edge}: 1px solid {edge_color};
             border-radius: 5px;
             font: 14px --FontFamilies;
-            min-height: 32px;
             padding: 5px 32px 6px 12px;
             outline: none;
             text-align: left;
@@ -1568,10 +1563,10 @@ def picker(t, frame_name, panel_name, date):
     view = f'QFrame[fqw="{panel_name}"]'
     border, edge, edge_color = t.control_border
     out = []
+    # The pickers keep their own 32 px minimum height; one here would add the 1 px borders.
     if date:
         out.append(rule(frame, t("""
             color: black;
-            min-height: 32px;
             border: 1px solid rgba(0, 0, 0, 13);
             border-bottom: 1px solid rgba(0, 0, 0, 100);
             border-radius: 5px;
@@ -1580,7 +1575,6 @@ def picker(t, frame_name, panel_name, date):
             outline: none;
         """, """
             color: white;
-            min-height: 32px;
             border: 1px solid rgba(255, 255, 255, 0.08);
             border-top: 1px solid rgba(255, 255, 255, 0.16);
             border-radius: 5px;
@@ -1595,7 +1589,6 @@ def picker(t, frame_name, panel_name, date):
             border: 1px solid {border};
             {edge}: 1px solid {edge_color};
             border-radius: 5px;
-            min-height: 32px;
             outline: none;
         """))
     out.append(rule(f"{frame}:hover", f"background: {t.control_hover};"))

@@ -39,12 +39,11 @@ InfoBar::InfoBar(InfoBarIcon type, const QString &title, const QString &content,
     m_titleLabel = new QLabel(this);
     m_contentLabel = new QLabel(this);
     m_closeButton = new TransparentToolButton(fluentIcon(FluentIcon::Close, Theme::Auto), this);
+    m_closeButton->setFixedSize(36, 36);
     m_closeButton->setIconSize(QSize(12, 12));
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setVisible(isClosable);
     setStyleName(m_closeButton, QStringLiteral("InfoBarCloseButton"));
-    // After the style name: leaving the tool-button template drops the sizes it had set.
-    m_closeButton->setFixedSize(36, 36);
     if (orient == Qt::Horizontal)
         m_textLayout = new QHBoxLayout();
     else

@@ -30,9 +30,6 @@ void ToolButton::setUpToolButton(const QString &styleName)
     f.setPixelSize(14);
     setFont(f);
     setStyleName(this, styleName);
-    // Re-polishing for a second style name drops the minimum the first template set; a template
-    // without its own minimum (primary, hyperlink) must not leave the button below 32 x 32.
-    setMinimumSize(minimumSize().expandedTo(QSize(32, 32)));
 }
 
 void ToolButton::setIcon(const QIcon &icon)

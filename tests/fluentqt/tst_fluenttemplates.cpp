@@ -31,7 +31,7 @@ T *styled(QWidget *parent, const QString &styleName, QLayout *layout)
     return widget;
 }
 
-// A page of plain Qt widgets wearing the library's style names, as the library widgets do.
+// A page of plain Qt widgets wearing the library's style names and sizes, as the library widgets do.
 class Gallery : public QWidget
 {
 public:
@@ -62,11 +62,13 @@ public:
         link->setText(QStringLiteral("超链接"));
         auto *tool = styled<QToolButton>(this, QStringLiteral("ToolButton"), buttons);
         tool->setIcon(fluentIcon(FluentIcon::Setting));
+        tool->setMinimumSize(32, 32);
         grid->addLayout(buttons, 0, 0);
 
         auto *inputs = new QVBoxLayout;
         auto *edit = styled<QLineEdit>(this, QStringLiteral("LineEdit"), inputs);
         edit->setText(QStringLiteral("单行输入"));
+        edit->setFixedHeight(33);
         auto *combo = styled<QPushButton>(this, QStringLiteral("ComboBox"), inputs);
         combo->setText(QStringLiteral("组合框"));
         auto *spin = styled<QSpinBox>(this, QStringLiteral("SpinBox"), inputs);
@@ -191,10 +193,12 @@ public:
         for (int i = 0; i < 3; ++i) {
             auto *tab = styled<QPushButton>(tabBar, QStringLiteral("TabItem"), tabs);
             tab->setText(QStringLiteral("标签 %1").arg(i + 1));
+            tab->setMinimumSize(64, 36);
             tab->setProperty("selected", i == 0);
         }
         auto *add = styled<QToolButton>(tabBar, QStringLiteral("TabAddButton"), tabs);
         add->setIcon(fluentIcon(FluentIcon::Add));
+        add->setFixedSize(32, 28);
         tabs->addStretch(1);
 
         auto *pivotRow = new QHBoxLayout;
@@ -247,6 +251,7 @@ public:
         pickers->addWidget(date);
         auto *calendar = new QPushButton(QStringLiteral("选择日期"), stack);
         setStyleName(calendar, QStringLiteral("CalendarPicker"));
+        calendar->setMinimumHeight(32);
         pickers->addWidget(calendar);
         auto *spin = new QDoubleSpinBox(stack);
         setStyleName(spin, QStringLiteral("CompactDoubleSpinBox"));
