@@ -142,12 +142,16 @@ NavigationWidget *NavigationPanel::insertWidget(int index, const QString &routeK
     // parent: otherwise the item would become its own child.
     NavigationTreeWidget *parentItem = parentRouteKey == routeKey ? nullptr : treeWidget(parentRouteKey);
     auto *treeItem = qobject_cast<NavigationTreeWidget *>(widget);
+    if (parentItem && treeItem) {
+        parentItem->insertChild(index, treeItem);
+        // A parent the child refuses (one of its own descendants) leaves it at the top level.
+        if (treeItem->treeParent() != parentItem)
+            parentItem = nullptr;
+    }
     const QString storedParent = parentItem && treeItem ? parentRouteKey : QString();
     m_items.insert(routeKey, NavigationItemRecord{routeKey, storedParent, widget});
 
-    if (parentItem && treeItem) {
-        parentItem->insertChild(index, treeItem);
-    } else {
+    if (!parentItem || !treeItem) {
         QVBoxLayout *layout = layoutFor(position);
         const int at = index < 0 ? layout->count() : std::min(index, layout->count());
         layout->insertWidget(at, widget, 0, Qt::AlignTop);

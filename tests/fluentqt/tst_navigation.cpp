@@ -239,6 +239,32 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(parent->height(), 36, 2000);
     }
 
+    void nestedUnfoldingMakesRoomBelow()
+    {
+        QWidget host;
+        auto *top = new NavigationTreeWidget(QIcon(), QStringLiteral("top"), true, &host);
+        auto *middle = new NavigationTreeWidget(QIcon(), QStringLiteral("middle"), true);
+        auto *below = new NavigationTreeWidget(QIcon(), QStringLiteral("below"), true);
+        auto *leaf = new NavigationTreeWidget(QIcon(), QStringLiteral("leaf"), true);
+        top->addChild(middle);
+        top->addChild(below);
+        middle->addChild(leaf);
+        top->setCompacted(false);
+        host.resize(400, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        top->setExpanded(true);
+        QTRY_VERIFY_WITH_TIMEOUT(below->isVisible(), 2000);
+        QCOMPARE(below->y(), 80);
+
+        // The inner item grows; the item after it and the outer item follow.
+        middle->setExpanded(true);
+        QTRY_VERIFY_WITH_TIMEOUT(leaf->isVisible(), 2000);
+        QCOMPARE(middle->height(), 76);
+        QCOMPARE(below->y(), 40 + 76 + 4);
+        QCOMPARE(top->height(), 36 + 76 + 4 + 36 + 4);
+    }
+
     void foldedParentCarriesTheSelection()
     {
         NavigationTreeWidget parent(QIcon(), QStringLiteral("p"), true);
