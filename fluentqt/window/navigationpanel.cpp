@@ -83,7 +83,7 @@ NavigationPanel::NavigationPanel(QWidget *parent)
 
 NavigationPanel::~NavigationPanel()
 {
-    // The items go with QWidget after this part; their signals must not reach the panel then.
+    // QWidget deletes the items after this destructor; their signals must not reach the panel then.
     for (const NavigationItemRecord &record : std::as_const(m_items)) {
         if (record.widget)
             record.widget->disconnect(this);

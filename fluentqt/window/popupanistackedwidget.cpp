@@ -12,7 +12,7 @@ PopUpAniStackedWidget::PopUpAniStackedWidget(QWidget *parent)
 
 PopUpAniStackedWidget::~PopUpAniStackedWidget()
 {
-    // The pages are deleted by QWidget after this part of the stack is gone; their removal
+    // QWidget deletes the pages after this destructor has run; their removal
     // must not reach the slots any more.
     disconnect(this, &QStackedWidget::widgetRemoved, this, nullptr);
     if (m_currentAni)

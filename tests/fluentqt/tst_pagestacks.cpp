@@ -182,14 +182,14 @@ private slots:
     void removingAnEarlierPageMovesThePendingTarget()
     {
         auto stack = popUpStack(3);
-        stack->setCurrentIndex(2, true, true, 5000);
+        stack->setCurrentIndex(2, true, true, 400);
         QCOMPARE(stack->nextIndex(), 2);
         QWidget *middle = stack->widget(1);
         stack->removeWidget(middle);
         delete middle;
         QCOMPARE(stack->nextIndex(), 1);
         QSignalSpy finished(stack.get(), &PopUpAniStackedWidget::aniFinished);
-        QVERIFY(finished.wait(7000));
+        QVERIFY(finished.wait(3000));
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("page2"));
     }
 
@@ -220,7 +220,7 @@ private slots:
         auto stack = popUpStack(3);
         QSignalSpy finished(stack.get(), &PopUpAniStackedWidget::aniFinished);
         stack->setCurrentIndex(1, false, true, 200);
-        // Another part switches the stack directly while the slide runs (as going back does).
+        // Other code switches the stack directly while the slide runs (as going back does).
         QStackedWidget *plain = stack.get();
         plain->setCurrentWidget(stack->widget(2));
         QVERIFY(finished.wait(3000));
