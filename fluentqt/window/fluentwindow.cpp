@@ -135,10 +135,13 @@ void FluentWindow::goBack()
 
 void FluentWindow::updateStackedTransparency()
 {
-    QWidget *page = m_navigationInterface->currentWidget();
-    if (!page)
+    followPageTransparency(stackedWidget(), m_navigationInterface->currentWidget());
+}
+
+void FluentWindow::followPageTransparency(QStackedWidget *stack, QWidget *page)
+{
+    if (!stack || !page)
         return;
-    QStackedWidget *stack = stackedWidget();
     const bool want = page->property("isStackedTransparent").toBool();
     if (want == stack->property("isTransparent").toBool())
         return;

@@ -50,6 +50,9 @@ public:
     int titleBarOffset() const { return m_titleBarOffset; }
     int contentTopMargin() const { return m_contentTopMargin; }
 
+    // The stack's "isTransparent" follows the page's "isStackedTransparent"; re-polished on change.
+    static void followPageTransparency(QStackedWidget *stack, QWidget *page);
+
 public slots:
     void setMicaEffectEnabled(bool enabled);
     void setSplashScreen(QWidget *splashScreen);

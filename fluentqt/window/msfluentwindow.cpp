@@ -4,6 +4,7 @@
 #include "fluentqt/foundation/stylesheet.h"
 #include "fluentqt/foundation/thememanager.h"
 #include "fluentqt/window/fluenttitlebar.h"
+#include "fluentqt/window/fluentwindow.h"
 #include "fluentqt/window/nativeframehandler.h"
 #include "fluentqt/window/navigationbar.h"
 #include "fluentqt/window/navigationbarpushbutton.h"
@@ -13,7 +14,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QStyle>
 
 namespace FluentQt {
 
@@ -85,17 +85,7 @@ void MSFluentWindow::onStackChanged(int index)
     const QString key = index >= 0 && index < m_routeKeys.size() ? m_routeKeys.at(index) : QString();
     if (!key.isEmpty() && key != m_navigationBar->currentRouteKey())
         m_navigationBar->setCurrentItem(key);
-    QWidget *page = m_stackedWidget->currentWidget();
-    if (!page)
-        return;
-    const bool want = page->property("isStackedTransparent").toBool();
-    if (want == m_stackedWidget->property("isTransparent").toBool())
-        return;
-    m_stackedWidget->setProperty("isTransparent", want);
-    if (QStyle *style = m_stackedWidget->style()) {
-        style->unpolish(m_stackedWidget);
-        style->polish(m_stackedWidget);
-    }
+    FluentWindow::followPageTransparency(m_stackedWidget, m_stackedWidget->currentWidget());
 }
 
 void MSFluentWindow::setMicaEffectEnabled(bool enabled)
