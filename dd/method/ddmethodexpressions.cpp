@@ -535,6 +535,9 @@ bool evaluateCondition(const DdMethodInterpreter::Step &step, const QHash<QStrin
 
 bool parseIfCondition(const QString &statement, DdMethodInterpreter::Step &step)
 {
+    // Every if pattern starts with blanks and "if"; most statements are spared the four patterns.
+    if (!QStringView(statement).trimmed().startsWith(QLatin1String("if")))
+        return false;
     const DdMethodPatterns &patterns = DdMethodPatterns::instance();
     if (patterns.ifNotStatus.match(statement).hasMatch()) {
         step.kind = DdMethodInterpreter::JumpIfResponseCodeNonZero;

@@ -20,6 +20,15 @@ bool commandNumberOf(const QString &digits, int *number)
     return true;
 }
 
+// Statements arrive trimmed, so a keyword pattern can only match a statement that starts with
+// its keyword.
+bool isLabel(const QString &statement)
+{
+    const DdMethodPatterns &patterns = DdMethodPatterns::instance();
+    return (statement.startsWith(QLatin1String("case")) && patterns.caseLabel.match(statement).hasMatch())
+        || (statement.startsWith(QLatin1String("default")) && patterns.defaultLabel.match(statement).hasMatch());
+}
+
 } // namespace
 
 DdMethodParser::DdMethodParser(const QString &source)
@@ -191,9 +200,7 @@ bool DdMethodParser::parseBlock(int &position, bool insideBlock, bool stopAtLabe
     while (position < statements.size()) {
         const QString s = statements.at(position).trimmed();
         ++position;
-        if (stopAtLabel
-            && (s == QLatin1String("}") || patterns.caseLabel.match(s).hasMatch()
-                || patterns.defaultLabel.match(s).hasMatch())) {
+        if (stopAtLabel && (s == QLatin1String("}") || isLabel(s))) {
             --position;
             return true;
         }
@@ -208,7 +215,9 @@ bool DdMethodParser::parseBlock(int &position, bool insideBlock, bool stopAtLabe
                 return false;
             continue;
         }
-        const QRegularExpressionMatch switchMatch = patterns.switchStatement.match(s);
+        const QRegularExpressionMatch switchMatch = s.startsWith(QLatin1String("switch"))
+            ? patterns.switchStatement.match(s)
+            : QRegularExpressionMatch();
         if (switchMatch.hasMatch()) {
             if (!parseSwitch(position, s, switchMatch.captured(1), depth))
                 return false;
@@ -313,8 +322,9 @@ bool DdMethodParser::parseSwitch(int &position, const QString &statement, const 
             closed = true;
             break;
         }
-        const QRegularExpressionMatch caseMatch = patterns.caseLabel.match(t);
-        const bool isDefault = !caseMatch.hasMatch() && patterns.defaultLabel.match(t).hasMatch();
+        const QRegularExpressionMatch caseMatch = t.startsWith(QLatin1String("case")) ? patterns.caseLabel.match(t)
+                                                                                      : QRegularExpressionMatch();
+        const bool isDefault = !caseMatch.hasMatch() && isLabel(t);
         if (!caseMatch.hasMatch() && !isDefault) {
             markUnsupported(k, QStringLiteral("switch 内容必须从 case/default 开始：%1").arg(t.left(50)));
             stoppedOnError = true;
@@ -383,7 +393,9 @@ bool DdMethodParser::parseIf(int &position, const QString &statement, Step condi
     while (position < statements.size()) {
         const QString t = statements.at(position).trimmed();
         const bool isElse = t == QLatin1String("else");
-        const QRegularExpressionMatch elseIf = isElse ? QRegularExpressionMatch() : patterns.elseIf.match(t);
+        const QRegularExpressionMatch elseIf = !isElse && t.startsWith(QLatin1String("else"))
+            ? patterns.elseIf.match(t)
+            : QRegularExpressionMatch();
         if (!isElse && !elseIf.hasMatch())
             break;
         ++position;
@@ -445,6 +457,9 @@ void DdMethodParser::parseStatement(const QString &statement)
     // without a closing ")" none of them can match, so they are not tried (this also keeps a long
     // run of blanks from costing quadratic backtracking).
     const bool closesCall = statement.endsWith(QLatin1Char(')'));
+    // Likewise each keyword pattern needs its keyword first; a look at the first characters spares
+    // most statements most of the patterns.
+    const auto startsWith = [&](const char *keyword) { return statement.startsWith(QLatin1String(keyword)); };
     QRegularExpressionMatch m;
     const auto matches = [&](const QRegularExpression &pattern) {
         m = pattern.match(statement);
@@ -455,8 +470,8 @@ void DdMethodParser::parseStatement(const QString &statement)
         step.text = text;
     };
 
-    if (matches(patterns.declaration) || (closesCall && matches(patterns.setResponseCode))
-        || (closesCall && matches(patterns.displayResponseStatus))) {
+    if (matches(patterns.declaration) || (closesCall && startsWith("_set_") && matches(patterns.setResponseCode))
+        || (closesCall && startsWith("display_response_status") && matches(patterns.displayResponseStatus))) {
         step.kind = Interpreter::Nop;
     } else if (closesCall && matches(patterns.ddRead)) {
         bool ok = false;
@@ -468,7 +483,7 @@ void DdMethodParser::parseStatement(const QString &statement)
             step.targetName = m.captured(1);
             step.text = m.captured(2) == QLatin1String("i") ? QStringLiteral("integer") : QStringLiteral("float");
         }
-    } else if (closesCall && matches(patterns.ddAssign)) {
+    } else if (closesCall && startsWith("_") && matches(patterns.ddAssign)) {
         bool ok = false;
         step.ddVariableId = m.captured(2).toUInt(&ok, 10);
         step.expression = m.captured(3).trimmed();
@@ -488,7 +503,7 @@ void DdMethodParser::parseStatement(const QString &statement)
         } else {
             unsupported(QStringLiteral("SELECT_FROM_LIST 参数不足：%1").arg(statement.left(70)));
         }
-    } else if (closesCall && matches(patterns.getDevVarValue)) {
+    } else if (closesCall && startsWith("_get_dev_var_value") && matches(patterns.getDevVarValue)) {
         const QList<QString> arguments = splitArguments(m.captured(1));
         bool numberOk = false;
         bool idOk = false;
@@ -521,7 +536,7 @@ void DdMethodParser::parseStatement(const QString &statement)
             step.kind = Interpreter::AssignLocal;
         else
             unsupported(QStringLiteral("无效的本地数值表达式：%1").arg(statement.left(70)));
-    } else if (closesCall && matches(patterns.sendCommandTrans)) {
+    } else if (closesCall && startsWith("send_command_trans") && matches(patterns.sendCommandTrans)) {
         bool payloadOk = false;
         const uint payload = m.captured(2).toUInt(&payloadOk, 0);
         if (!commandNumberOf(m.captured(1), &step.commandNumber)) {
@@ -534,12 +549,12 @@ void DdMethodParser::parseStatement(const QString &statement)
             step.transactionPayload = QByteArray(1, char(payload));
             step.isTransaction = true;
         }
-    } else if (matches(patterns.send)) {
+    } else if (startsWith("send") && matches(patterns.send)) {
         if (commandNumberOf(m.captured(1), &step.commandNumber))
             step.kind = Interpreter::SendCommand;
         else
             unsupported(statement.left(80));
-    } else if (matches(patterns.delay)) {
+    } else if (startsWith("DELAY") && matches(patterns.delay)) {
         bool ok = false;
         step.intArgument = m.captured(1).toInt(&ok, 10);
         // A number of seconds beyond int would silently become no wait at all.
@@ -547,12 +562,12 @@ void DdMethodParser::parseStatement(const QString &statement)
             step.kind = Interpreter::Delay;
         else
             unsupported(QStringLiteral("DELAY %1 秒超出上限").arg(m.captured(1)));
-    } else if (closesCall && matches(patterns.acknowledge)) {
+    } else if (closesCall && (startsWith("ACKNOWLEDGE") || startsWith("acknowledge")) && matches(patterns.acknowledge)) {
         if (!dictionary)
             dictionary.emplace(methodSource);
         step.kind = Interpreter::Acknowledge;
         step.text = dictionary->resolve(m.captured(1).trimmed());
-    } else if (matches(patterns.breakStatement)) {
+    } else if (startsWith("break") && matches(patterns.breakStatement)) {
         if (switchBreaks.isEmpty()) {
             unsupported(QStringLiteral("break 不在受支持的 switch 内"));
         } else {
@@ -560,7 +575,7 @@ void DdMethodParser::parseStatement(const QString &statement)
             step.jumpTarget = -1;
             switchBreaks.last()->append(int(steps.size()));
         }
-    } else if (matches(patterns.processAbort)) {
+    } else if (startsWith("process_abort") && matches(patterns.processAbort)) {
         step.kind = Interpreter::ProcessAbort;
     } else {
         unsupported(statement.left(80));
