@@ -1,6 +1,7 @@
 #include "dd/method/ddmethodexpressions.h"
 
 #include "dd/method/ddmethoddictionaryindex.h"
+#include "dd/method/ddmethodparser.h"
 #include "dd/method/ddmethodpatterns.h"
 
 #include <QList>
@@ -160,41 +161,27 @@ private:
         }
     }
 
-    double parseBitOr()
+    // One level of a bitwise operator; "||" and "&&" end their level unconsumed, so that the
+    // logical operators fail instead of being read as two bitwise ones.
+    double parseBitwiseLevel(char operation, double (MethodExpressionParser::*operand)())
     {
-        double value = parseBitXor();
+        const char token[] = {operation, 0};
+        const char doubled[] = {operation, operation, 0};
+        const bool logicalTwin = operation == '|' || operation == '&';
+        double value = (this->*operand)();
         while (ok) {
             skipSpace();
-            if (startsWith(QLatin1String("||")) || !consume(QLatin1String("|")))
+            if ((logicalTwin && startsWith(QLatin1String(doubled))) || !consume(QLatin1String(token)))
                 break;
-            const double right = parseBitXor();
-            value = integerOperation('|', value, right);
+            const double right = (this->*operand)();
+            value = integerOperation(operation, value, right);
         }
         return value;
     }
 
-    double parseBitXor()
-    {
-        double value = parseBitAnd();
-        while (ok && consume(QLatin1String("^"))) {
-            const double right = parseBitAnd();
-            value = integerOperation('^', value, right);
-        }
-        return value;
-    }
-
-    double parseBitAnd()
-    {
-        double value = parseShift();
-        while (ok) {
-            skipSpace();
-            if (startsWith(QLatin1String("&&")) || !consume(QLatin1String("&")))
-                break;
-            const double right = parseShift();
-            value = integerOperation('&', value, right);
-        }
-        return value;
-    }
+    double parseBitOr() { return parseBitwiseLevel('|', &MethodExpressionParser::parseBitXor); }
+    double parseBitXor() { return parseBitwiseLevel('^', &MethodExpressionParser::parseBitAnd); }
+    double parseBitAnd() { return parseBitwiseLevel('&', &MethodExpressionParser::parseShift); }
 
     double parseShift()
     {
@@ -411,19 +398,7 @@ QStringView withoutEnclosingParentheses(QStringView text)
     if (n < 2 || text.front() != QLatin1Char('(') || text.back() != QLatin1Char(')'))
         return text;
 
-    QList<int> depth(n);
-    int current = 0;
-    bool quoted = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"') && (i == 0 || text.at(i - 1) != QLatin1Char('\\')))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('('))
-            ++current;
-        else if (!quoted && c == QLatin1Char(')'))
-            --current;
-        depth[i] = current;
-    }
+    const QList<int> depth = DdMethodParser::enclosureDepths(text, QLatin1Char('('), QLatin1Char(')'));
 
     // Candidate layers: '(' at start and ')' at end, stepping inward over blanks.
     struct Layer

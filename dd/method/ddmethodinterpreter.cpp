@@ -143,6 +143,7 @@ void DdMethodInterpreter::start(const DdMethod &methodToRun)
     lastResponseCode = 0;
     nextStep = 0;
     executedSteps = 0;
+    evaluatedCharacters = 0;
     locals.clear();
     pendingDdWrites.clear();
     loopCounts.clear();
@@ -256,12 +257,23 @@ DdMethodInterpreter::Flow DdMethodInterpreter::jumpTo(int target)
     return Flow::Next;
 }
 
+bool DdMethodInterpreter::spend(qint64 characters)
+{
+    evaluatedCharacters += characters;
+    if (evaluatedCharacters <= evaluationBudget)
+        return true;
+    fail(QStringLiteral("METHOD 表达式运算量超过安全上限，已中止"));
+    return false;
+}
+
 DdMethodInterpreter::Flow DdMethodInterpreter::executeStep(const Step &step, int index)
 {
     switch (step.kind) {
     case Nop:
         return Flow::Next;
     case AssignDdVariable: {
+        if (!spend(step.expression.size()))
+            return Flow::Stop;
         bool ok = false;
         const double value = evaluateExpression(step.expression, locals, &ok);
         if (!ok) {
@@ -276,6 +288,8 @@ DdMethodInterpreter::Flow DdMethodInterpreter::executeStep(const Step &step, int
     case ReadDdVariable:
         return readStep(step);
     case AssignLocal: {
+        if (!spend(step.expression.size()))
+            return Flow::Stop;
         bool ok = false;
         const double value = evaluateExpression(step.expression, locals, &ok);
         if (!ok) {
@@ -290,6 +304,8 @@ DdMethodInterpreter::Flow DdMethodInterpreter::executeStep(const Step &step, int
             fail(QStringLiteral("METHOD 本地变量 %1 尚未赋值").arg(step.targetName));
             return Flow::Stop;
         }
+        if (!spend(step.expression.size()))
+            return Flow::Stop;
         const QString operation = step.operatorText.left(step.operatorText.size() - 1);
         const QString expression = QStringLiteral("%1 %2 (%3)").arg(step.targetName, operation, step.expression);
         bool ok = false;
@@ -382,6 +398,8 @@ DdMethodInterpreter::Flow DdMethodInterpreter::readStep(const Step &step)
 
 DdMethodInterpreter::Flow DdMethodInterpreter::selectStep(const Step &step)
 {
+    if (!spend(step.text.size() + step.optionsText.size()))
+        return Flow::Stop;
     const QPointer<DdMethodInterpreter> self(this);
     const quint64 serial = runSerial;
     const QString prompt = resolveText(step.text);
@@ -494,6 +512,8 @@ DdMethodInterpreter::Flow DdMethodInterpreter::switchStep(const Step &step)
         fail(QStringLiteral("switch 变量 %1 尚未赋值").arg(step.targetName));
         return Flow::Stop;
     }
+    if (!spend(step.caseValues.size()))
+        return Flow::Stop;
     int target = step.defaultTarget;
     const qsizetype cases = qMin(step.caseValues.size(), step.caseTargets.size());
     for (qsizetype i = 0; i < cases; ++i) {

@@ -87,6 +87,9 @@ public:
     static constexpr int MaxExpressionDepth = 256;
     static constexpr int MaxLoopRepeats = 4096;
     static constexpr int MaxExecutedSteps = 500000;
+    // Characters of expression and option text one run may work through: the step limit alone
+    // would let a loop evaluate a megabyte-long expression half a million times.
+    static constexpr qint64 MaxEvaluatedCharacters = 64LL * 1024 * 1024;
     static constexpr qint64 MaxDelayMs = 2147483647;
 
     explicit DdMethodInterpreter(QObject *parent = nullptr);
@@ -102,7 +105,6 @@ public:
 
     // 0 or less: wait for a response without limit; 1..500 become 500.
     void setResponseTimeoutMs(int ms);
-    int responseTimeout() const { return responseTimeoutMs; }
 
     void start(const DdMethod &method);
     void cancel(const QString &reason = QString());
@@ -137,6 +139,8 @@ private:
     void executeCurrentStep();
     Flow executeStep(const Step &step, int index);
     Flow jumpTo(int target);
+    // Counts work against the run's evaluation budget; false (the run failed) when it is spent.
+    bool spend(qint64 characters);
     Flow sendStep(const Step &step);
     Flow selectStep(const Step &step);
     Flow inputStep(const Step &step);
@@ -172,4 +176,6 @@ private:
     QTimer responseTimer;
     quint64 runSerial = 0;
     int executedSteps = 0;
+    qint64 evaluatedCharacters = 0;
+    qint64 evaluationBudget = MaxEvaluatedCharacters;
 };

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using Interpreter = DdMethodInterpreter;
@@ -19,6 +21,44 @@ bool commandNumberOf(const QString &digits, int *number)
     *number = value;
     return true;
 }
+
+// Quoted text (a backslash escapes the next character) and parenthesis depth (never below 0)
+// while statements or arguments are split.
+class TopLevelScanner
+{
+public:
+    // True when c stands outside quotes and parentheses and is itself none of their characters.
+    bool atTopLevel(QChar c)
+    {
+        if (quoted) {
+            if (escaped)
+                escaped = false;
+            else if (c == QLatin1Char('\\'))
+                escaped = true;
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            return false;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+            return false;
+        }
+        if (c == QLatin1Char('(')) {
+            ++depth;
+            return false;
+        }
+        if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+            return false;
+        }
+        return depth == 0;
+    }
+
+private:
+    int depth = 0;
+    bool quoted = false;
+    bool escaped = false;
+};
 
 // Statements arrive trimmed, so a keyword pattern can only match a statement that starts with
 // its keyword.
@@ -61,9 +101,7 @@ QList<QString> DdMethodParser::splitStatements(const QString &text)
 {
     QList<QString> out;
     QString buffer;
-    int depth = 0;
-    bool quoted = false;
-    bool escaped = false;
+    TopLevelScanner scanner;
     const auto flush = [&] {
         const QString statement = buffer.trimmed();
         if (!statement.isEmpty())
@@ -71,24 +109,7 @@ QList<QString> DdMethodParser::splitStatements(const QString &text)
         buffer.resize(0);
     };
     for (const QChar c : text) {
-        if (quoted) {
-            buffer.append(c);
-            if (escaped)
-                escaped = false;
-            else if (c == QLatin1Char('\\'))
-                escaped = true;
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-            buffer.append(c);
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-            buffer.append(c);
-        } else if (c == QLatin1Char(')')) {
-            depth = qMax(0, depth - 1);
-            buffer.append(c);
-        } else if (depth > 0) {
+        if (!scanner.atTopLevel(c)) {
             buffer.append(c);
         } else if (c == QLatin1Char(';') || c == QLatin1Char(':')) {
             flush();
@@ -103,26 +124,32 @@ QList<QString> DdMethodParser::splitStatements(const QString &text)
     return out;
 }
 
+QList<int> DdMethodParser::enclosureDepths(QStringView text, QChar open, QChar close)
+{
+    QList<int> depths(text.size());
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"') && (i == 0 || text.at(i - 1) != QLatin1Char('\\')))
+            quoted = !quoted;
+        else if (!quoted && c == open)
+            ++depth;
+        else if (!quoted && c == close)
+            --depth;
+        depths[i] = depth;
+    }
+    return depths;
+}
+
 QString DdMethodParser::unwrapOuterBraces(QString text)
 {
     text = text.trimmed();
     if (!text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
         return text;
-    int depth = 0;
-    bool quoted = false;
-    const qsizetype last = text.size() - 1;
-    for (qsizetype i = 0; i <= last; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"') && (i == 0 || text.at(i - 1) != QLatin1Char('\\')))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('{'))
-            ++depth;
-        else if (!quoted && c == QLatin1Char('}'))
-            --depth;
-        if (depth == 0 && i != last)
-            return text;
-    }
-    if (depth != 0)
+    const QList<int> depths = enclosureDepths(text, QLatin1Char('{'), QLatin1Char('}'));
+    // The first brace must stay open up to the last character, and that one must close it.
+    if (depths.last() != 0 || std::find(depths.cbegin(), depths.cend() - 1, 0) != depths.cend() - 1)
         return text;
     return text.mid(1, text.size() - 2).trimmed();
 }
@@ -131,28 +158,9 @@ QList<QString> DdMethodParser::splitArguments(const QString &text)
 {
     QList<QString> out;
     QString buffer;
-    int depth = 0;
-    bool quoted = false;
-    bool escaped = false;
+    TopLevelScanner scanner;
     for (const QChar c : text) {
-        if (quoted) {
-            buffer.append(c);
-            if (escaped)
-                escaped = false;
-            else if (c == QLatin1Char('\\'))
-                escaped = true;
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-            buffer.append(c);
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-            buffer.append(c);
-        } else if (c == QLatin1Char(')')) {
-            depth = qMax(0, depth - 1);
-            buffer.append(c);
-        } else if (depth == 0 && c == QLatin1Char(',')) {
+        if (scanner.atTopLevel(c) && c == QLatin1Char(',')) {
             out.append(buffer.trimmed());
             buffer.resize(0);
         } else {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
     // The text without one brace pair that encloses all of it.
     static QString unwrapOuterBraces(QString text);
     static QList<QString> splitArguments(const QString &text);
+    // Depth after each character: open and close count outside quoted text, where a double quote
+    // not preceded by a backslash enters or leaves it.
+    static QList<int> enclosureDepths(QStringView text, QChar open, QChar close);
 
 private:
     explicit DdMethodParser(const QString &source);

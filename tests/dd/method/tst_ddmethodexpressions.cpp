@@ -14,14 +14,6 @@ QHash<QString, double> sampleLocals()
     return {{QStringLiteral("x"), 19}, {QStringLiteral("温度"), 5}, {QStringLiteral("_big"), 1e300}};
 }
 
-QString repeated(const QString &piece, int count)
-{
-    QString out;
-    out.reserve(piece.size() * count);
-    for (int i = 0; i < count; ++i)
-        out += piece;
-    return out;
-}
 
 } // namespace
 
@@ -146,14 +138,14 @@ void TestDdMethodExpressions::nestingIsBounded_data()
     QTest::addColumn<bool>("ok");
 
     const int limit = DdMethodInterpreter::MaxExpressionDepth;
-    QTest::newRow("parentheses at the limit") << repeated("(", limit) + "1" + repeated(")", limit) << true;
-    QTest::newRow("parentheses over the limit") << repeated("(", limit + 1) + "1" + repeated(")", limit + 1) << false;
-    QTest::newRow("minus signs at the limit") << repeated("-", limit) + "1" << true;
-    QTest::newRow("complements over the limit") << repeated("~", limit + 1) + "1" << false;
-    QTest::newRow("mixed over the limit") << repeated("-(", limit / 2 + 1) + "1" + repeated(")", limit / 2 + 1) << false;
+    QTest::newRow("parentheses at the limit") << QStringLiteral("(").repeated(limit) + "1" + QStringLiteral(")").repeated(limit) << true;
+    QTest::newRow("parentheses over the limit") << QStringLiteral("(").repeated(limit + 1) + "1" + QStringLiteral(")").repeated(limit + 1) << false;
+    QTest::newRow("minus signs at the limit") << QStringLiteral("-").repeated(limit) + "1" << true;
+    QTest::newRow("complements over the limit") << QStringLiteral("~").repeated(limit + 1) + "1" << false;
+    QTest::newRow("mixed over the limit") << QStringLiteral("-(").repeated(limit / 2 + 1) + "1" + QStringLiteral(")").repeated(limit / 2 + 1) << false;
     // Deep enough to overflow the stack if each level recursed unchecked.
-    QTest::newRow("100000 parentheses") << repeated("(", 100000) + "1" + repeated(")", 100000) << false;
-    QTest::newRow("100000 minus signs") << repeated("- ", 100000) + "1" << false;
+    QTest::newRow("100000 parentheses") << QStringLiteral("(").repeated(100000) + "1" + QStringLiteral(")").repeated(100000) << false;
+    QTest::newRow("100000 minus signs") << QStringLiteral("- ").repeated(100000) + "1" << false;
 }
 
 void TestDdMethodExpressions::nestingIsBounded()
@@ -169,14 +161,14 @@ void TestDdMethodExpressions::nestingIsBounded()
 void TestDdMethodExpressions::longTextsStayLinear()
 {
     // 200 KB: a parser that copied the rest of the text per token would move gigabytes here.
-    const QString sum = QStringLiteral("1") + repeated(QStringLiteral(" + 1"), 50000);
+    const QString sum = QStringLiteral("1") + QStringLiteral(" + 1").repeated(50000);
     QVERIFY(sum.size() > 200000);
     bool ok = false;
     QCOMPARE(evaluateExpression(sum, {}, &ok), 50001.0);
     QVERIFY(ok);
     QVERIFY(validateExpression(sum));
 
-    const QString bits = QStringLiteral("x") + repeated(QStringLiteral(" | 0x1 & 0x3 ^ 0"), 15000);
+    const QString bits = QStringLiteral("x") + QStringLiteral(" | 0x1 & 0x3 ^ 0").repeated(15000);
     QCOMPARE(evaluateExpression(bits, sampleLocals(), &ok), 19.0);
     QVERIFY(ok);
 
@@ -312,10 +304,10 @@ void TestDdMethodExpressions::deeplyParenthesisedText()
 {
     // Peeling one pair per pass over the text would take hours at this depth.
     const int depth = 200000;
-    const QString text = repeated("( ", depth) + QStringLiteral("\"deep\"") + repeated(" )", depth);
+    const QString text = QStringLiteral("( ").repeated(depth) + QStringLiteral("\"deep\"") + QStringLiteral(" )").repeated(depth);
     QCOMPARE(resolveMethodText(text, {}), QStringLiteral("deep"));
 
-    const QString early = repeated("(", depth) + QStringLiteral(")x(") + repeated(")", depth);
+    const QString early = QStringLiteral("(").repeated(depth) + QStringLiteral(")x(") + QStringLiteral(")").repeated(depth);
     QCOMPARE(resolveMethodText(early, {}), QStringLiteral("()x()"));
 }
 

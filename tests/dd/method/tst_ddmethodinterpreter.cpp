@@ -143,6 +143,16 @@ public:
         });
     }
 
+    // Every callback answers so that any step can reach it: command 3, choice 0, value 1.
+    void answerEverything()
+    {
+        installAll();
+        commands.insert(3, command(3));
+        selection = 0;
+        input = 1;
+        values.insert(7, 1);
+    }
+
     void start(const QString &source, const QString &name = QStringLiteral("m"))
     {
         interpreter->start(methodOf(source, name));
@@ -179,13 +189,17 @@ public:
 
 using Ends = QList<QPair<bool, QString>>;
 
-QString repeated(const QString &piece, int count)
+// METHODs whose second step is reached only through a callback of the first.
+void addCallbackRows()
 {
-    QString out;
-    for (int i = 0; i < count; ++i)
-        out += piece;
-    return out;
+    QTest::addColumn<QString>("source");
+    QTest::newRow("acknowledge") << R"(ACKNOWLEDGE("go"); send(3);)";
+    QTest::newRow("selection") << R"(x = SELECT_FROM_LIST("p", "a;b"); send(3);)";
+    QTest::newRow("input") << "_get_dev_var_value(p, 0, 7); send(3);";
+    QTest::newRow("read") << "x = _ivar_value(7); send(3);";
+    QTest::newRow("send") << "send(3); send(3);";
 }
+
 
 } // namespace
 
@@ -223,6 +237,8 @@ private slots:
     void loopLimit_data();
     void loopLimit();
     void stepBudget();
+    void evaluationBudget_data();
+    void evaluationBudget();
     void switches_data();
     void switches();
     void processAbort_data();
@@ -262,9 +278,9 @@ void TestDdMethodInterpreter::responseTimeoutIsClamped()
     QFETCH(int, ms);
     QFETCH(int, stored);
     Interpreter interpreter;
-    QCOMPARE(interpreter.responseTimeout(), 4000);
+    QCOMPARE(interpreter.responseTimeoutMs, 4000);
     interpreter.setResponseTimeoutMs(ms);
-    QCOMPARE(interpreter.responseTimeout(), stored);
+    QCOMPARE(interpreter.responseTimeoutMs, stored);
 }
 
 void TestDdMethodInterpreter::localsRunSynchronously()
@@ -735,6 +751,36 @@ void TestDdMethodInterpreter::stepBudget()
     QCOMPARE(run.ends.last(), qMakePair(true, QStringLiteral("方法 m 执行完成")));
 }
 
+void TestDdMethodInterpreter::evaluationBudget_data()
+{
+    QTest::addColumn<QString>("body");
+    const QString sum = QStringLiteral("1") + QStringLiteral(" + 1").repeated(2500);
+    QTest::newRow("local") << "x = " + sum + ";";
+    QTest::newRow("dd variable") << "_fassign(7, " + sum + ");";
+    QTest::newRow("compound") << "x = 0; x += " + sum + ";";
+    QString cases;
+    for (int i = 1; i <= 2500; ++i)
+        cases += QStringLiteral("case %1: ").arg(i);
+    QTest::newRow("switch") << "m = 0; switch (m) { " + cases + "}";
+}
+
+void TestDdMethodInterpreter::evaluationBudget()
+{
+    // Within the step limit a loop could still evaluate a long expression thousands of times; the
+    // run's work is bounded as well (lowered here so the test stays quick).
+    QFETCH(QString, body);
+    Run run;
+    run.interpreter->evaluationBudget = 1000000;
+    run.start(QStringLiteral("i = 0; do { %1 i += 1; } while (i < 4000);").arg(body));
+    QCOMPARE(run.ends, Ends({{false, "METHOD 表达式运算量超过安全上限，已中止"}}));
+    const double repeats = run.interpreter->locals.value(QStringLiteral("i"));
+    QVERIFY2(repeats > 50 && repeats < 1000, qPrintable(QString::number(repeats)));
+
+    Run unbounded;
+    unbounded.start(QStringLiteral("i = 0; do { %1 i += 1; } while (i < 40);").arg(body));
+    QCOMPARE(unbounded.ends, Ends({{true, "方法 m 执行完成"}}));
+}
+
 void TestDdMethodInterpreter::switches_data()
 {
     QTest::addColumn<double>("mode");
@@ -821,8 +867,8 @@ void TestDdMethodInterpreter::stepFailures_data()
     QTest::newRow("comparison on unassigned") << "if (x > 1) { }" << "METHOD 本地变量 x 尚未赋值";
     QTest::newRow("loop on unassigned") << "do { } while (x > 1);" << "METHOD 循环条件引用了未赋值变量 x";
     QTest::newRow("switch on unassigned") << "switch (m) { default: break; }" << "switch 变量 m 尚未赋值";
-    QTest::newRow("long expression cut") << "x = q + " + repeated("1 + ", 30) + "1;"
-                                         << "METHOD 本地表达式无法安全求值：x = q + " + repeated("1 + ", 30).left(76);
+    QTest::newRow("long expression cut") << "x = q + " + QStringLiteral("1 + ").repeated(30) + "1;"
+                                         << "METHOD 本地表达式无法安全求值：x = q + " + QStringLiteral("1 + ").repeated(30).left(76);
 }
 
 void TestDdMethodInterpreter::stepFailures()
@@ -898,12 +944,7 @@ void TestDdMethodInterpreter::cancelWhileIdle()
 
 void TestDdMethodInterpreter::cancelInsideCallback_data()
 {
-    QTest::addColumn<QString>("source");
-    QTest::newRow("acknowledge") << R"(ACKNOWLEDGE("go"); send(3);)";
-    QTest::newRow("selection") << R"(x = SELECT_FROM_LIST("p", "a;b"); send(3);)";
-    QTest::newRow("input") << "_get_dev_var_value(p, 0, 7); send(3);";
-    QTest::newRow("read") << "x = _ivar_value(7); send(3);";
-    QTest::newRow("send") << "send(3); send(3);";
+    addCallbackRows();
     QTest::newRow("log line") << "_iassign(7, 1); send(3);";
 }
 
@@ -912,11 +953,7 @@ void TestDdMethodInterpreter::cancelInsideCallback()
     // The page cancels from inside a dialog's event loop: the run ends once and sends nothing more.
     QFETCH(QString, source);
     Run run;
-    run.installAll();
-    run.commands.insert(3, command(3));
-    run.selection = 0;
-    run.input = 1;
-    run.values.insert(7, 1);
+    run.answerEverything();
     Interpreter *interpreter = run.interpreter.get();
     const auto cancel = [interpreter] { interpreter->cancel(QStringLiteral("会话已断开")); };
     run.onCallback = cancel;
@@ -936,10 +973,7 @@ void TestDdMethodInterpreter::cancelInsideCallback()
 
 void TestDdMethodInterpreter::startInsideCallback_data()
 {
-    QTest::addColumn<QString>("source");
-    QTest::newRow("acknowledge") << R"(ACKNOWLEDGE("go"); send(3);)";
-    QTest::newRow("selection") << R"(x = SELECT_FROM_LIST("p", "a;b"); send(3);)";
-    QTest::newRow("send") << "send(3); send(3);";
+    addCallbackRows();
 }
 
 void TestDdMethodInterpreter::startInsideCallback()
@@ -948,10 +982,8 @@ void TestDdMethodInterpreter::startInsideCallback()
     // run the new run's steps.
     QFETCH(QString, source);
     Run run;
-    run.installAll();
-    run.commands.insert(3, command(3));
+    run.answerEverything();
     run.commands.insert(4, command(4));
-    run.selection = 0;
     Interpreter *interpreter = run.interpreter.get();
     bool restarted = false;
     const auto restart = [&] {
@@ -975,12 +1007,7 @@ void TestDdMethodInterpreter::startInsideCallback()
 
 void TestDdMethodInterpreter::destroyedInsideCallback_data()
 {
-    QTest::addColumn<QString>("source");
-    QTest::newRow("acknowledge") << R"(ACKNOWLEDGE("go"); send(3);)";
-    QTest::newRow("selection") << R"(x = SELECT_FROM_LIST("p", "a;b"); send(3);)";
-    QTest::newRow("input") << "_get_dev_var_value(p, 0, 7); send(3);";
-    QTest::newRow("read") << "x = _ivar_value(7); send(3);";
-    QTest::newRow("send") << "send(3); send(3);";
+    addCallbackRows();
 }
 
 void TestDdMethodInterpreter::destroyedInsideCallback()
@@ -988,11 +1015,7 @@ void TestDdMethodInterpreter::destroyedInsideCallback()
     // The page that owns the interpreter can be closed while a dialog is open.
     QFETCH(QString, source);
     Run run;
-    run.installAll();
-    run.commands.insert(3, command(3));
-    run.selection = 0;
-    run.input = 1;
-    run.values.insert(7, 1);
+    run.answerEverything();
     const auto destroy = [&run] { run.interpreter.reset(); };
     run.onCallback = destroy;
     run.onSend = destroy;

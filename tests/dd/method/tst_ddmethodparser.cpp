@@ -64,14 +64,6 @@ QStringList describeAll(const QList<Step> &steps)
     return out;
 }
 
-QString repeated(const QString &piece, int count)
-{
-    QString out;
-    out.reserve(piece.size() * count);
-    for (int i = 0; i < count; ++i)
-        out += piece;
-    return out;
-}
 
 // realisticSource of the test DD files: status and value variables, read and write commands.
 QString realistic()
@@ -365,8 +357,8 @@ void TestDdMethodParser::nestingLimit()
     QFETCH(QString, open);
     QFETCH(QString, close);
     const auto nested = [&](int depth) {
-        return QStringLiteral("x = 1; ") + repeated(open + QLatin1Char(' '), depth) + QStringLiteral(" a = 1; ")
-            + repeated(close + QLatin1Char(' '), depth) + QStringLiteral(" b = 2;");
+        return QStringLiteral("x = 1; ") + (open + QLatin1Char(' ')).repeated(depth) + QStringLiteral(" a = 1; ")
+            + (close + QLatin1Char(' ')).repeated(depth) + QStringLiteral(" b = 2;");
     };
     const int limit = Interpreter::MaxBlockDepth;
     QCOMPARE(Interpreter::unsupportedStatement(nested(limit)), QString());
@@ -399,12 +391,12 @@ void TestDdMethodParser::hostileSizesParseQuickly_data()
     QTest::addColumn<QString>("reason");
 
     const QString blanks(300000, QLatin1Char(' '));
-    QTest::newRow("200 KB expression") << "x = 1" + repeated(" + 1", 50000) + ";" << "";
+    QTest::newRow("200 KB expression") << "x = 1" + QStringLiteral(" + 1").repeated(50000) + ";" << "";
     QTest::newRow("blanks inside an assignment") << "_iassign(1, 1" + blanks + "x" << "尚未支持语句：_iassign(1, 1" + QString(67, QLatin1Char(' '));
     QTest::newRow("blanks before a parenthesis") << "ACKNOWLEDGE(" + blanks + ") x" << "尚未支持语句：ACKNOWLEDGE(" + QString(68, QLatin1Char(' '));
-    QTest::newRow("nested parentheses") << "x = " + repeated("(", 200000) + "1" + repeated(")", 200000) + ";"
-                                        << "尚未支持语句：无效的本地数值表达式：x = " + repeated("(", 66);
-    QTest::newRow("many statements") << repeated("x = 1; if (x > 0) { y = x; } ", 10000) << "";
+    QTest::newRow("nested parentheses") << "x = " + QStringLiteral("(").repeated(200000) + "1" + QStringLiteral(")").repeated(200000) + ";"
+                                        << "尚未支持语句：无效的本地数值表达式：x = " + QStringLiteral("(").repeated(66);
+    QTest::newRow("many statements") << QStringLiteral("x = 1; if (x > 0) { y = x; } ").repeated(10000) << "";
 }
 
 void TestDdMethodParser::hostileSizesParseQuickly()
