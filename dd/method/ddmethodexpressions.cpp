@@ -58,6 +58,40 @@ bool toInt64(double value, qint64 *out)
     return true;
 }
 
+// The integer operators: operands must be finite, integral and in the signed 64-bit range; shifts
+// take the left operand as a 64-bit pattern and give an unsigned result. *ok becomes false (and
+// the result 0) for anything undefined.
+double integerResult(char operation, double left, double right, bool *ok)
+{
+    qint64 a = 0;
+    qint64 b = 0;
+    if (!toInt64(left, &a) || !toInt64(right, &b)) {
+        *ok = false;
+        return 0;
+    }
+    switch (operation) {
+    case '%':
+        if (b == 0 || (a == std::numeric_limits<qint64>::min() && b == -1))
+            break;
+        return double(a % b);
+    case '&':
+        return double(a & b);
+    case '|':
+        return double(a | b);
+    case '^':
+        return double(a ^ b);
+    case '<':
+    case '>':
+        if (b < 0 || b > 63)
+            break;
+        return operation == '<' ? double(quint64(a) << b) : double(quint64(a) >> b);
+    default:
+        break;
+    }
+    *ok = false;
+    return 0;
+}
+
 // One evaluation of a METHOD expression. Tokens are matched in place at the current position, so
 // the work stays linear in the length of the text.
 class MethodExpressionParser
@@ -127,38 +161,7 @@ private:
 
     double integerOperation(char operation, double left, double right)
     {
-        if (dryRun)
-            return 0;
-        qint64 a = 0;
-        qint64 b = 0;
-        if (!toInt64(left, &a) || !toInt64(right, &b)) {
-            ok = false;
-            return 0;
-        }
-        switch (operation) {
-        case '%':
-            if (b == 0 || (a == std::numeric_limits<qint64>::min() && b == -1)) {
-                ok = false;
-                return 0;
-            }
-            return double(a % b);
-        case '&':
-            return double(a & b);
-        case '|':
-            return double(a | b);
-        case '^':
-            return double(a ^ b);
-        case '<':
-        case '>':
-            if (b < 0 || b > 63) {
-                ok = false;
-                return 0;
-            }
-            return operation == '<' ? double(quint64(a) << b) : double(quint64(a) >> b);
-        default:
-            ok = false;
-            return 0;
-        }
+        return dryRun ? 0 : integerResult(operation, left, right, &ok);
     }
 
     // One level of a bitwise operator; "||" and "&&" end their level unconsumed, so that the
@@ -454,6 +457,32 @@ QStringView withoutEnclosingParentheses(QStringView text)
 double evaluateExpression(const QString &text, const QHash<QString, double> &locals, bool *ok)
 {
     return MethodExpressionParser(text, &locals, false).run(ok);
+}
+
+double applyCompoundOperator(const QString &operatorText, double left, double right, bool *ok)
+{
+    bool fine = true;
+    double value = 0;
+    if (operatorText == QLatin1String("+="))
+        value = left + right;
+    else if (operatorText == QLatin1String("-="))
+        value = left - right;
+    else if (operatorText == QLatin1String("&="))
+        value = integerResult('&', left, right, &fine);
+    else if (operatorText == QLatin1String("|="))
+        value = integerResult('|', left, right, &fine);
+    else if (operatorText == QLatin1String("^="))
+        value = integerResult('^', left, right, &fine);
+    else if (operatorText == QLatin1String("<<="))
+        value = integerResult('<', left, right, &fine);
+    else if (operatorText == QLatin1String(">>="))
+        value = integerResult('>', left, right, &fine);
+    else
+        fine = false;
+    fine = fine && std::isfinite(value);
+    if (ok)
+        *ok = fine;
+    return fine ? value : 0;
 }
 
 bool validateExpression(const QString &text)

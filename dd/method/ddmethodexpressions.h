@@ -19,6 +19,10 @@
 // result gives 0 with *ok false.
 double evaluateExpression(const QString &text, const QHash<QString, double> &locals, bool *ok);
 
+// local op= value for the compound operators +=, -=, &=, |=, ^=, <<= and >>=, by the rules of
+// the binary operators; 0 with *ok false for an undefined or non-finite result or another operator.
+double applyCompoundOperator(const QString &operatorText, double left, double right, bool *ok);
+
 // Parse-time check without values: any identifier counts, and the operators that could fail on
 // real values give 0. Detects malformed text and non-finite constant results only.
 bool validateExpression(const QString &text);

@@ -306,10 +306,11 @@ DdMethodInterpreter::Flow DdMethodInterpreter::executeStep(const Step &step, int
         }
         if (!spend(step.expression.size()))
             return Flow::Stop;
-        const QString operation = step.operatorText.left(step.operatorText.size() - 1);
-        const QString expression = QStringLiteral("%1 %2 (%3)").arg(step.targetName, operation, step.expression);
+        // The same as evaluating "local op (expression)", without building and parsing that text
+        // on every pass through a loop.
         bool ok = false;
-        const double value = evaluateExpression(expression, locals, &ok);
+        const double right = evaluateExpression(step.expression, locals, &ok);
+        const double value = ok ? applyCompoundOperator(step.operatorText, locals.value(step.targetName), right, &ok) : 0;
         if (!ok) {
             fail(QStringLiteral("METHOD 本地复合赋值无法安全求值：%1 %2 %3")
                      .arg(step.targetName, step.operatorText, step.expression.left(70)));

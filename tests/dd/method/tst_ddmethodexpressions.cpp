@@ -24,6 +24,8 @@ class TestDdMethodExpressions : public QObject
 private slots:
     void evaluate_data();
     void evaluate();
+    void compoundOperators_data();
+    void compoundOperators();
     void validate_data();
     void validate();
     void nestingIsBounded_data();
@@ -107,6 +109,45 @@ void TestDdMethodExpressions::evaluate()
     const double result = evaluateExpression(text, sampleLocals(), &evaluated);
     QCOMPARE(evaluated, ok);
     QCOMPARE(result, value);
+}
+
+void TestDdMethodExpressions::compoundOperators_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("right");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("add") << "+=" << 1.5 << 2.0 << true << 3.5;
+    QTest::newRow("subtract to infinity") << "-=" << -1e308 << 1e308 << false << 0.0;
+    QTest::newRow("and") << "&=" << 6.0 << 3.0 << true << 2.0;
+    QTest::newRow("and of fraction") << "&=" << 1.5 << 1.0 << false << 0.0;
+    QTest::newRow("or") << "|=" << 16.0 << 1.0 << true << 17.0;
+    QTest::newRow("xor") << "^=" << 5.0 << 1.0 << true << 4.0;
+    QTest::newRow("shift left") << "<<=" << 1.0 << 4.0 << true << 16.0;
+    QTest::newRow("shift by 64") << "<<=" << 1.0 << 64.0 << false << 0.0;
+    QTest::newRow("shift right unsigned") << ">>=" << -1.0 << 1.0 << true << 9223372036854775807.0;
+    QTest::newRow("not a compound operator") << "*=" << 2.0 << 2.0 << false << 0.0;
+}
+
+void TestDdMethodExpressions::compoundOperators()
+{
+    // local op= value must give what evaluating "local op (value)" gives.
+    QFETCH(QString, op);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    bool applied = !ok;
+    QCOMPARE(applyCompoundOperator(op, left, right, &applied), value);
+    QCOMPARE(applied, ok);
+    if (op != QLatin1String("*=")) {
+        bool evaluated = !ok;
+        const QString text = QStringLiteral("l %1 (r)").arg(op.chopped(1));
+        QCOMPARE(evaluateExpression(text, {{QStringLiteral("l"), left}, {QStringLiteral("r"), right}}, &evaluated), value);
+        QCOMPARE(evaluated, ok);
+    }
 }
 
 void TestDdMethodExpressions::validate_data()
