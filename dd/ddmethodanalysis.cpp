@@ -57,6 +57,56 @@ const QRegularExpression &selectCallPattern()
     return pattern;
 }
 
+// The pattern classes \s and \w without Unicode properties: ASCII only.
+bool isPatternSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
+}
+
+bool isPatternWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+// Start of the first "switch ( name ) {" with a word boundary before it, as the pattern
+// \bswitch\s*\(\s*name\s*\)\s*\{ finds it, or -1. Compiling that pattern for every name
+// cost more than all the rest of the method analysis; a name with white space at an end
+// (where the pattern could backtrack into it) and text that is not valid UTF-16 still go
+// through the pattern.
+qsizetype switchStatementStart(const QString &text, const QString &name)
+{
+    if ((!name.isEmpty() && (isPatternSpace(name.front()) || isPatternSpace(name.back()))) || !text.isValidUtf16()) {
+        const QRegularExpression pattern(escapedPattern(QStringLiteral("\\bswitch\\s*\\(\\s*%1\\s*\\)\\s*\\{"), name));
+        const QRegularExpressionMatch match = pattern.match(text);
+        return match.hasMatch() ? match.capturedStart() : -1;
+    }
+    const qsizetype size = text.size();
+    const auto skipSpace = [&](qsizetype i) {
+        while (i < size && isPatternSpace(text.at(i)))
+            ++i;
+        return i;
+    };
+    for (qsizetype at = text.indexOf(QLatin1String("switch")); at >= 0;
+         at = text.indexOf(QLatin1String("switch"), at + 1)) {
+        if (at > 0 && isPatternWordChar(text.at(at - 1)))
+            continue;
+        qsizetype i = skipSpace(at + 6);
+        if (i >= size || text.at(i) != QLatin1Char('('))
+            continue;
+        i = skipSpace(i + 1);
+        if (!QStringView(text).sliced(i).startsWith(name))
+            continue;
+        i = skipSpace(i + name.size());
+        if (i >= size || text.at(i) != QLatin1Char(')'))
+            continue;
+        i = skipSpace(i + 1);
+        if (i < size && text.at(i) == QLatin1Char('{'))
+            return at;
+    }
+    return -1;
+}
+
 QStringList optionListParts(const QString &text)
 {
     QStringList parts;
@@ -104,11 +154,10 @@ quint64 parseDdNumber(const QString &text, bool *ok)
 
 QString switchBody(const QString &sourceText, const QString &name)
 {
-    const QRegularExpression pattern(escapedPattern(QStringLiteral("\\bswitch\\s*\\(\\s*%1\\s*\\)\\s*\\{"), name));
-    const QRegularExpressionMatch match = pattern.match(sourceText);
-    if (!match.hasMatch())
+    const qsizetype start = switchStatementStart(sourceText, name);
+    if (start < 0)
         return {};
-    const qsizetype open = sourceText.indexOf(QLatin1Char('{'), match.capturedStart());
+    const qsizetype open = sourceText.indexOf(QLatin1Char('{'), start);
     int depth = 0;
     for (qsizetype i = open; i < sourceText.size(); ++i) {
         const QChar c = sourceText.at(i);
