@@ -222,11 +222,12 @@ LongEnumEntry decodeLongEnumEntry(const QByteArray &entry)
 
 QList<int> shortEnumValues(const QByteArray &bytes)
 {
-    static const QByteArray lead = QByteArray::fromHex("CD0700");
     QList<int> values;
     qsizetype k = 0;
     while (k + 8 < bytes.size()) {
-        if (bytes.mid(k, 3) == lead && ddByteAt(bytes, k + 4) == 0x03 && ddByteAt(bytes, k + 5) == 0x02) {
+        // Lead bytes CD 07 00, compared in place: this runs once per byte of every variable.
+        if (ddByteAt(bytes, k) == 0xCD && ddByteAt(bytes, k + 1) == 0x07 && ddByteAt(bytes, k + 2) == 0x00
+            && ddByteAt(bytes, k + 4) == 0x03 && ddByteAt(bytes, k + 5) == 0x02) {
             const DdVarint tail = readDdVarint(bytes, k + 6);
             if (tail.ok) {
                 const int v = ddByteAt(bytes, k + 3);

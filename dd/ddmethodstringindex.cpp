@@ -40,9 +40,16 @@ private:
 DdMethodStringIndex::DdMethodStringIndex(const QList<DdLiteralString> &strings)
     : m_strings(strings)
 {
+    // Strings come in runs of one file; its key is made once per run.
+    QString lastFileName;
+    QList<int> *lastList = nullptr;
     for (qsizetype i = 0; i < m_strings.size(); ++i) {
         const QString &fileName = m_strings.at(i).fileName;
-        m_byFile[fileKey(ddFileBaseName(fileName), ddFileSuffix(fileName))].append(int(i));
+        if (!lastList || fileName != lastFileName) {
+            lastFileName = fileName;
+            lastList = &m_byFile[fileKey(ddFileBaseName(fileName), ddFileSuffix(fileName))];
+        }
+        lastList->append(int(i));
     }
 }
 
