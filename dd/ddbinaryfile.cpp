@@ -1,6 +1,7 @@
 #include "dd/ddbinaryfile.h"
 
 #include "dd/ddfileset.h"
+#include "dd/ddloadfiles.h"
 #include "dd/ddnamepatternindex.h"
 
 #include <QFile>
@@ -114,7 +115,17 @@ QByteArray be32Bytes(int value)
 QString hexBytesPrefix(const QByteArray &bytes, int count)
 {
     const qsizetype n = qBound(qsizetype(0), qsizetype(count), bytes.size());
-    return QString::fromLatin1(bytes.left(n).toHex(' ').toUpper());
+    if (n == 0)
+        return {};
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    QString hex(3 * n - 1, QLatin1Char(' '));
+    QChar *out = hex.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint8 b = ddByteAt(bytes, i);
+        out[3 * i] = QChar(digits[b >> 4]);
+        out[3 * i + 1] = QChar(digits[b & 0x0F]);
+    }
+    return hex;
 }
 
 QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
@@ -124,7 +135,10 @@ QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
     while (pos < bytes.size()) {
         const int letters = languageMarkerLetters(bytes, pos);
         if (letters == 0) {
-            ++pos;
+            // Only a '|' starts a marker.
+            pos = bytes.indexOf('|', pos + 1);
+            if (pos < 0)
+                break;
             continue;
         }
         const QString language = QString::fromLatin1(bytes.mid(pos + 1, letters));
@@ -235,7 +249,14 @@ QString extractDdObjectName(const QByteArray &bytes, int entryOffset, int bodyEn
 QList<DdSymbol> readDdObjectTable(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes) || bytes.size() <= 38 || !bytes.startsWith(kMagic))
+    if (!readDdFileBytes(path, &bytes))
+        return {};
+    return readDdObjectTable(bytes, QFileInfo(path).fileName(), source);
+}
+
+QList<DdSymbol> readDdObjectTable(const QByteArray &bytes, const QString &fileName, const QString &source)
+{
+    if (bytes.size() <= 38 || !bytes.startsWith(kMagic))
         return {};
     const qint64 start = readBe32(bytes, 4);
     const qint64 end = start + qint64(readBe32(bytes, 8)) + 13;
@@ -273,7 +294,6 @@ QList<DdSymbol> readDdObjectTable(const QString &path, const QString &source)
     if (best < 0)
         return {};
 
-    const QString fileName = QFileInfo(path).fileName();
     QList<DdSymbol> symbols;
     for (qint64 p = best; p < end;) {
         const qint64 length = readBe32(bytes, p);
@@ -470,15 +490,23 @@ qsizetype ddLastIndexNear(const QByteArray &bytes, const QByteArray &pattern, qs
 
 void DdCatalog::readFileHeader(const QString &path)
 {
-    if (refuseSpecialFile(path, nullptr))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return;
-    const QByteArray bytes = file.read(64);
+    QByteArray bytes;
+    qint64 fileSize = 0;
+    if (m_loadFiles && m_loadFiles->bytes(path, &bytes)) {
+        fileSize = bytes.size();
+        bytes.truncate(64);
+    } else {
+        if (refuseSpecialFile(path, nullptr))
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return;
+        bytes = file.read(64);
+        fileSize = file.size();
+    }
     DdFileHeader header;
     header.fileName = QFileInfo(path).fileName();
-    header.fileSize = file.size();
+    header.fileSize = fileSize;
     header.previewHex = hexBytesPrefix(bytes, 40);
     header.magicHex = hexBytesPrefix(bytes.left(4), 4);
     if (bytes.size() >= 24 && bytes.startsWith(kMagic)) {
@@ -501,7 +529,7 @@ bool DdCatalog::readLiteralStrings(const QString &path, const QString &source, Q
     if (!QFileInfo::exists(path))
         return false;
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes, error))
+    if (!readerBytes(path, &bytes, error))
         return false;
     const QString fileName = QFileInfo(path).fileName();
     QSet<QString> seen;

@@ -43,6 +43,8 @@ QString hexBytesPrefix(const QByteArray &bytes, int count);
 QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes);
 
 QList<DdSymbol> readDdObjectTable(const QString &path, const QString &source);
+// The same over bytes already read from the file named fileName.
+QList<DdSymbol> readDdObjectTable(const QByteArray &bytes, const QString &fileName, const QString &source);
 QString ddObjectKindName(quint8 typeCode, quint8 collectionFlag);
 QString extractDdObjectName(const QByteArray &bytes, int entryOffset, int bodyEnd);
 

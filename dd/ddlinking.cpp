@@ -429,7 +429,8 @@ void resolveObjects(DdCatalog &catalog)
     for (const DdItemLabel &label : std::as_const(catalog.m_itemLabels))
         labels.insert(keys.nameKey(label.source, label.identifier), &label);
     const bool singleRevision = distinctNumericTags(catalog.m_symbols) <= 1;
-    const DdLiteralTextIndex literals(catalog.m_literalStrings);
+    std::optional<DdLiteralTextIndex> ownLiterals;
+    const DdLiteralTextIndex &literals = catalog.literalTextIndex(&ownLiterals);
 
     // Step C: one object per symbol.
     QSet<QString> seen;

@@ -100,7 +100,7 @@ void completeVariable(DdVariable *existing, const DdVariable &fresh)
 void DdCatalog::readVariables(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     const QStringList revisions = source.split(QLatin1Char('/'));
@@ -115,8 +115,10 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
         if (normalizeDdDeviceKey(m_variables.at(i).source) == sourceKey)
             known[m_variables.at(i).name].append(i);
     }
-    const DdNamePatternIndex namePatterns(bytes, symbols);
-    const DdLiteralTextIndex literalTexts(m_literalStrings);
+    std::optional<DdNamePatternIndex> ownNames;
+    const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, symbols, &ownNames);
+    std::optional<DdLiteralTextIndex> ownLiterals;
+    const DdLiteralTextIndex &literalTexts = literalTextIndex(&ownLiterals);
     for (const DdSymbol &symbol : symbols) {
         if (symbol.kind != QLatin1String("variable") || normalizeDdDeviceKey(symbol.source) != sourceKey)
             continue;
@@ -162,7 +164,7 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
 void DdCatalog::readItemLabels(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     qsizetype g = bytes.indexOf('\0');
@@ -210,11 +212,12 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
 void DdCatalog::readCrossReferences(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     static const QByteArray marker = QByteArray::fromHex("030982070036110101");
     const QString sourceKey = normalizeDdDeviceKey(source);
-    const DdNamePatternIndex namePatterns(bytes, m_symbols);
+    std::optional<DdNamePatternIndex> ownNames;
+    const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, m_symbols, &ownNames);
     for (const DdSymbol &symbol : std::as_const(m_symbols)) {
         if ((symbol.kind != QLatin1String("variable") && symbol.kind != QLatin1String("command"))
             || normalizeDdDeviceKey(symbol.source) != sourceKey)
