@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -47,22 +48,35 @@ void fillEmpty(QString &target, const QString &value)
 class SourceKeys
 {
 public:
-    QString nameKey(const QString &source, const QString &name) { return normalized(source) + kUnitSeparator + name; }
+    QString nameKey(const QString &source, const QString &name) { return keyOf(source, name); }
     QString itemKey(const QString &source, quint32 itemId)
     {
-        return normalized(source) + kUnitSeparator + QString::number(itemId);
+        char digits[16];
+        const int length = std::snprintf(digits, sizeof digits, "%u", unsigned(itemId));
+        return keyOf(source, QLatin1String(digits, length));
     }
 
 private:
-    const QString &normalized(const QString &source)
+    // The normalised tag and separator of the last source asked for; records come in long
+    // runs of one source, and each key is then made in one allocation.
+    template<typename Tail>
+    QString keyOf(const QString &source, const Tail &tail)
     {
-        auto it = m_normalized.find(source);
-        if (it == m_normalized.end())
-            it = m_normalized.insert(source, normalizeDdDeviceKey(source));
-        return it.value();
+        if (!m_hasLast || source != m_lastSource) {
+            m_lastSource = source;
+            m_lastPrefix = normalizeDdDeviceKey(source) + kUnitSeparator;
+            m_hasLast = true;
+        }
+        QString key;
+        key.reserve(m_lastPrefix.size() + tail.size());
+        key.append(m_lastPrefix);
+        key.append(tail);
+        return key;
     }
 
-    QHash<QString, QString> m_normalized;
+    bool m_hasLast = false;
+    QString m_lastSource;
+    QString m_lastPrefix;
 };
 
 int distinctNumericTags(const QList<DdSymbol> &symbols)
