@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -291,7 +292,9 @@ QList<DdBitField> bitFieldsIn(const DdMethod &method, const StringTable &table)
         }
     }
 
-    for (const QRegularExpressionMatch &m : orPattern.globalMatch(text)) {
+    // Every match holds "|="; most methods have none, and the scan is not free.
+    const bool hasOr = text.contains(QLatin1String("|="));
+    for (const QRegularExpressionMatch &m : hasOr ? orPattern.globalMatch(text) : QRegularExpressionMatchIterator()) {
         const QString target = m.captured(1);
         const QRegularExpression constantPattern(
             escapedPattern(QStringLiteral("\\b%1\\s*=\\s*%2\\s*;"), m.captured(2)).replace(QLatin1String("%2"), kNumber));
@@ -379,14 +382,24 @@ int offsetIn(const DdMethod &method, const StringTable &strings, const QList<DdB
         return entry;
     };
 
+    // Only an offset that puts a choice list under some call can win; the others are skipped
+    // by marking, from the ascending list numbers, the offsets that reach one.
+    constexpr int kReach = 512;
+    std::array<bool, 2 * kReach + 1> reachesList{};
+    for (const SelectCall &call : std::as_const(calls)) {
+        if (call.options < qint64(std::numeric_limits<int>::min()) - kReach
+            || call.options > qint64(std::numeric_limits<int>::max()) + kReach)
+            continue; // no string number within reach
+        auto number = std::lower_bound(strings.listNumbers.cbegin(), strings.listNumbers.cend(),
+                                       call.options - kReach);
+        for (; number != strings.listNumbers.cend() && *number <= call.options + kReach; ++number)
+            reachesList[std::size_t(call.options - *number + kReach)] = true;
+    }
+
     int bestScore = -1;
     int bestOffset = NoLiteralOffset;
-    for (int q = -512; q <= 512; ++q) {
-        // Only an offset that puts a choice list under some call can win; skip the rest early.
-        const bool anyList = std::any_of(calls.cbegin(), calls.cend(), [&](const SelectCall &call) {
-            return shiftedText(strings.last, call.options, q).contains(QLatin1Char(';'));
-        });
-        if (!anyList)
+    for (int q = -kReach; q <= kReach; ++q) {
+        if (!reachesList[std::size_t(q + kReach)])
             continue;
         int score = 0;
         bool listCounted = false;

@@ -3,6 +3,8 @@
 #include "dd/ddkeys.h"
 #include "dd/ddliteralstrings.h"
 
+#include <algorithm>
+
 namespace {
 
 
@@ -84,6 +86,11 @@ DdMethodStringIndex::Table DdMethodStringIndex::tableFor(const DdMethod &method)
             table.first.insert(entry.index, text);
         table.last.insert(entry.index, text);
     }
+    for (auto it = table.last.cbegin(); it != table.last.cend(); ++it) {
+        if (it.value().contains(QLatin1Char(';')))
+            table.listNumbers.append(it.key());
+    }
+    std::sort(table.listNumbers.begin(), table.listNumbers.end());
     m_tables.insert(cacheKey, table);
     return table;
 }
