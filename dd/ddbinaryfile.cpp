@@ -131,6 +131,8 @@ QString hexBytesPrefix(const QByteArray &bytes, int count)
 QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
 {
     QList<QPair<QString, QString>> runs;
+    QString language;
+    QByteArrayView previousLanguageBytes;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         const int letters = languageMarkerLetters(bytes, pos);
@@ -141,13 +143,18 @@ QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
                 break;
             continue;
         }
-        const QString language = QString::fromLatin1(bytes.mid(pos + 1, letters));
+        // The closing '|' is inside the bytes, so both slices below are in range. Runs mostly
+        // repeat the language before them; that one is shared instead of made again.
+        const QByteArrayView languageBytes = QByteArrayView(bytes).sliced(pos + 1, letters);
+        if (language.isNull() || languageBytes != QByteArrayView(previousLanguageBytes))
+            language = QString::fromLatin1(languageBytes);
+        previousLanguageBytes = languageBytes;
         const qsizetype textStart = pos + letters + 2;
         qsizetype end = textStart;
         while (end < bytes.size() && end - textStart < 512 && ddByteAt(bytes, end) >= 0x20
                && languageMarkerLetters(bytes, end) == 0)
             ++end;
-        const QString text = QString::fromUtf8(bytes.mid(textStart, end - textStart)).trimmed();
+        const QString text = QString::fromUtf8(QByteArrayView(bytes).sliced(textStart, end - textStart)).trimmed();
         if (!text.isEmpty())
             runs.append({language, text});
         pos = end;
@@ -532,13 +539,14 @@ bool DdCatalog::readLiteralStrings(const QString &path, const QString &source, Q
     if (!readerBytes(path, &bytes, error))
         return false;
     const QString fileName = QFileInfo(path).fileName();
-    QSet<QString> seen;
+    // A language is letters only, so the pair is as distinct as language '|' text would be.
+    QSet<QPair<QString, QString>> seen;
     int index = 0;
     for (const auto &run : parseLanguageRuns(bytes)) {
-        const QString key = run.first + QLatin1Char('|') + run.second;
-        if (seen.contains(key))
+        const qsizetype before = seen.size();
+        seen.insert(run);
+        if (seen.size() == before)
             continue;
-        seen.insert(key);
         DdLiteralString literal;
         literal.language = run.first;
         literal.text = run.second;
