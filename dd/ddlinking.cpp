@@ -13,7 +13,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -37,6 +36,17 @@ bool firstOf(QSet<QString> &seen, const QString &key)
     return true;
 }
 
+// source|kind|name|item id of a symbol, made in one allocation.
+QString symbolIdentity(const DdSymbol &symbol)
+{
+    const QString number = QString::number(symbol.itemId);
+    QString key;
+    key.reserve(symbol.source.size() + symbol.kind.size() + symbol.name.size() + number.size() + 3);
+    const QChar bar(QLatin1Char('|'));
+    key.append(symbol.source).append(bar).append(symbol.kind).append(bar).append(symbol.name).append(bar).append(number);
+    return key;
+}
+
 void fillEmpty(QString &target, const QString &value)
 {
     if (target.isEmpty())
@@ -52,8 +62,12 @@ public:
     QString itemKey(const QString &source, quint32 itemId)
     {
         char digits[16];
-        const int length = std::snprintf(digits, sizeof digits, "%u", unsigned(itemId));
-        return keyOf(source, QLatin1String(digits, length));
+        int at = int(sizeof digits);
+        do {
+            digits[--at] = char('0' + itemId % 10);
+            itemId /= 10;
+        } while (itemId != 0);
+        return keyOf(source, QLatin1String(digits + at, int(sizeof digits) - at));
     }
 
 private:
@@ -451,8 +465,7 @@ void resolveObjects(DdCatalog &catalog)
     seen.reserve(catalog.m_symbols.size());
     catalog.m_objects.reserve(catalog.m_objects.size() + catalog.m_symbols.size());
     for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
-        const QChar bar(QLatin1Char('|'));
-        if (!firstOf(seen, symbol.source + bar + symbol.kind + bar + symbol.name + bar + QString::number(symbol.itemId)))
+        if (!firstOf(seen, symbolIdentity(symbol)))
             continue;
 
         DdObject object;
