@@ -477,12 +477,16 @@ QByteArray ddNamePattern(const QByteArray &latin1Name)
 {
     if (latin1Name.isEmpty() || latin1Name.size() > 126)
         return {};
-    return QByteArray(1, char(0x39)) + char(latin1Name.size() + 1) + latin1Name + QByteArray(1, '\0');
+    QByteArray pattern;
+    pattern.reserve(latin1Name.size() + 3);
+    pattern.append(char(0x39)).append(char(latin1Name.size() + 1)).append(latin1Name).append('\0');
+    return pattern;
 }
 
 QByteArray ddEntryStartPattern(quint8 typeCode, quint32 itemId)
 {
-    return QByteArray(1, char(typeCode)) + char(0) + be32Bytes(int(itemId));
+    const char pattern[6] = {char(typeCode), 0, char(itemId >> 24), char(itemId >> 16), char(itemId >> 8), char(itemId)};
+    return QByteArray(pattern, sizeof pattern);
 }
 
 qsizetype ddLastIndexNear(const QByteArray &bytes, const QByteArray &pattern, qsizetype at, qsizetype maxDistance)
@@ -585,7 +589,9 @@ DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const DdNamePattern
     landmarks.nameAt = names.firstOf(name);
     if (landmarks.nameAt < 0)
         return landmarks;
-    landmarks.nameEnd = landmarks.nameAt + ddNamePattern(name.toLatin1()).size();
+    // The length of ddNamePattern over the Latin-1 name (one byte per character).
+    const qsizetype patternSize = name.isEmpty() || name.size() > 126 ? 0 : name.size() + 3;
+    landmarks.nameEnd = landmarks.nameAt + patternSize;
     landmarks.entryAt = ddLastIndexNear(bytes, ddEntryStartPattern(typeCode, itemId), landmarks.nameAt, maxDistance);
     landmarks.found = landmarks.entryAt >= 0;
     return landmarks;

@@ -167,6 +167,8 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
     if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
+    // ddSourceNameKey with the source normalised once for the whole file.
+    const QString keyPrefix = normalizeDdDeviceKey(source) + kUnitSeparator;
     qsizetype g = bytes.indexOf('\0');
     while (g >= 0) {
         qsizetype next = g + 1;
@@ -181,7 +183,7 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
             const qsizetype identifierLength = g - s;
             if (identifierLength >= 2 && s >= 1 && ddByteAt(bytes, s - 1) == identifierLength + 1) {
                 const QString identifier = QString::fromLatin1(bytes.mid(s, identifierLength));
-                const QString key = ddSourceNameKey(source, identifier);
+                const QString key = keyPrefix + identifier;
                 const qsizetype blockEnd = m + qsizetype(length.value);
                 if (m_itemLabelIndex.contains(key)) {
                     next = blockEnd;
