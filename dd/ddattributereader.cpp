@@ -141,9 +141,12 @@ void parseVariableAttributes(const QByteArray &attributeBytes, const QHash<int, 
             DdAttribute attribute;
             attribute.code = 15;
             attribute.name = ddAttributeName(15);
-            attribute.value = QStringLiteral("typeCode=0x%1 len=%2")
-                                  .arg(ddByteAt(attributeBytes, contentStart), 2, 16, QLatin1Char('0'))
-                                  .arg(size);
+            // typeCode=0x<two hex digits> len=<size>, written directly: one per variable.
+            static constexpr char kHex[] = "0123456789abcdef";
+            const quint8 typeCode = ddByteAt(attributeBytes, contentStart);
+            const char text[] = {'t', 'y', 'p', 'e', 'C', 'o', 'd', 'e', '=', '0', 'x', kHex[typeCode >> 4],
+                                 kHex[typeCode & 0xF], ' ', 'l', 'e', 'n', '=', char('0' + size)};
+            attribute.value = QString::fromLatin1(text, sizeof text);
             attributes->append(attribute);
             continue;
         }
@@ -162,7 +165,7 @@ void parseVariableAttributes(const QByteArray &attributeBytes, const QHash<int, 
             }
         }
         if (!decoded)
-            attribute.value = QStringLiteral("len=%1").arg(size);
+            attribute.value = QLatin1String("len=") + QString::number(size);
         attributes->append(attribute);
     }
 }
