@@ -274,7 +274,11 @@ QList<DdEnumValue> derivedEnumeration(int first, int next, const DdLiteralTextIn
 
 QString ddSymbolKey(const DdSymbol &symbol)
 {
-    return symbol.kind + kUnitSeparator + symbol.name + kUnitSeparator + QString::number(symbol.itemId);
+    const QString number = QString::number(symbol.itemId);
+    QString key;
+    key.reserve(symbol.kind.size() + symbol.name.size() + number.size() + 2);
+    key.append(symbol.kind).append(kUnitSeparator).append(symbol.name).append(kUnitSeparator).append(number);
+    return key;
 }
 
 QString ddImportRowKey(const DdImportEntry &entry)
@@ -341,10 +345,13 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     };
     QHash<QString, Filler> fillers;
     QList<QString> keys;
+    QList<bool> numeric;
     keys.reserve(symbols.size());
+    numeric.reserve(symbols.size());
     for (const DdSymbol &symbol : symbols) {
         keys.append(ddSymbolKey(symbol));
-        if (isNumericTag(symbol.source))
+        numeric.append(isNumericTag(symbol.source));
+        if (numeric.last())
             continue;
         Filler &filler = fillers[keys.last()];
         fillEmpty(filler.type, symbol.type);
@@ -352,9 +359,9 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     }
     QSet<QString> numericKeys;
     for (qsizetype i = 0; i < symbols.size(); ++i) {
-        DdSymbol &symbol = symbols[i];
-        if (!isNumericTag(symbol.source))
+        if (!numeric.at(i))
             continue;
+        DdSymbol &symbol = symbols[i];
         numericKeys.insert(keys.at(i));
         const auto filler = fillers.constFind(keys.at(i));
         if (filler != fillers.constEnd()) {
@@ -367,7 +374,7 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     QHash<QString, qsizetype> kept;
     for (qsizetype i = 0; i < symbols.size(); ++i) {
         const DdSymbol &symbol = symbols.at(i);
-        if (!isNumericTag(symbol.source) && numericKeys.contains(keys.at(i)))
+        if (!numeric.at(i) && numericKeys.contains(keys.at(i)))
             continue;
         const QString key = keys.at(i) + kUnitSeparator + symbol.source;
         const auto at = kept.constFind(key);
