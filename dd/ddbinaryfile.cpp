@@ -93,14 +93,6 @@ DdVarint readDdVarintLowFirst(const QByteArray &bytes, qsizetype pos)
     return readGroups(bytes, pos, false);
 }
 
-quint32 readBe32(const QByteArray &bytes, qsizetype pos)
-{
-    if (pos < 0 || pos > bytes.size() - 4)
-        return 0;
-    return (quint32(ddByteAt(bytes, pos)) << 24) | (quint32(ddByteAt(bytes, pos + 1)) << 16)
-        | (quint32(ddByteAt(bytes, pos + 2)) << 8) | quint32(ddByteAt(bytes, pos + 3));
-}
-
 QByteArray be32Bytes(int value)
 {
     const quint32 v = quint32(value);

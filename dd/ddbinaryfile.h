@@ -36,7 +36,6 @@ struct DdFormatRef
     bool valid = false;
 };
 
-quint32 readBe32(const QByteArray &bytes, qsizetype pos);
 QByteArray be32Bytes(int value);
 QString hexBytesPrefix(const QByteArray &bytes, int count);
 
@@ -82,6 +81,15 @@ DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const DdNamePattern
 inline quint8 ddByteAt(const QByteArray &bytes, qsizetype pos)
 {
     return quint8(bytes.at(pos));
+}
+
+// Inline: the object table reads a million of these per load.
+inline quint32 readBe32(const QByteArray &bytes, qsizetype pos)
+{
+    if (pos < 0 || pos > bytes.size() - 4)
+        return 0;
+    return (quint32(ddByteAt(bytes, pos)) << 24) | (quint32(ddByteAt(bytes, pos + 1)) << 16)
+        | (quint32(ddByteAt(bytes, pos + 2)) << 8) | quint32(ddByteAt(bytes, pos + 3));
 }
 
 // Item reference at pos (pos + 1 inside the bytes): one of the tags, then a varint of two

@@ -246,7 +246,7 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
         }
         if (number < 0)
             continue;
-        m_crossReferenceIndex.insert(ddSourceNameKey(source, symbol.name), int(number));
+        m_crossReferenceIndex.insert(sourceKey + kUnitSeparator + symbol.name, int(number));
         m_crossReferenceIndex.insert(symbol.name, int(number));
     }
 }
