@@ -141,9 +141,12 @@ void parseVariableAttributes(const QByteArray &attributeBytes, const QHash<int, 
             DdAttribute attribute;
             attribute.code = 15;
             attribute.name = ddAttributeName(15);
-            attribute.value = QStringLiteral("typeCode=0x%1 len=%2")
-                                  .arg(ddByteAt(attributeBytes, contentStart), 2, 16, QLatin1Char('0'))
-                                  .arg(size);
+            // typeCode=0x<two hex digits> len=<size>, written directly: one per variable.
+            static constexpr char kHex[] = "0123456789abcdef";
+            const quint8 typeCode = ddByteAt(attributeBytes, contentStart);
+            const char text[] = {'t', 'y', 'p', 'e', 'C', 'o', 'd', 'e', '=', '0', 'x', kHex[typeCode >> 4],
+                                 kHex[typeCode & 0xF], ' ', 'l', 'e', 'n', '=', char('0' + size)};
+            attribute.value = QString::fromLatin1(text, sizeof text);
             attributes->append(attribute);
             continue;
         }
@@ -162,7 +165,7 @@ void parseVariableAttributes(const QByteArray &attributeBytes, const QHash<int, 
             }
         }
         if (!decoded)
-            attribute.value = QStringLiteral("len=%1").arg(size);
+            attribute.value = QLatin1String("len=") + QString::number(size);
         attributes->append(attribute);
     }
 }
@@ -222,11 +225,12 @@ LongEnumEntry decodeLongEnumEntry(const QByteArray &entry)
 
 QList<int> shortEnumValues(const QByteArray &bytes)
 {
-    static const QByteArray lead = QByteArray::fromHex("CD0700");
     QList<int> values;
     qsizetype k = 0;
     while (k + 8 < bytes.size()) {
-        if (bytes.mid(k, 3) == lead && ddByteAt(bytes, k + 4) == 0x03 && ddByteAt(bytes, k + 5) == 0x02) {
+        // Lead bytes CD 07 00, compared in place: this runs once per byte of every variable.
+        if (ddByteAt(bytes, k) == 0xCD && ddByteAt(bytes, k + 1) == 0x07 && ddByteAt(bytes, k + 2) == 0x00
+            && ddByteAt(bytes, k + 4) == 0x03 && ddByteAt(bytes, k + 5) == 0x02) {
             const DdVarint tail = readDdVarint(bytes, k + 6);
             if (tail.ok) {
                 const int v = ddByteAt(bytes, k + 3);

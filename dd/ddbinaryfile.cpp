@@ -1,6 +1,7 @@
 #include "dd/ddbinaryfile.h"
 
 #include "dd/ddfileset.h"
+#include "dd/ddloadfiles.h"
 #include "dd/ddnamepatternindex.h"
 
 #include <QFile>
@@ -92,14 +93,6 @@ DdVarint readDdVarintLowFirst(const QByteArray &bytes, qsizetype pos)
     return readGroups(bytes, pos, false);
 }
 
-quint32 readBe32(const QByteArray &bytes, qsizetype pos)
-{
-    if (pos < 0 || pos > bytes.size() - 4)
-        return 0;
-    return (quint32(ddByteAt(bytes, pos)) << 24) | (quint32(ddByteAt(bytes, pos + 1)) << 16)
-        | (quint32(ddByteAt(bytes, pos + 2)) << 8) | quint32(ddByteAt(bytes, pos + 3));
-}
-
 QByteArray be32Bytes(int value)
 {
     const quint32 v = quint32(value);
@@ -114,26 +107,46 @@ QByteArray be32Bytes(int value)
 QString hexBytesPrefix(const QByteArray &bytes, int count)
 {
     const qsizetype n = qBound(qsizetype(0), qsizetype(count), bytes.size());
-    return QString::fromLatin1(bytes.left(n).toHex(' ').toUpper());
+    if (n == 0)
+        return {};
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    QString hex(3 * n - 1, QLatin1Char(' '));
+    QChar *out = hex.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint8 b = ddByteAt(bytes, i);
+        out[3 * i] = QChar(digits[b >> 4]);
+        out[3 * i + 1] = QChar(digits[b & 0x0F]);
+    }
+    return hex;
 }
 
 QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
 {
     QList<QPair<QString, QString>> runs;
+    QString language;
+    QByteArrayView previousLanguageBytes;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         const int letters = languageMarkerLetters(bytes, pos);
         if (letters == 0) {
-            ++pos;
+            // Only a '|' starts a marker.
+            pos = bytes.indexOf('|', pos + 1);
+            if (pos < 0)
+                break;
             continue;
         }
-        const QString language = QString::fromLatin1(bytes.mid(pos + 1, letters));
+        // The closing '|' is inside the bytes, so both slices below are in range. Runs mostly
+        // repeat the language before them; that one is shared instead of made again.
+        const QByteArrayView languageBytes = QByteArrayView(bytes).sliced(pos + 1, letters);
+        if (language.isNull() || languageBytes != QByteArrayView(previousLanguageBytes))
+            language = QString::fromLatin1(languageBytes);
+        previousLanguageBytes = languageBytes;
         const qsizetype textStart = pos + letters + 2;
         qsizetype end = textStart;
         while (end < bytes.size() && end - textStart < 512 && ddByteAt(bytes, end) >= 0x20
                && languageMarkerLetters(bytes, end) == 0)
             ++end;
-        const QString text = QString::fromUtf8(bytes.mid(textStart, end - textStart)).trimmed();
+        const QString text = QString::fromUtf8(QByteArrayView(bytes).sliced(textStart, end - textStart)).trimmed();
         if (!text.isEmpty())
             runs.append({language, text});
         pos = end;
@@ -235,7 +248,14 @@ QString extractDdObjectName(const QByteArray &bytes, int entryOffset, int bodyEn
 QList<DdSymbol> readDdObjectTable(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes) || bytes.size() <= 38 || !bytes.startsWith(kMagic))
+    if (!readDdFileBytes(path, &bytes))
+        return {};
+    return readDdObjectTable(bytes, QFileInfo(path).fileName(), source);
+}
+
+QList<DdSymbol> readDdObjectTable(const QByteArray &bytes, const QString &fileName, const QString &source)
+{
+    if (bytes.size() <= 38 || !bytes.startsWith(kMagic))
         return {};
     const qint64 start = readBe32(bytes, 4);
     const qint64 end = start + qint64(readBe32(bytes, 8)) + 13;
@@ -273,7 +293,6 @@ QList<DdSymbol> readDdObjectTable(const QString &path, const QString &source)
     if (best < 0)
         return {};
 
-    const QString fileName = QFileInfo(path).fileName();
     QList<DdSymbol> symbols;
     for (qint64 p = best; p < end;) {
         const qint64 length = readBe32(bytes, p);
@@ -450,12 +469,16 @@ QByteArray ddNamePattern(const QByteArray &latin1Name)
 {
     if (latin1Name.isEmpty() || latin1Name.size() > 126)
         return {};
-    return QByteArray(1, char(0x39)) + char(latin1Name.size() + 1) + latin1Name + QByteArray(1, '\0');
+    QByteArray pattern;
+    pattern.reserve(latin1Name.size() + 3);
+    pattern.append(char(0x39)).append(char(latin1Name.size() + 1)).append(latin1Name).append('\0');
+    return pattern;
 }
 
 QByteArray ddEntryStartPattern(quint8 typeCode, quint32 itemId)
 {
-    return QByteArray(1, char(typeCode)) + char(0) + be32Bytes(int(itemId));
+    const char pattern[6] = {char(typeCode), 0, char(itemId >> 24), char(itemId >> 16), char(itemId >> 8), char(itemId)};
+    return QByteArray(pattern, sizeof pattern);
 }
 
 qsizetype ddLastIndexNear(const QByteArray &bytes, const QByteArray &pattern, qsizetype at, qsizetype maxDistance)
@@ -470,15 +493,23 @@ qsizetype ddLastIndexNear(const QByteArray &bytes, const QByteArray &pattern, qs
 
 void DdCatalog::readFileHeader(const QString &path)
 {
-    if (refuseSpecialFile(path, nullptr))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return;
-    const QByteArray bytes = file.read(64);
+    QByteArray bytes;
+    qint64 fileSize = 0;
+    if (m_loadFiles && m_loadFiles->bytes(path, &bytes)) {
+        fileSize = bytes.size();
+        bytes.truncate(64);
+    } else {
+        if (refuseSpecialFile(path, nullptr))
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return;
+        bytes = file.read(64);
+        fileSize = file.size();
+    }
     DdFileHeader header;
     header.fileName = QFileInfo(path).fileName();
-    header.fileSize = file.size();
+    header.fileSize = fileSize;
     header.previewHex = hexBytesPrefix(bytes, 40);
     header.magicHex = hexBytesPrefix(bytes.left(4), 4);
     if (bytes.size() >= 24 && bytes.startsWith(kMagic)) {
@@ -501,16 +532,17 @@ bool DdCatalog::readLiteralStrings(const QString &path, const QString &source, Q
     if (!QFileInfo::exists(path))
         return false;
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes, error))
+    if (!readerBytes(path, &bytes, error))
         return false;
     const QString fileName = QFileInfo(path).fileName();
-    QSet<QString> seen;
+    // A language is letters only, so the pair is as distinct as language '|' text would be.
+    QSet<QPair<QString, QString>> seen;
     int index = 0;
     for (const auto &run : parseLanguageRuns(bytes)) {
-        const QString key = run.first + QLatin1Char('|') + run.second;
-        if (seen.contains(key))
+        const qsizetype before = seen.size();
+        seen.insert(run);
+        if (seen.size() == before)
             continue;
-        seen.insert(key);
         DdLiteralString literal;
         literal.language = run.first;
         literal.text = run.second;
@@ -549,7 +581,9 @@ DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const DdNamePattern
     landmarks.nameAt = names.firstOf(name);
     if (landmarks.nameAt < 0)
         return landmarks;
-    landmarks.nameEnd = landmarks.nameAt + ddNamePattern(name.toLatin1()).size();
+    // The length of ddNamePattern over the Latin-1 name (one byte per character).
+    const qsizetype patternSize = name.isEmpty() || name.size() > 126 ? 0 : name.size() + 3;
+    landmarks.nameEnd = landmarks.nameAt + patternSize;
     landmarks.entryAt = ddLastIndexNear(bytes, ddEntryStartPattern(typeCode, itemId), landmarks.nameAt, maxDistance);
     landmarks.found = landmarks.entryAt >= 0;
     return landmarks;

@@ -36,13 +36,14 @@ struct DdFormatRef
     bool valid = false;
 };
 
-quint32 readBe32(const QByteArray &bytes, qsizetype pos);
 QByteArray be32Bytes(int value);
 QString hexBytesPrefix(const QByteArray &bytes, int count);
 
 QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes);
 
 QList<DdSymbol> readDdObjectTable(const QString &path, const QString &source);
+// The same over bytes already read from the file named fileName.
+QList<DdSymbol> readDdObjectTable(const QByteArray &bytes, const QString &fileName, const QString &source);
 QString ddObjectKindName(quint8 typeCode, quint8 collectionFlag);
 QString extractDdObjectName(const QByteArray &bytes, int entryOffset, int bodyEnd);
 
@@ -80,6 +81,15 @@ DdItemLandmarks findDdItemLandmarks(const QByteArray &bytes, const DdNamePattern
 inline quint8 ddByteAt(const QByteArray &bytes, qsizetype pos)
 {
     return quint8(bytes.at(pos));
+}
+
+// Inline: the object table reads a million of these per load.
+inline quint32 readBe32(const QByteArray &bytes, qsizetype pos)
+{
+    if (pos < 0 || pos > bytes.size() - 4)
+        return 0;
+    return (quint32(ddByteAt(bytes, pos)) << 24) | (quint32(ddByteAt(bytes, pos + 1)) << 16)
+        | (quint32(ddByteAt(bytes, pos + 2)) << 8) | quint32(ddByteAt(bytes, pos + 3));
 }
 
 // Item reference at pos (pos + 1 inside the bytes): one of the tags, then a varint of two

@@ -32,7 +32,7 @@ QHash<quint32, qsizetype> firstBlockStarts(const QByteArray &bytes, const QList<
 void DdCatalog::readBlocks(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     const DdSymbolSelection selection = selectDdSymbols(

@@ -23,6 +23,13 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+class DdLiteralTextIndex;
+class DdLoadFiles;
+class DdNamePatternIndex;
+
 // The parsed Device Description of one device. A plain value: readers and linking
 // passes fill the members during a load, the queries hand out copies.
 class DdCatalog
@@ -85,6 +92,14 @@ private:
     // Tests build catalogues member by member without DD files.
     friend struct DdCatalogTestAccess;
 
+    // Reader inputs: during a load each file is read once and the indexes over the finished
+    // symbol and string tables are built once; outside a load every reader makes its own.
+    bool readerBytes(const QString &path, QByteArray *bytes, QString *error = nullptr) const;
+    const DdNamePatternIndex &symbolNameIndex(const QString &path, const QByteArray &bytes,
+                                              const QList<DdSymbol> &symbols,
+                                              std::optional<DdNamePatternIndex> *own) const;
+    const DdLiteralTextIndex &literalTextIndex(std::optional<DdLiteralTextIndex> *own) const;
+
     QString m_directory;
     QString m_sourceArchivePath;
     QList<DdInputFile> m_inputFiles;
@@ -109,6 +124,7 @@ private:
     QList<DdEnumValue> m_units;
     QHash<int, DdEnumValue> m_unitIndex;
     QList<DdObject> m_objects;
+    std::shared_ptr<DdLoadFiles> m_loadFiles; // only while loadDirectory runs
 };
 
 void buildMenuIndex(DdCatalog &catalog);

@@ -4,10 +4,14 @@
 #include "dd/ddcache.h"
 #include "dd/ddfileset.h"
 #include "dd/ddlinking.h"
+#include "dd/ddliteraltextindex.h"
+#include "dd/ddloadfiles.h"
+#include "dd/ddnamepatternindex.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -66,6 +70,30 @@ QList<QFileInfo> collectDdFiles(const QString &leaf, const QString &root)
 
 } // namespace
 
+bool DdCatalog::readerBytes(const QString &path, QByteArray *bytes, QString *error) const
+{
+    return m_loadFiles ? m_loadFiles->bytes(path, bytes, error) : readDdFileBytes(path, bytes, error);
+}
+
+const DdNamePatternIndex &DdCatalog::symbolNameIndex(const QString &path, const QByteArray &bytes,
+                                                     const QList<DdSymbol> &symbols,
+                                                     std::optional<DdNamePatternIndex> *own) const
+{
+    if (m_loadFiles && m_loadFiles->frozen())
+        return m_loadFiles->symbolNames(path, bytes, m_symbols);
+    own->emplace(bytes, symbols);
+    return **own;
+}
+
+const DdLiteralTextIndex &DdCatalog::literalTextIndex(std::optional<DdLiteralTextIndex> *own) const
+{
+    if (m_loadFiles && m_loadFiles->frozen())
+        return m_loadFiles->literalTexts(m_literalStrings);
+    if (!*own)
+        own->emplace(m_literalStrings);
+    return **own;
+}
+
 bool DdCatalog::load(const QString &path, QString *error)
 {
     const QFileInfo input(path);
@@ -102,6 +130,9 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error)
     const QString archive = m_sourceArchivePath;
     *this = DdCatalog();
     m_sourceArchivePath = archive;
+    // Every pass reads its file from here; nothing of it outlives the load.
+    m_loadFiles = std::make_shared<DdLoadFiles>();
+    const auto dropFiles = qScopeGuard([this] { m_loadFiles.reset(); });
 
     QString leaf;
     QString failure;
@@ -187,7 +218,10 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error)
     for (qsizetype i : std::as_const(preferred)) {
         if (symbolBackedGroups.contains(groupKeys.at(i)))
             continue;
-        const QList<DdSymbol> table = readDdObjectTable(files.at(i).absoluteFilePath(), tags.at(i));
+        QByteArray bytes;
+        if (!readerBytes(files.at(i).absoluteFilePath(), &bytes))
+            continue;
+        const QList<DdSymbol> table = readDdObjectTable(bytes, files.at(i).fileName(), tags.at(i));
         if (table.isEmpty())
             continue;
         m_symbols.append(table);
@@ -195,6 +229,7 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error)
     }
     mergeSymbols(m_symbols);
     mergeImports(m_imports);
+    m_loadFiles->freezeTables();
 
     for (qsizetype i : std::as_const(preferred))
         readUnitTable(files.at(i).absoluteFilePath());

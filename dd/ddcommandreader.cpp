@@ -96,7 +96,7 @@ QString commandItemName(quint32 itemId, const QHash<quint32, DdSymbol> &symbolsB
 void DdCatalog::parseCommandTemplates(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     const QString sourceKey = normalizeDdDeviceKey(source);
@@ -117,7 +117,8 @@ void DdCatalog::parseCommandTemplates(const QString &path, const QString &source
         return out;
     };
 
-    const DdNamePatternIndex namePatterns(bytes, selection.selected);
+    std::optional<DdNamePatternIndex> ownNames;
+    const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, selection.selected, &ownNames);
     for (const DdSymbol &symbol : selection.selected) {
         const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x02, symbol.itemId, 256);
         const qsizetype a = at.nameAt;

@@ -321,7 +321,7 @@ QList<QString> extractEmbeddedStrings(const QByteArray &object, const QString &o
 void DdCatalog::readGraphicItems(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     const DdSymbolFilter compatible = ddSymbolsCompatibleWith(source);

@@ -1,12 +1,38 @@
 #include "dd/ddkeys.h"
 
+#include "dd/ddprimitives.h"
+
 #include <QStringList>
 
 namespace {
+
+// One to four hex digits, or -1: the usual part of a tag, read without the general
+// conversion (every key lookup of a load asks for it).
+int shortHexPart(QStringView part)
+{
+    if (part.isEmpty() || part.size() > 4)
+        return -1;
+    int value = 0;
+    for (QChar c : part) {
+        if (!isHexDigit(c))
+            return -1;
+        const int u = c.unicode() | 0x20; // digits keep their value, letters become lower case
+        value = value * 16 + (u <= '9' ? u - '0' : u - 'a' + 10);
+    }
+    return value;
 }
+
+} // namespace
 
 DdSourceTagNumber parseSourceTagNumber(const QString &tag)
 {
+    const qsizetype slash = tag.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        const int first = shortHexPart(QStringView(tag).first(slash));
+        const int second = shortHexPart(QStringView(tag).sliced(slash + 1));
+        if (first >= 0 && second >= 0)
+            return {(quint32(first) << 16) | quint32(second), true};
+    }
     const QStringList parts = tag.split(QLatin1Char('/'), Qt::KeepEmptyParts);
     if (parts.size() != 2)
         return {};
@@ -16,7 +42,7 @@ DdSourceTagNumber parseSourceTagNumber(const QString &tag)
     const qulonglong second = parts.at(1).toULongLong(&okSecond, 16);
     if (!okFirst || !okSecond || first > 0xFFFF || second > 0xFFFF)
         return {};
-    return {quint32((first << 16) | second), true};
+    return {(quint32(first) << 16) | quint32(second), true};
 }
 
 QString normalizeDdDeviceKey(const QString &key)

@@ -36,6 +36,17 @@ bool firstOf(QSet<QString> &seen, const QString &key)
     return true;
 }
 
+// source|kind|name|item id of a symbol, made in one allocation.
+QString symbolIdentity(const DdSymbol &symbol)
+{
+    const QString number = QString::number(symbol.itemId);
+    QString key;
+    key.reserve(symbol.source.size() + symbol.kind.size() + symbol.name.size() + number.size() + 3);
+    const QChar bar(QLatin1Char('|'));
+    key.append(symbol.source).append(bar).append(symbol.kind).append(bar).append(symbol.name).append(bar).append(number);
+    return key;
+}
+
 void fillEmpty(QString &target, const QString &value)
 {
     if (target.isEmpty())
@@ -47,22 +58,39 @@ void fillEmpty(QString &target, const QString &value)
 class SourceKeys
 {
 public:
-    QString nameKey(const QString &source, const QString &name) { return normalized(source) + kUnitSeparator + name; }
+    QString nameKey(const QString &source, const QString &name) { return keyOf(source, name); }
     QString itemKey(const QString &source, quint32 itemId)
     {
-        return normalized(source) + kUnitSeparator + QString::number(itemId);
+        char digits[16];
+        int at = int(sizeof digits);
+        do {
+            digits[--at] = char('0' + itemId % 10);
+            itemId /= 10;
+        } while (itemId != 0);
+        return keyOf(source, QLatin1String(digits + at, int(sizeof digits) - at));
     }
 
 private:
-    const QString &normalized(const QString &source)
+    // The normalised tag and separator of the last source asked for; records come in long
+    // runs of one source, and each key is then made in one allocation.
+    template<typename Tail>
+    QString keyOf(const QString &source, const Tail &tail)
     {
-        auto it = m_normalized.find(source);
-        if (it == m_normalized.end())
-            it = m_normalized.insert(source, normalizeDdDeviceKey(source));
-        return it.value();
+        if (!m_hasLast || source != m_lastSource) {
+            m_lastSource = source;
+            m_lastPrefix = normalizeDdDeviceKey(source) + kUnitSeparator;
+            m_hasLast = true;
+        }
+        QString key;
+        key.reserve(m_lastPrefix.size() + tail.size());
+        key.append(m_lastPrefix);
+        key.append(tail);
+        return key;
     }
 
-    QHash<QString, QString> m_normalized;
+    bool m_hasLast = false;
+    QString m_lastSource;
+    QString m_lastPrefix;
 };
 
 int distinctNumericTags(const QList<DdSymbol> &symbols)
@@ -246,7 +274,11 @@ QList<DdEnumValue> derivedEnumeration(int first, int next, const DdLiteralTextIn
 
 QString ddSymbolKey(const DdSymbol &symbol)
 {
-    return symbol.kind + kUnitSeparator + symbol.name + kUnitSeparator + QString::number(symbol.itemId);
+    const QString number = QString::number(symbol.itemId);
+    QString key;
+    key.reserve(symbol.kind.size() + symbol.name.size() + number.size() + 2);
+    key.append(symbol.kind).append(kUnitSeparator).append(symbol.name).append(kUnitSeparator).append(number);
+    return key;
 }
 
 QString ddImportRowKey(const DdImportEntry &entry)
@@ -313,10 +345,13 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     };
     QHash<QString, Filler> fillers;
     QList<QString> keys;
+    QList<bool> numeric;
     keys.reserve(symbols.size());
+    numeric.reserve(symbols.size());
     for (const DdSymbol &symbol : symbols) {
         keys.append(ddSymbolKey(symbol));
-        if (isNumericTag(symbol.source))
+        numeric.append(isNumericTag(symbol.source));
+        if (numeric.last())
             continue;
         Filler &filler = fillers[keys.last()];
         fillEmpty(filler.type, symbol.type);
@@ -324,9 +359,9 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     }
     QSet<QString> numericKeys;
     for (qsizetype i = 0; i < symbols.size(); ++i) {
-        DdSymbol &symbol = symbols[i];
-        if (!isNumericTag(symbol.source))
+        if (!numeric.at(i))
             continue;
+        DdSymbol &symbol = symbols[i];
         numericKeys.insert(keys.at(i));
         const auto filler = fillers.constFind(keys.at(i));
         if (filler != fillers.constEnd()) {
@@ -339,7 +374,7 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     QHash<QString, qsizetype> kept;
     for (qsizetype i = 0; i < symbols.size(); ++i) {
         const DdSymbol &symbol = symbols.at(i);
-        if (!isNumericTag(symbol.source) && numericKeys.contains(keys.at(i)))
+        if (!numeric.at(i) && numericKeys.contains(keys.at(i)))
             continue;
         const QString key = keys.at(i) + kUnitSeparator + symbol.source;
         const auto at = kept.constFind(key);
@@ -429,15 +464,15 @@ void resolveObjects(DdCatalog &catalog)
     for (const DdItemLabel &label : std::as_const(catalog.m_itemLabels))
         labels.insert(keys.nameKey(label.source, label.identifier), &label);
     const bool singleRevision = distinctNumericTags(catalog.m_symbols) <= 1;
-    const DdLiteralTextIndex literals(catalog.m_literalStrings);
+    std::optional<DdLiteralTextIndex> ownLiterals;
+    const DdLiteralTextIndex &literals = catalog.literalTextIndex(&ownLiterals);
 
     // Step C: one object per symbol.
     QSet<QString> seen;
     seen.reserve(catalog.m_symbols.size());
     catalog.m_objects.reserve(catalog.m_objects.size() + catalog.m_symbols.size());
     for (const DdSymbol &symbol : std::as_const(catalog.m_symbols)) {
-        const QChar bar(QLatin1Char('|'));
-        if (!firstOf(seen, symbol.source + bar + symbol.kind + bar + symbol.name + bar + QString::number(symbol.itemId)))
+        if (!firstOf(seen, symbolIdentity(symbol)))
             continue;
 
         DdObject object;

@@ -57,7 +57,7 @@ bool symbolsSpanSeveralRevisions(const QList<DdSymbol> &symbols)
 void DdCatalog::readMenus(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     const QString sourceKey = normalizeDdDeviceKey(source);
@@ -70,9 +70,10 @@ void DdCatalog::readMenus(const QString &path, const QString &source)
                                          QStringLiteral("array"), QStringLiteral("edit-display")};
     const bool crossReferenceLabels = !symbolsSpanSeveralRevisions(m_symbols);
 
-    const DdNamePatternIndex namePatterns(bytes, selection.selected);
+    std::optional<DdNamePatternIndex> ownNames;
+    const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, selection.selected, &ownNames);
     DdRecordsByName<DdMenu> menus(m_menus);
-    std::optional<DdLiteralTextIndex> literals; // made when a menu first needs a string
+    std::optional<DdLiteralTextIndex> ownLiterals; // made when a menu first needs a string
     for (const DdSymbol &symbol : selection.selected) {
         const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x03, symbol.itemId, 300);
         if (!at.found)
@@ -130,10 +131,9 @@ void DdCatalog::readMenus(const QString &path, const QString &source)
         }
         if (crossReferenceLabels && m_crossReferenceIndex.contains(key)) {
             const int number = m_crossReferenceIndex.value(key);
-            if (!literals)
-                literals.emplace(m_literalStrings);
+            const DdLiteralTextIndex &literals = literalTextIndex(&ownLiterals);
             const auto fill = [&](QString *label, const QString &language) {
-                const QString candidate = literals->firstText(language, number);
+                const QString candidate = literals.firstText(language, number);
                 if (label->isEmpty() && !candidate.isEmpty() && !parseGridPosition(candidate, nullptr, nullptr))
                     *label = candidate;
             };
@@ -153,7 +153,7 @@ void DdCatalog::readMenus(const QString &path, const QString &source)
 void DdCatalog::readEditDisplays(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     const DdSymbolSelection selection
@@ -161,7 +161,8 @@ void DdCatalog::readEditDisplays(const QString &path, const QString &source)
                           ddSymbolsOfKind(QStringLiteral("edit-display"), ddSymbolsOfSource(source)));
     const QHash<quint32, DdSymbol> &byId = selection.byId;
 
-    const DdNamePatternIndex namePatterns(bytes, selection.selected);
+    std::optional<DdNamePatternIndex> ownNames;
+    const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, selection.selected, &ownNames);
     // The first display of each name, the one a display read again completes.
     QHash<QString, qsizetype> displayOfName;
     for (qsizetype i = m_editDisplays.size() - 1; i >= 0; --i)

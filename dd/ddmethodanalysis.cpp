@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -55,6 +56,56 @@ const QRegularExpression &selectCallPattern()
         QStringLiteral("SELECT_FROM_LIST\\s*\\(\\s*literal_string\\s*\\(\\s*(\\d+)\\s*\\)\\s*,\\s*literal_string\\s*"
                        "\\(\\s*(\\d+)\\s*\\)"));
     return pattern;
+}
+
+// The pattern classes \s and \w without Unicode properties: ASCII only.
+bool isPatternSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
+}
+
+bool isPatternWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+// Start of the first "switch ( name ) {" with a word boundary before it, as the pattern
+// \bswitch\s*\(\s*name\s*\)\s*\{ finds it, or -1. Compiling that pattern for every name
+// cost more than all the rest of the method analysis; a name with white space at an end
+// (where the pattern could backtrack into it) and text that is not valid UTF-16 still go
+// through the pattern.
+qsizetype switchStatementStart(const QString &text, const QString &name)
+{
+    if ((!name.isEmpty() && (isPatternSpace(name.front()) || isPatternSpace(name.back()))) || !text.isValidUtf16()) {
+        const QRegularExpression pattern(escapedPattern(QStringLiteral("\\bswitch\\s*\\(\\s*%1\\s*\\)\\s*\\{"), name));
+        const QRegularExpressionMatch match = pattern.match(text);
+        return match.hasMatch() ? match.capturedStart() : -1;
+    }
+    const qsizetype size = text.size();
+    const auto skipSpace = [&](qsizetype i) {
+        while (i < size && isPatternSpace(text.at(i)))
+            ++i;
+        return i;
+    };
+    for (qsizetype at = text.indexOf(QLatin1String("switch")); at >= 0;
+         at = text.indexOf(QLatin1String("switch"), at + 1)) {
+        if (at > 0 && isPatternWordChar(text.at(at - 1)))
+            continue;
+        qsizetype i = skipSpace(at + 6);
+        if (i >= size || text.at(i) != QLatin1Char('('))
+            continue;
+        i = skipSpace(i + 1);
+        if (!QStringView(text).sliced(i).startsWith(name))
+            continue;
+        i = skipSpace(i + name.size());
+        if (i >= size || text.at(i) != QLatin1Char(')'))
+            continue;
+        i = skipSpace(i + 1);
+        if (i < size && text.at(i) == QLatin1Char('{'))
+            return at;
+    }
+    return -1;
 }
 
 QStringList optionListParts(const QString &text)
@@ -104,11 +155,10 @@ quint64 parseDdNumber(const QString &text, bool *ok)
 
 QString switchBody(const QString &sourceText, const QString &name)
 {
-    const QRegularExpression pattern(escapedPattern(QStringLiteral("\\bswitch\\s*\\(\\s*%1\\s*\\)\\s*\\{"), name));
-    const QRegularExpressionMatch match = pattern.match(sourceText);
-    if (!match.hasMatch())
+    const qsizetype start = switchStatementStart(sourceText, name);
+    if (start < 0)
         return {};
-    const qsizetype open = sourceText.indexOf(QLatin1Char('{'), match.capturedStart());
+    const qsizetype open = sourceText.indexOf(QLatin1Char('{'), start);
     int depth = 0;
     for (qsizetype i = open; i < sourceText.size(); ++i) {
         const QChar c = sourceText.at(i);
@@ -242,7 +292,9 @@ QList<DdBitField> bitFieldsIn(const DdMethod &method, const StringTable &table)
         }
     }
 
-    for (const QRegularExpressionMatch &m : orPattern.globalMatch(text)) {
+    // Every match holds "|="; most methods have none, and the scan is not free.
+    const bool hasOr = text.contains(QLatin1String("|="));
+    for (const QRegularExpressionMatch &m : hasOr ? orPattern.globalMatch(text) : QRegularExpressionMatchIterator()) {
         const QString target = m.captured(1);
         const QRegularExpression constantPattern(
             escapedPattern(QStringLiteral("\\b%1\\s*=\\s*%2\\s*;"), m.captured(2)).replace(QLatin1String("%2"), kNumber));
@@ -330,14 +382,24 @@ int offsetIn(const DdMethod &method, const StringTable &strings, const QList<DdB
         return entry;
     };
 
+    // Only an offset that puts a choice list under some call can win; the others are skipped
+    // by marking, from the ascending list numbers, the offsets that reach one.
+    constexpr int kReach = 512;
+    std::array<bool, 2 * kReach + 1> reachesList{};
+    for (const SelectCall &call : std::as_const(calls)) {
+        if (call.options < qint64(std::numeric_limits<int>::min()) - kReach
+            || call.options > qint64(std::numeric_limits<int>::max()) + kReach)
+            continue; // no string number within reach
+        auto number = std::lower_bound(strings.listNumbers.cbegin(), strings.listNumbers.cend(),
+                                       call.options - kReach);
+        for (; number != strings.listNumbers.cend() && *number <= call.options + kReach; ++number)
+            reachesList[std::size_t(call.options - *number + kReach)] = true;
+    }
+
     int bestScore = -1;
     int bestOffset = NoLiteralOffset;
-    for (int q = -512; q <= 512; ++q) {
-        // Only an offset that puts a choice list under some call can win; skip the rest early.
-        const bool anyList = std::any_of(calls.cbegin(), calls.cend(), [&](const SelectCall &call) {
-            return shiftedText(strings.last, call.options, q).contains(QLatin1Char(';'));
-        });
-        if (!anyList)
+    for (int q = -kReach; q <= kReach; ++q) {
+        if (!reachesList[std::size_t(q + kReach)])
             continue;
         int score = 0;
         bool listCounted = false;

@@ -158,7 +158,7 @@ void extractMethodReferences(const QString &sourceText, QList<int> *commandsSent
 void DdCatalog::readMethods(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     const QString sourceKey = normalizeDdDeviceKey(source);
@@ -260,7 +260,7 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
 
     const bool crossReferenceLabels = !symbolsSpanSeveralRevisions(m_symbols);
     DdRecordsByName<DdMethod> methods(m_methods);
-    std::optional<DdLiteralTextIndex> literals; // made when a method first needs a string
+    std::optional<DdLiteralTextIndex> ownLiterals; // made when a method first needs a string
     for (DdMethod &method : found) {
         if (!method.sourceText.isEmpty())
             extractMethodReferences(method.sourceText, &method.commandsSent, &method.commandTransactions,
@@ -275,10 +275,9 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         }
         const auto crossReference = m_crossReferenceIndex.constFind(key);
         if (crossReferenceLabels && crossReference != m_crossReferenceIndex.constEnd()) {
-            if (!literals)
-                literals.emplace(m_literalStrings);
+            const DdLiteralTextIndex &literals = literalTextIndex(&ownLiterals);
             const auto fill = [&](QString *label, const QString &language) {
-                const QString candidate = literals->firstText(language, crossReference.value());
+                const QString candidate = literals.firstText(language, crossReference.value());
                 if (label->isEmpty() && !candidate.isEmpty() && !isGridPositionCode(candidate))
                     *label = candidate;
             };

@@ -3,6 +3,8 @@
 #include "dd/ddkeys.h"
 #include "dd/ddliteralstrings.h"
 
+#include <algorithm>
+
 namespace {
 
 
@@ -40,9 +42,16 @@ private:
 DdMethodStringIndex::DdMethodStringIndex(const QList<DdLiteralString> &strings)
     : m_strings(strings)
 {
+    // Strings come in runs of one file; its key is made once per run.
+    QString lastFileName;
+    QList<int> *lastList = nullptr;
     for (qsizetype i = 0; i < m_strings.size(); ++i) {
         const QString &fileName = m_strings.at(i).fileName;
-        m_byFile[fileKey(ddFileBaseName(fileName), ddFileSuffix(fileName))].append(int(i));
+        if (!lastList || fileName != lastFileName) {
+            lastFileName = fileName;
+            lastList = &m_byFile[fileKey(ddFileBaseName(fileName), ddFileSuffix(fileName))];
+        }
+        lastList->append(int(i));
     }
 }
 
@@ -77,6 +86,11 @@ DdMethodStringIndex::Table DdMethodStringIndex::tableFor(const DdMethod &method)
             table.first.insert(entry.index, text);
         table.last.insert(entry.index, text);
     }
+    for (auto it = table.last.cbegin(); it != table.last.cend(); ++it) {
+        if (it.value().contains(QLatin1Char(';')))
+            table.listNumbers.append(it.key());
+    }
+    std::sort(table.listNumbers.begin(), table.listNumbers.end());
     m_tables.insert(cacheKey, table);
     return table;
 }

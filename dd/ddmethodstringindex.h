@@ -18,6 +18,7 @@ public:
     {
         QHash<int, QString> first; // first string of each number, trimmed
         QHash<int, QString> last;  // last string of each number, trimmed
+        QList<int> listNumbers;    // ascending numbers whose last string holds a ';'
     };
 
     explicit DdMethodStringIndex(const QList<DdLiteralString> &strings);

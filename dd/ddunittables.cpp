@@ -2,6 +2,7 @@
 
 #include "dd/ddcatalog.h"
 #include "dd/ddfileset.h"
+#include "dd/ddloadfiles.h"
 
 #include <QFile>
 
@@ -133,12 +134,15 @@ QHash<int, DdEnumValue> scanDdUnitIndex(const QByteArray &bytes)
 
 void DdCatalog::readUnitTable(const QString &path)
 {
-    if (refuseSpecialFile(path, nullptr))
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!m_loadFiles || !m_loadFiles->bytes(path, &bytes)) {
+        if (refuseSpecialFile(path, nullptr))
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        bytes = file.readAll();
+    }
     const QList<DdEnumValue> table = scanDdUnitTable(bytes);
     if (m_units.isEmpty() || m_units.size() < table.size())
         m_units = table;

@@ -100,7 +100,7 @@ void completeVariable(DdVariable *existing, const DdVariable &fresh)
 void DdCatalog::readVariables(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
     const QStringList revisions = source.split(QLatin1Char('/'));
@@ -115,8 +115,10 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
         if (normalizeDdDeviceKey(m_variables.at(i).source) == sourceKey)
             known[m_variables.at(i).name].append(i);
     }
-    const DdNamePatternIndex namePatterns(bytes, symbols);
-    const DdLiteralTextIndex literalTexts(m_literalStrings);
+    std::optional<DdNamePatternIndex> ownNames;
+    const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, symbols, &ownNames);
+    std::optional<DdLiteralTextIndex> ownLiterals;
+    const DdLiteralTextIndex &literalTexts = literalTextIndex(&ownLiterals);
     for (const DdSymbol &symbol : symbols) {
         if (symbol.kind != QLatin1String("variable") || normalizeDdDeviceKey(symbol.source) != sourceKey)
             continue;
@@ -162,9 +164,11 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
 void DdCatalog::readItemLabels(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     const QString fileName = QFileInfo(path).fileName();
+    // ddSourceNameKey with the source normalised once for the whole file.
+    const QString keyPrefix = normalizeDdDeviceKey(source) + kUnitSeparator;
     qsizetype g = bytes.indexOf('\0');
     while (g >= 0) {
         qsizetype next = g + 1;
@@ -179,7 +183,7 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
             const qsizetype identifierLength = g - s;
             if (identifierLength >= 2 && s >= 1 && ddByteAt(bytes, s - 1) == identifierLength + 1) {
                 const QString identifier = QString::fromLatin1(bytes.mid(s, identifierLength));
-                const QString key = ddSourceNameKey(source, identifier);
+                const QString key = keyPrefix + identifier;
                 const qsizetype blockEnd = m + qsizetype(length.value);
                 if (m_itemLabelIndex.contains(key)) {
                     next = blockEnd;
@@ -210,11 +214,12 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
 void DdCatalog::readCrossReferences(const QString &path, const QString &source)
 {
     QByteArray bytes;
-    if (!readDdFileBytes(path, &bytes))
+    if (!readerBytes(path, &bytes))
         return;
     static const QByteArray marker = QByteArray::fromHex("030982070036110101");
     const QString sourceKey = normalizeDdDeviceKey(source);
-    const DdNamePatternIndex namePatterns(bytes, m_symbols);
+    std::optional<DdNamePatternIndex> ownNames;
+    const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, m_symbols, &ownNames);
     for (const DdSymbol &symbol : std::as_const(m_symbols)) {
         if ((symbol.kind != QLatin1String("variable") && symbol.kind != QLatin1String("command"))
             || normalizeDdDeviceKey(symbol.source) != sourceKey)
@@ -241,7 +246,7 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
         }
         if (number < 0)
             continue;
-        m_crossReferenceIndex.insert(ddSourceNameKey(source, symbol.name), int(number));
+        m_crossReferenceIndex.insert(sourceKey + kUnitSeparator + symbol.name, int(number));
         m_crossReferenceIndex.insert(symbol.name, int(number));
     }
 }

@@ -148,6 +148,27 @@ void TestDdMethodAnalysis::switchBodies_data()
     QTest::newRow("no regex meaning") << "switch (axb) {1}" << "a.b" << "";
     QTest::newRow("other name") << "switch (ab) {1}" << "a" << "";
     QTest::newRow("unbalanced") << "switch (a) { {" << "a" << "";
+    // Spacing and word edges as the pattern \bswitch\s*\(\s*name\s*\)\s*\{ reads them: \s is
+    // the six ASCII spaces only, \w ASCII letters, digits and the underscore.
+    QTest::newRow("ascii spaces") << "switch\t(\va\f)\r\n{1}" << "a" << "1";
+    QTest::newRow("no spaces") << "switch(a){1}" << "a" << "1";
+    QTest::newRow("no-break space") << QString::fromUtf8("switch\u00A0(a) {1}") << "a" << "";
+    QTest::newRow("next line") << QString::fromUtf8("switch (a)\u0085{1}") << "a" << "";
+    QTest::newRow("word before") << "xswitch (a) {1}" << "a" << "";
+    QTest::newRow("underscore before") << "_switch (a) {1}" << "a" << "";
+    QTest::newRow("digit before") << "1switch (a) {1}" << "a" << "";
+    QTest::newRow("non-ascii letter before") << QString::fromUtf8("\u00E9switch (a) {1}") << "a" << "1";
+    QTest::newRow("word after") << "switches (a) {1}" << "a" << "";
+    QTest::newRow("later statement") << "switch (b) {0} x switch (a) {1}" << "a" << "1";
+    QTest::newRow("after a failed start") << "switch switch (a) {1}" << "a" << "1";
+    QTest::newRow("empty name") << "switch ( ) {1}" << "" << "1";
+    QTest::newRow("inner space") << "switch (a b) {1}" << "a b" << "1";
+    QTest::newRow("leading space in name") << "switch (  a) {1}" << " a" << "1";
+    QTest::newRow("trailing space in name") << "switch (a  ) {1}" << "a " << "1";
+    QTest::newRow("space name") << "switch (   ) {1}" << " " << "1";
+    QTest::newRow("name at the end") << "switch (a" << "a" << "";
+    // The pattern matches nothing in text that is not valid UTF-16.
+    QTest::newRow("lone surrogate") << QStringView(u"switch (a) {\xD800}").toString() << "a" << "";
 }
 
 void TestDdMethodAnalysis::switchBodies()
@@ -156,6 +177,22 @@ void TestDdMethodAnalysis::switchBodies()
     QFETCH(QString, name);
     QFETCH(QString, body);
     QCOMPARE(switchBody(source, name), body);
+    // The statement is the one the pattern finds.
+    const QRegularExpression pattern(
+        QStringLiteral("\\bswitch\\s*\\(\\s*%1\\s*\\)\\s*\\{").arg(QRegularExpression::escape(name)));
+    const QRegularExpressionMatch match = pattern.match(source);
+    QString patternBody;
+    if (match.hasMatch()) {
+        const qsizetype open = source.indexOf(QLatin1Char('{'), match.capturedStart());
+        for (qsizetype i = open, depth = 0; i < source.size(); ++i) {
+            depth += source.at(i) == QLatin1Char('{') ? 1 : source.at(i) == QLatin1Char('}') ? -1 : 0;
+            if (depth == 0) {
+                patternBody = source.mid(open + 1, i - open - 1);
+                break;
+            }
+        }
+    }
+    QCOMPARE(patternBody, body);
 }
 
 void TestDdMethodAnalysis::numbers_data()
