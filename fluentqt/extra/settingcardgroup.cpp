@@ -47,7 +47,11 @@ void SettingCardGroup::addSettingCard(QWidget *card)
 {
     if (!card || !m_cardLayout)
         return;
+    // A card the caller hid on purpose stays hidden; any other shows with the group.
+    const bool hiddenOnPurpose = card->isHidden() && card->testAttribute(Qt::WA_WState_ExplicitShowHide);
     card->setParent(this);
+    if (!hiddenOnPurpose)
+        card->show();
     m_cardLayout->addWidget(card);
     adjustSize();
 }

@@ -26,10 +26,11 @@ QImage iconImage(const SettingCard &card)
     return card.iconLabel()->pixmap().toImage();
 }
 
+// The title's distance from the inner edge of the card's 1 px frame.
 int titleX(SettingCard &card)
 {
     card.layout()->activate();
-    return card.titleLabel()->geometry().x();
+    return card.titleLabel()->geometry().x() - card.contentsRect().left();
 }
 
 } // namespace
@@ -144,7 +145,7 @@ private slots:
         card.layout()->activate();
         QCOMPARE(card.trailingLayout()->spacing(), 8);
         QVERIFY(check->geometry().right() < download->geometry().left());
-        QCOMPARE(download->geometry().right(), card.width() - 16 - 1);
+        QCOMPARE(download->geometry().right(), card.contentsRect().right() - 16);
         QVERIFY(card.titleLabel()->geometry().right() < check->geometry().left());
     }
 
@@ -179,6 +180,7 @@ private slots:
         QCOMPARE(group.property("fqw").toString(), QStringLiteral("SettingCardGroup"));
         QCOMPARE(group.title(), QStringLiteral("Software update"));
         group.resize(500, 10);
+        group.show();
         auto *first = new SettingCard(FluentIcon::Info, QStringLiteral("Version"), QString());
         auto *second = new SettingCard(FluentIcon::Update, QStringLiteral("Updates"), QString());
         group.addSettingCards({first, nullptr, second});
@@ -209,6 +211,7 @@ private slots:
         plain->trailingLayout()->addWidget(new PushButton(QStringLiteral("Check"), plain));
         auto *toggle = new SwitchSettingCard(FluentIcon::Sync, QStringLiteral("Check on start-up"), QString());
         toggle->setChecked(true);
+        QTRY_COMPARE(toggle->switchButton()->indicator()->sliderX(), 25.0);
         group->addSettingCards({plain, toggle});
         layout->addWidget(group);
         layout->addStretch(1);

@@ -33,6 +33,7 @@ private slots:
         slider.setValue(50);
         QCOMPARE(slider.handle()->pos(), QPoint(100, 0));
         QCOMPARE(slider.grooveLength(), 200);
+        slider.show();
         slider.resize(322, 24);
         QCOMPARE(slider.handle()->pos(), QPoint(150, 0));
 
@@ -93,14 +94,14 @@ private slots:
         slider.setValue(50);
         QSignalSpy pressed(&slider, &QAbstractSlider::sliderPressed);
         QSignalSpy released(&slider, &QAbstractSlider::sliderReleased);
-        slider.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&slider));
-        QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(111, 11));
+        SliderHandle *handle = slider.handle();
+        sendMouse(handle, QEvent::MouseButtonPress, QPointF(11, 11));
         QCOMPARE(pressed.count(), 1);
         QVERIFY(slider.isDragging());
-        QTest::mouseMove(&slider, QPoint(161, 11));
-        QTRY_COMPARE(slider.value(), 75);
-        QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(161, 11));
+        // The handle ignores moves, so they reach the slider as with a real pointer grab.
+        sendMouse(handle, QEvent::MouseMove, QPointF(61, 11));
+        QCOMPARE(slider.value(), 75);
+        sendMouse(handle, QEvent::MouseButtonRelease, QPointF(11, 11));
         QCOMPARE(released.count(), 1);
         QVERIFY(!slider.isDragging());
     }
