@@ -1,10 +1,12 @@
 #include "fluentqt/extra/colorpickerbutton.h"
 
+#include "fluentqt/extra/colordialog.h"
 #include "fluentqt/foundation/stylesheet.h"
 #include "fluentqt/foundation/themecolor.h"
 #include "fluentqt/widgets/painttheme.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace FluentQt {
 
@@ -42,6 +44,12 @@ void ColorPickerButton::setAlphaEnabled(bool enabled)
 
 void ColorPickerButton::showColorDialog()
 {
+    // Lives for this call only; the guard covers a window closed while the dialog runs.
+    QPointer<ColorDialog> dialog =
+        new ColorDialog(m_color, m_title.isEmpty() ? tr("Choose color") : m_title, window(), m_alphaEnabled);
+    connect(dialog.data(), &ColorDialog::colorChanged, this, &ColorPickerButton::setColor);
+    dialog->exec();
+    delete dialog.data();
 }
 
 void ColorPickerButton::paintEvent(QPaintEvent *)

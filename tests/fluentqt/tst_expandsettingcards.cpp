@@ -1,3 +1,4 @@
+#include "fluentqt/extra/colordialog.h"
 #include "fluentqt/extra/colorpickerbutton.h"
 #include "fluentqt/extra/colorsettingcard.h"
 #include "fluentqt/extra/comboboxsettingcard.h"
@@ -22,6 +23,7 @@
 #include "fluentqt/widgets/combobox.h"
 #include "fluentqt/widgets/iconwidget.h"
 #include "fluentqt/widgets/primarypushbutton.h"
+#include "fluentqt/widgets/pushbutton.h"
 #include "fluentqt/widgets/toolbutton.h"
 #include "widgetpaintcheck.h"
 
@@ -75,6 +77,30 @@ void answerFolderDialog(const QString &folder, QString *startDirectory)
         } else {
             dialog->setDirectory(folder);
             static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    timer->start();
+}
+
+// Answers the next colour dialog once it is up: picks the colour and confirms, or cancels for an
+// invalid one; reports the dialog's title and parent.
+void answerColourDialog(const QColor &colour, QString *title, QWidget **parent)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, colour, title, parent] {
+        auto *dialog = qobject_cast<ColorDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *title = dialog->titleLabel()->text();
+        *parent = dialog->parentWidget();
+        if (colour.isValid()) {
+            dialog->setColor(colour);
+            dialog->yesButton()->click();
+        } else {
+            dialog->cancelButton()->click();
         }
     });
     timer->start();
@@ -458,6 +484,35 @@ private slots:
         QCOMPARE(button.toolTip(), QStringLiteral("Choose background"));
         button.setTitle(QString());
         QVERIFY(button.toolTip().isEmpty());
+    }
+
+    void pickerOpensColourDialog()
+    {
+        QWidget window;
+        auto *button = new ColorPickerButton(QColor(0, 0, 255), &window);
+        button->setTitle(QStringLiteral("background"));
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy spy(button, &ColorPickerButton::colorChanged);
+        QString title;
+        QWidget *dialogParent = nullptr;
+        answerColourDialog(QColor(10, 200, 30), &title, &dialogParent);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("background"));
+        QCOMPARE(dialogParent, &window);
+        QCOMPARE(button->color(), QColor(10, 200, 30));
+        QCOMPARE(spy.count(), 1);
+        // The dialog lived only for the click.
+        QTRY_VERIFY(window.findChildren<ColorDialog *>().isEmpty());
+
+        // Cancelled: the colour stays; without a title the dialog asks for a colour.
+        button->setTitle(QString());
+        answerColourDialog(QColor(), &title, &dialogParent);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Choose color"));
+        QCOMPARE(button->color(), QColor(10, 200, 30));
+        QCOMPARE(spy.count(), 1);
     }
 
     void valueCards()
