@@ -10,7 +10,6 @@
 #include <QCalendar>
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <QMouseEvent>
 
 namespace FluentQt {
 
@@ -33,6 +32,7 @@ DatePicker::DatePicker(QWidget *parent, DateFormat format, bool isMonthTight)
     setMinimumHeight(32);
     setCursor(Qt::PointingHandCursor);
     setStyleName(this, QStringLiteral("DatePicker"));
+    trackPickerMouse(this, [this] { return m_columns; }, [this] { showPickerPanel(); });
     buildColumns();
 }
 
@@ -234,32 +234,6 @@ void DatePicker::reset()
 {
     m_date = QDate();
     updateButtonValues();
-}
-
-void DatePicker::enterEvent(QEnterEvent *event)
-{
-    setColumnState(m_columns, "enter", true);
-    QFrame::enterEvent(event);
-}
-
-void DatePicker::leaveEvent(QEvent *event)
-{
-    setColumnState(m_columns, "enter", false);
-    QFrame::leaveEvent(event);
-}
-
-void DatePicker::mousePressEvent(QMouseEvent *event)
-{
-    setColumnState(m_columns, "pressed", true);
-    QFrame::mousePressEvent(event);
-}
-
-void DatePicker::mouseReleaseEvent(QMouseEvent *event)
-{
-    setColumnState(m_columns, "pressed", false);
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        showPickerPanel();
 }
 
 } // namespace FluentQt

@@ -59,11 +59,6 @@ protected:
     // Column names shown while no date is chosen; the month column's width follows its name.
     void setColumnNames(const QString &year, const QString &month, const QString &day);
 
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     void buildColumns();
     void updateButtonValues();

@@ -4,10 +4,57 @@
 #include "fluentqt/extra/pickerpanel.h"
 #include "fluentqt/foundation/stylesheet.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace FluentQt {
+
+namespace {
+
+class PickerMouseTracker : public QObject
+{
+public:
+    PickerMouseTracker(QWidget *picker, std::function<QList<PickerColumnButton *>()> columns,
+                       std::function<void()> openPanel)
+        : QObject(picker)
+        , m_columns(std::move(columns))
+        , m_openPanel(std::move(openPanel))
+    {
+        picker->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent())
+            return false;
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+            setColumnState(m_columns(), "enter", event->type() == QEvent::Enter);
+            break;
+        case QEvent::MouseButtonPress:
+            setColumnState(m_columns(), "pressed", true);
+            break;
+        case QEvent::MouseButtonRelease:
+            setColumnState(m_columns(), "pressed", false);
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                m_openPanel();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<QList<PickerColumnButton *>()> m_columns;
+    std::function<void()> m_openPanel;
+};
+
+} // namespace
 
 void removeColumnLayout(QWidget *picker)
 {
@@ -66,6 +113,12 @@ void execPickerPanel(QWidget *picker, PickerPanel *panel)
     panel->adjustSize();
     const int x = -((panel->viewLayout()->sizeHint().width() - picker->width()) / 2);
     panel->exec(picker->mapToGlobal(QPoint(x, -148)), true);
+}
+
+void trackPickerMouse(QWidget *picker, std::function<QList<PickerColumnButton *>()> columns,
+                      std::function<void()> openPanel)
+{
+    new PickerMouseTracker(picker, std::move(columns), std::move(openPanel));
 }
 
 } // namespace FluentQt

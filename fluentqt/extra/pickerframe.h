@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace FluentQt {
@@ -25,5 +27,9 @@ PickerPanel *createPickerPanel(QWidget *picker, QPointer<PickerPanel> &current, 
                                const QList<PickerColumnButton *> &columns);
 // Shows the panel with its middle row over the field.
 void execPickerPanel(QWidget *picker, PickerPanel *panel);
+// Follows the pointer over the field: "enter" and "pressed" on every column button, and the panel
+// opened on a left-button release.
+void trackPickerMouse(QWidget *picker, std::function<QList<PickerColumnButton *>()> columns,
+                      std::function<void()> openPanel);
 
 } // namespace FluentQt

@@ -220,28 +220,27 @@ void PickerPanel::exec(const QPoint &pos, bool ani)
     if (!ani)
         return;
     m_closing = false;
-    auto *animation = new QPropertyAnimation(this, "windowOpacity", this);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(150);
-    animation->setEasingCurve(QEasingCurve::OutQuad);
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { applyRevealMask(value.toDouble()); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    createRevealAnimation(0.0, 1.0)->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void PickerPanel::fadeOut()
 {
     m_closing = true;
+    QPropertyAnimation *animation = createRevealAnimation(1.0, 0.0);
+    connect(animation, &QAbstractAnimation::finished, this, &QObject::deleteLater);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QPropertyAnimation *PickerPanel::createRevealAnimation(double from, double to)
+{
     auto *animation = new QPropertyAnimation(this, "windowOpacity", this);
-    animation->setStartValue(1.0);
-    animation->setEndValue(0.0);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
     animation->setDuration(150);
     animation->setEasingCurve(QEasingCurve::OutQuad);
     connect(animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { applyRevealMask(value.toDouble()); });
-    connect(animation, &QAbstractAnimation::finished, this, &QObject::deleteLater);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
 }
 
 void PickerPanel::applyRevealMask(double progress)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QFrame;
+class QPropertyAnimation;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -65,6 +66,8 @@ protected:
 
 private:
     void applyRevealMask(double progress);
+    // The opacity animation that also drives the reveal mask; the caller starts it.
+    QPropertyAnimation *createRevealAnimation(double from, double to);
 
     QFrame *m_view = nullptr;
     ItemMaskWidget *m_itemMaskWidget = nullptr;

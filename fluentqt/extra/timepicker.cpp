@@ -10,7 +10,6 @@
 #include "fluentqt/foundation/stylesheet.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 
 namespace FluentQt {
 
@@ -26,6 +25,7 @@ TimePicker::TimePicker(QWidget *parent, bool showSeconds, bool isAMPM)
     setMinimumHeight(32);
     setCursor(Qt::PointingHandCursor);
     setStyleName(this, QStringLiteral("TimePicker"));
+    trackPickerMouse(this, [this] { return m_columns; }, [this] { showPickerPanel(); });
     buildColumns();
 }
 
@@ -186,32 +186,6 @@ void TimePicker::reset()
 {
     m_time = QTime();
     updateButtonValues();
-}
-
-void TimePicker::enterEvent(QEnterEvent *event)
-{
-    setColumnState(m_columns, "enter", true);
-    QFrame::enterEvent(event);
-}
-
-void TimePicker::leaveEvent(QEvent *event)
-{
-    setColumnState(m_columns, "enter", false);
-    QFrame::leaveEvent(event);
-}
-
-void TimePicker::mousePressEvent(QMouseEvent *event)
-{
-    setColumnState(m_columns, "pressed", true);
-    QFrame::mousePressEvent(event);
-}
-
-void TimePicker::mouseReleaseEvent(QMouseEvent *event)
-{
-    setColumnState(m_columns, "pressed", false);
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        showPickerPanel();
 }
 
 } // namespace FluentQt

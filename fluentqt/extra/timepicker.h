@@ -41,12 +41,6 @@ public slots:
     void setAmPmFormat(bool amPm);
     void setResetEnabled(bool enabled);
 
-protected:
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     enum Kind { Hour = 0, Minute = 1, Second = 2, AmPm = 3 };
 

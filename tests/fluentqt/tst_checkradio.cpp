@@ -15,18 +15,6 @@ using namespace WidgetPaintCheck;
 
 namespace {
 
-void enter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void leave(QWidget *widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 QColor accent()
 {
     return ThemeManager::instance()->accentColor();
@@ -162,7 +150,7 @@ private slots:
         box.setEnabled(enabled);
         box.setCheckedColor(custom, custom);
         if (hover)
-            enter(&box);
+            sendEnter(&box);
         if (pressed)
             sendMouse(&box, QEvent::MouseButtonPress, QPointF(5, 5));
         QCOMPARE(box.isHover(), hover);
@@ -247,11 +235,11 @@ private slots:
         QCOMPARE(image.pixelColor(11, 12), QColor(Qt::white));
         QCOMPARE(image.pixelColor(11, 4).rgb(), accent().rgb());
         QCOMPARE(image.pixelColor(11, 6).rgb(), accent().rgb());
-        enter(&radio);
+        sendEnter(&radio);
         image = renderOn(&radio, Qt::white);
         QVERIFY(near(image.pixelColor(11, 6), Qt::white, 10));
         QCOMPARE(image.pixelColor(11, 4).rgb(), accent().rgb());
-        leave(&radio);
+        sendLeave(&radio);
         QVERIFY(!radio.isHover());
 
         radio.setIndicatorColor(QColor(200, 0, 0), QColor(0, 0, 200));

@@ -40,12 +40,6 @@ int centredValue(int row)
     return (row - 4) * 37;
 }
 
-void enter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 void sendKey(QWidget *widget, int key)
 {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -188,7 +182,7 @@ private slots:
         CycleListWidget column(numbers(30), QSize(80, 37));
         column.show();
         QVERIFY(QTest::qWaitForWindowExposed(&column));
-        enter(&column);
+        sendEnter(&column);
         QVERIFY(column.downButton()->isVisible());
         QCOMPARE(column.downButton()->geometry(), QRect(0, 333 - 34, 88, 34));
         QCOMPARE(column.upButton()->geometry(), QRect(0, 0, 88, 34));
@@ -209,8 +203,7 @@ private slots:
         QCOMPARE(column.vScrollBar()->easing(), QEasingCurve::Linear);
         QTest::mouseRelease(column.downButton(), Qt::LeftButton);
 
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(&column, &leave);
+        sendLeave(&column);
         QVERIFY(!column.downButton()->isVisible());
     }
 

@@ -68,8 +68,8 @@ PickerPanel *openByClick(QWidget *picker, PickerPanel *(*panelOf)(QWidget *))
 {
     QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     PickerPanel *panel = panelOf(picker);
-    if (panel)
-        QTest::qWaitForWindowExposed(panel);
+    if (panel && !QTest::qWaitForWindowExposed(panel))
+        return nullptr;
     return panel;
 }
 
@@ -505,8 +505,7 @@ private slots:
         DatePicker picker;
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
-        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), picker.mapToGlobal(QPointF(5, 5)));
-        QCoreApplication::sendEvent(&picker, &enter);
+        sendEnter(&picker);
         QVERIFY(picker.monthButton()->property("enter").toBool());
         sendMouse(&picker, QEvent::MouseButtonPress, QPointF(5, 5));
         QVERIFY(picker.yearButton()->property("pressed").toBool());
@@ -514,8 +513,7 @@ private slots:
         sendMouse(&picker, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::RightButton);
         QVERIFY(!picker.yearButton()->property("pressed").toBool());
         QCOMPARE(picker.panel(), nullptr);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(&picker, &leave);
+        sendLeave(&picker);
         QVERIFY(!picker.monthButton()->property("enter").toBool());
     }
 

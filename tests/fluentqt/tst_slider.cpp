@@ -155,8 +155,7 @@ private slots:
         SliderHandle handle;
         QCOMPARE(handle.radius(), 5.0);
         QCOMPARE(handle.radiusAnimation()->duration(), 100);
-        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QCoreApplication::sendEvent(&handle, &enter);
+        sendEnter(&handle);
         QCOMPARE(handle.radiusAnimation()->endValue().toDouble(), 6.5);
         QTRY_COMPARE(handle.radius(), 6.5);
         QSignalSpy pressed(&handle, &SliderHandle::pressed);
@@ -167,8 +166,7 @@ private slots:
         sendMouse(&handle, QEvent::MouseButtonRelease, QPointF(11, 11));
         QCOMPARE(released.count(), 1);
         QTRY_COMPARE(handle.radius(), 6.5);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(&handle, &leave);
+        sendLeave(&handle);
         QTRY_COMPARE(handle.radius(), 5.0);
     }
 

@@ -68,18 +68,6 @@ QPoint pastTheEnd(TabBar &bar)
     return last->mapTo(&bar, QPoint(last->width() + 4, last->height() / 2));
 }
 
-void enter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void leave(QWidget *widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 QStringList routeKeys(const TabBar &bar)
 {
     QStringList keys;
@@ -203,13 +191,13 @@ private slots:
         TabItem item(QStringLiteral("Hover"));
         item.setCloseButtonDisplayMode(TabCloseButtonDisplayMode::OnHover);
         QVERIFY(item.closeButton()->isHidden());
-        enter(&item);
+        sendEnter(&item);
         QVERIFY(!item.closeButton()->isHidden());
-        leave(&item);
+        sendLeave(&item);
         QVERIFY(item.closeButton()->isHidden());
         item.setSelected(true);
         QVERIFY(!item.closeButton()->isHidden());
-        leave(&item);
+        sendLeave(&item);
         QVERIFY(!item.closeButton()->isHidden());
 
         TabBar bar;

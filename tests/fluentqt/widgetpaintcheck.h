@@ -109,6 +109,19 @@ inline void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &pos, Qt
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// The pointer entering and leaving a widget, as the window system reports it.
+inline void sendEnter(QWidget *widget, const QPointF &pos = QPointF(5, 5))
+{
+    QEnterEvent event(pos, pos, widget->mapToGlobal(pos));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+inline void sendLeave(QWidget *widget)
+{
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
 // The texts of a menu's actions, in menu order.
 inline QStringList actionTexts(const FluentQt::RoundMenu *menu)
 {
