@@ -60,7 +60,8 @@ QWidget *row(const QString &title)
     return new GroupWidget(QIcon(), title, QString());
 }
 
-// Answers the next modal folder dialog once it is up: with a folder, or by cancelling.
+// Answers the next modal folder dialog once it is up: with a folder, or by cancelling; reports
+// the directory it started in and its title as "directory|title".
 void answerFolderDialog(const QString &folder, QString *startDirectory)
 {
     auto *timer = new QTimer;
@@ -71,7 +72,7 @@ void answerFolderDialog(const QString &folder, QString *startDirectory)
             return;
         timer->stop();
         timer->deleteLater();
-        *startDirectory = dialog->directory().absolutePath();
+        *startDirectory = dialog->directory().absolutePath() + QLatin1Char('|') + dialog->windowTitle();
         if (folder.isEmpty()) {
             dialog->reject();
         } else {
@@ -391,7 +392,7 @@ private slots:
         // Cancelled: nothing changes; the dialog started in the home directory.
         answerFolderDialog(QString(), &start);
         card.chooseFolder();
-        QCOMPARE(start, QDir::home().absolutePath());
+        QCOMPARE(start, QDir::home().absolutePath() + QStringLiteral("|Choose folder"));
         QVERIFY(card.folders().isEmpty());
         QVERIFY(card.dialogDirectory().isEmpty());
 
@@ -405,7 +406,7 @@ private slots:
         card.setDialogDirectory(second);
         answerFolderDialog(first, &start);
         card.chooseFolder();
-        QCOMPARE(start, second);
+        QCOMPARE(start, second + QStringLiteral("|Choose folder"));
         QCOMPARE(card.folders(), QStringList{first});
         QCOMPARE(card.dialogDirectory(), second);
 
