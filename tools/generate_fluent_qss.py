@@ -1159,7 +1159,7 @@ def color_dialog(t):
         """),
         rule("QLabel#titleLabel", "font-size: 19px;"),
         rule("QLabel#editLabel", "font-size: 16px;"),
-        rule("QLabel#prefixLabel,\nQLabel#suffixLabel", "padding: 0 14px;"),
+        rule("QLabel#prefixLabel,\nQLabel#suffixLabel", "padding: 0;\nfont-size: 14px;"),
     ]
     out.extend(dialog_buttons(t, 'QFrame[fqw="ColorDialog"]'))
     # The brightness slider: hue 0 and full saturation here; the slider rebuilds its own sheet.

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStringList>
@@ -96,6 +97,29 @@ inline QColor over(const QColor &top, const QColor &background)
     const double a = top.alphaF();
     return QColor(qRound(top.red() * a + background.red() * (1 - a)), qRound(top.green() * a + background.green() * (1 - a)),
                   qRound(top.blue() * a + background.blue() * (1 - a)));
+}
+
+// Delivers one mouse event straight to the widget, bypassing the window system: a press carries the
+// button, a move carries it as held, a release lets it go.
+inline void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), changed, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// The pointer entering and leaving a widget, as the window system reports it.
+inline void sendEnter(QWidget *widget, const QPointF &pos = QPointF(5, 5))
+{
+    QEnterEvent event(pos, pos, widget->mapToGlobal(pos));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+inline void sendLeave(QWidget *widget)
+{
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &event);
 }
 
 // The texts of a menu's actions, in menu order.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateEdit>
+
+#include <memory>
+
+namespace FluentQt {
+
+class SpinBoxBase;
+
+// A date editor whose step buttons open in a flyout.
+class CompactDateEdit : public QDateEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isError READ isError WRITE setError NOTIFY errorChanged)
+    Q_PROPERTY(bool symbolVisible READ isSymbolVisible WRITE setSymbolVisible)
+
+public:
+    explicit CompactDateEdit(QWidget *parent = nullptr);
+    ~CompactDateEdit() override;
+
+    bool isError() const;
+    bool isSymbolVisible() const;
+    SpinBoxBase *spinBoxBase() const { return m_base.get(); }
+
+signals:
+    void errorChanged(bool error);
+
+public slots:
+    void setError(bool error);
+    void setSymbolVisible(bool visible);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    std::unique_ptr<SpinBoxBase> m_base;
+};
+
+} // namespace FluentQt

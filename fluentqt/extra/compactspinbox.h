@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSpinBox>
+
+#include <memory>
+
+namespace FluentQt {
+
+class SpinBoxBase;
+
+// An integer spin box whose step buttons open in a flyout.
+class CompactSpinBox : public QSpinBox
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isError READ isError WRITE setError NOTIFY errorChanged)
+    Q_PROPERTY(bool symbolVisible READ isSymbolVisible WRITE setSymbolVisible)
+
+public:
+    explicit CompactSpinBox(QWidget *parent = nullptr);
+    ~CompactSpinBox() override;
+
+    bool isError() const;
+    bool isSymbolVisible() const;
+    SpinBoxBase *spinBoxBase() const { return m_base.get(); }
+
+signals:
+    void errorChanged(bool error);
+
+public slots:
+    void setError(bool error);
+    void setSymbolVisible(bool visible);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    std::unique_ptr<SpinBoxBase> m_base;
+};
+
+} // namespace FluentQt
