@@ -35,6 +35,12 @@ void ToolButton::setUpToolButton(const QString &styleName)
     setMinimumSize(minimumSize().expandedTo(QSize(32, 32)));
 }
 
+void ToolButton::clearPressAndHover()
+{
+    m_isPressed = false;
+    m_isHover = false;
+}
+
 void ToolButton::setIcon(const QIcon &icon)
 {
     m_icon = icon;
