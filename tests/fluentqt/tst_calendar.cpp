@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(embedded.date(), QDate(2024, 5, 20));
         QVERIFY(embedded.isHidden());
         embedded.show();
-        QCOMPARE(flagged(embedded.dayButtons(), "selected"), QList<int>{embedded.dayDates().indexOf(QDate(2024, 5, 20))});
+        QCOMPARE(flagged(embedded.dayButtons(), "selected"), QList<int>{int(embedded.dayDates().indexOf(QDate(2024, 5, 20)))});
         // The selected day again: nothing announced, hidden all the same.
         embedded.dayButtons().at(embedded.dayDates().indexOf(QDate(2024, 5, 20)))->click();
         QCOMPARE(changed.count(), 1);

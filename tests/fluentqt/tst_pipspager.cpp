@@ -88,6 +88,8 @@ private slots:
                  PipsScrollButtonDisplayMode::Never);
 
         VerticalPipsPager vertical;
+        QCOMPARE(QByteArray(QMetaType::fromType<PipsScrollButtonDisplayMode>().name()),
+                 QByteArray("FluentQt::PipsScrollButtonDisplayMode"));
         QCOMPARE(vertical.orientation(), Qt::Vertical);
         QCOMPARE(vertical.sizeHint(), QSize(12, 90));
         QCOMPARE(HorizontalPipsPager().orientation(), Qt::Horizontal);

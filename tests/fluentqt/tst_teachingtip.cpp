@@ -301,6 +301,7 @@ private slots:
         QCOMPARE(tip.tailPosition(), P::LeftTop);
         QCOMPARE(view->tailPosition(), P::LeftTop);
         QCOMPARE(tip.property("tailPosition").toString(), QStringLiteral("LeftTop"));
+        QCOMPARE(QByteArray(QMetaType::fromType<P>().name()), QByteArray("FluentQt::TeachingTipTailPosition"));
         QCOMPARE(bubbleLayout->contentsMargins(), QMargins(8, 0, 0, 0));
         QCOMPARE(tip.pos(), tip.targetPosition());
         tip.setTailPosition(P(20));
