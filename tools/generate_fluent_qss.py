@@ -321,6 +321,31 @@ def button(t):
     out.append(rule(sel("QAbstractButton", *helpers, suffix=":pressed"), f"background-color: {t.subtle_pressed};"))
     out.append(rule(sel("QAbstractButton", *helpers, suffix=":checked"), f"background-color: {t('rgba(0, 0, 0, 12)', 'rgba(255, 255, 255, 12)')};"))
     out.append(rule(sel("QAbstractButton", *helpers, suffix=":disabled"), f"color: {t('rgba(0, 0, 0, 0.36)', 'rgba(255, 255, 255, 0.3628)')};"))
+    # A checked command button is accent-filled; its paint draws white (light) or black (dark) on it.
+    out.append(rule('QAbstractButton[fqw="CommandButton"]:checked', f"""
+        color: {t('white', 'black')};
+        background-color: @accentColor;
+        border: 1px solid --ThemeColorLight1;
+        border-bottom: 1px solid {t('--ThemeColorDark1', '--ThemeColorLight2')};
+        border-radius: 5px;
+        padding: 5px 12px 6px 12px;
+    """))
+    out.append(rule('QAbstractButton[fqw="CommandButton"]:checked:hover',
+                    f"background-color: {t('--ThemeColorLight1', '--ThemeColorDark1')};"))
+    out.append(rule('QAbstractButton[fqw="CommandButton"]:checked:pressed', t("""
+        color: rgba(255, 255, 255, 0.63);
+        background-color: --ThemeColorLight3;
+    """, """
+        color: rgba(0, 0, 0, 0.63);
+        background-color: --ThemeColorDark2;
+    """)))
+    out.append(rule('QAbstractButton[fqw="CommandButton"]:checked:disabled', t("""
+        color: rgba(255, 255, 255, 0.9);
+        background-color: rgb(205, 205, 205);
+    """, """
+        color: rgba(255, 255, 255, 0.43);
+        background-color: rgb(52, 52, 52);
+    """)))
     out.append(rule(sel("QWidget", "CommandBar", "CommandBarView", "CommandViewBar"), "background-color: transparent;\nborder: none;"))
     return "\n".join(out)
 

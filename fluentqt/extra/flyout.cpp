@@ -130,10 +130,15 @@ public:
     void exec(const QPoint &pos) override { slideIn(pos, QPoint(0, -8)); }
 };
 
-class SlideLeftFlyoutAnimationManager : public FlyoutAnimationManager
+// Beside the target, vertically centred, sliding in from the side it opens towards.
+class SlideFlyoutAnimationManager : public FlyoutAnimationManager
 {
 public:
-    using FlyoutAnimationManager::FlyoutAnimationManager;
+    SlideFlyoutAnimationManager(QWidget *flyout, bool toLeft)
+        : FlyoutAnimationManager(flyout)
+        , toLeft(toLeft)
+    {
+    }
 
     QPoint position(QWidget *target) const override
     {
@@ -142,28 +147,32 @@ public:
         const QPoint t = target->mapToGlobal(QPoint(0, 0));
         const QSize s = flyout->sizeHint();
         const int top = layoutMargins(QMargins()).top();
-        return QPoint(t.x() - s.width() + 8, t.y() + target->height() / 2 - s.height() / 2 + top);
+        const int x = toLeft ? t.x() - s.width() + 8 : t.x() + target->width() - 8;
+        return QPoint(x, t.y() + target->height() / 2 - s.height() / 2 + top);
     }
 
-    void exec(const QPoint &pos) override { slideIn(pos, QPoint(8, 0)); }
+    void exec(const QPoint &pos) override { slideIn(pos, QPoint(toLeft ? 8 : -8, 0)); }
+
+private:
+    bool toLeft;
 };
 
-class SlideRightFlyoutAnimationManager : public FlyoutAnimationManager
+class SlideLeftFlyoutAnimationManager : public SlideFlyoutAnimationManager
 {
 public:
-    using FlyoutAnimationManager::FlyoutAnimationManager;
-
-    QPoint position(QWidget *target) const override
+    explicit SlideLeftFlyoutAnimationManager(QWidget *flyout)
+        : SlideFlyoutAnimationManager(flyout, true)
     {
-        if (!flyout || !target)
-            return QPoint();
-        const QPoint t = target->mapToGlobal(QPoint(0, 0));
-        const QSize s = flyout->sizeHint();
-        const int top = layoutMargins(QMargins()).top();
-        return QPoint(t.x() + target->width() - 8, t.y() + target->height() / 2 - s.height() / 2 + top);
     }
+};
 
-    void exec(const QPoint &pos) override { slideIn(pos, QPoint(-8, 0)); }
+class SlideRightFlyoutAnimationManager : public SlideFlyoutAnimationManager
+{
+public:
+    explicit SlideRightFlyoutAnimationManager(QWidget *flyout)
+        : SlideFlyoutAnimationManager(flyout, false)
+    {
+    }
 };
 
 class FadeInFlyoutAnimationManager : public PullUpFlyoutAnimationManager

@@ -32,6 +32,12 @@ void ToolButton::setUpToolButton(const QString &styleName)
     setStyleName(this, styleName);
 }
 
+void ToolButton::clearPressAndHover()
+{
+    m_isPressed = false;
+    m_isHover = false;
+}
+
 void ToolButton::setIcon(const QIcon &icon)
 {
     m_icon = icon;

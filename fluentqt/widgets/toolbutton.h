@@ -29,6 +29,8 @@ public slots:
 
 protected:
     void setUpToolButton(const QString &styleName);
+    // Drops the pressed and hover flags, for a button whose release or leave never arrives.
+    void clearPressAndHover();
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

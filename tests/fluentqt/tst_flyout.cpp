@@ -89,6 +89,7 @@ private slots:
         QVERIFY(bare.isDeleteOnClose());
         QVERIFY(!bare.view() && !bare.hBoxLayout() && !bare.shadowEffect());
         QCOMPARE(bare.property("animationType").value<FlyoutAnimationType>(), FlyoutAnimationType::DropDown);
+        QCOMPARE(QByteArray(QMetaType::fromType<FlyoutAnimationType>().name()), QByteArray("FluentQt::FlyoutAnimationType"));
         QVERIFY(bare.setProperty("animationType", QVariant::fromValue(FlyoutAnimationType::SlideLeft)));
         QCOMPARE(bare.animationType(), FlyoutAnimationType::SlideLeft);
 

@@ -1,0 +1,12 @@
+#include "fluentqt/extra/verticalpipspager.h"
+
+namespace FluentQt {
+
+VerticalPipsPager::VerticalPipsPager(QWidget *parent)
+    : PipsPager(Qt::Vertical, parent)
+{
+}
+
+} // namespace FluentQt
+
+#include "moc_verticalpipspager.cpp"
