@@ -1,6 +1,7 @@
 #include "monitor/hartmonitorpanel.h"
 
 #include "fluentqt/foundation/fluenticon.h"
+#include "fluentqt/foundation/stylesheet.h"
 #include "fluentqt/widgets/captionlabel.h"
 #include "fluentqt/widgets/combobox.h"
 #include "fluentqt/widgets/plaintextedit.h"
@@ -29,6 +30,7 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -83,19 +85,29 @@ public:
         const int available = availableResponsiveWidth();
         if (available <= 0)
             return;
-        const double share = double(newSize) / available;
-        if (logicalIndex == firstResponsiveColumn)
-            firstColumnRatio = clampedRatio(share);
-        else if (logicalIndex == secondResponsiveColumn)
-            firstColumnRatio = clampedRatio(1 - share);
-        // Any other column that grew or shrank is absorbed by the two responsive ones.
-        applyResponsiveColumns();
+        if (logicalIndex == firstResponsiveColumn || logicalIndex == secondResponsiveColumn) {
+            const double share = double(newSize) / available;
+            firstColumnRatio = clampedRatio(logicalIndex == firstResponsiveColumn ? share : 1 - share);
+            applyResponsiveColumns();
+            return;
+        }
+        // Any other column that grew or shrank is absorbed by the two responsive ones, once the
+        // header is done: while it sizes its columns to their contents it sets every section to
+        // the width it computed first, and would report a width set here as a drag of the user.
+        if (!applyScheduled) {
+            applyScheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                applyScheduled = false;
+                applyResponsiveColumns();
+            });
+        }
     }
 
     int firstResponsiveColumn = -1;
     int secondResponsiveColumn = -1;
     double firstColumnRatio = 0.5;
     bool adjustingColumns = false;
+    bool applyScheduled = false;
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -272,6 +284,11 @@ HartMonitorPanel::HartMonitorPanel(QWidget *parent)
         new FluentQt::TransparentToolButton(FluentQt::fluentIcon(FluentQt::FluentIcon::SaveAs, FluentQt::Theme::Auto),
                                             bottomPane);
     exportButton->setObjectName(QStringLiteral("traceExportButton"));
+    // The tool-button template's minimum size plus padding (49 x 43) would override the fixed
+    // 30 x 30 at every polish; the icon is drawn centred whatever the padding.
+    const QString compact =
+        QStringLiteral("QToolButton#traceExportButton { padding: 0px; min-width: 30px; min-height: 30px; }");
+    FluentQt::setCustomStyleSheet(exportButton, compact, compact);
     exportButton->setFixedSize(30, 30);
     exportButton->setToolTip(QStringLiteral("导出当前筛选结果（CSV / JSON）"));
     exportButton->setAccessibleName(QStringLiteral("导出 HART Trace"));

@@ -91,7 +91,9 @@ bool writeTraceExport(const HartTraceModel &model, const QString &path, const QL
     }
     const bool json = QFileInfo(path).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
     const QByteArray content = json ? jsonContent(rows) : csvContent(rows);
-    if (file.write(content) != content.size() || !file.commit()) {
+    // Flushed before the commit: a buffered write that fails only while QSaveFile closes (disk
+    // full, size limit) would otherwise be committed as a complete file.
+    if (file.write(content) != content.size() || !file.flush() || !file.commit()) {
         if (error)
             *error = QStringLiteral("写入导出文件失败：%1").arg(file.errorString());
         return false;
