@@ -1,0 +1,10 @@
+#include "fluentqt/widgets/acrylicsupport.h"
+
+namespace FluentQt {
+
+bool isAcrylicSupported()
+{
+    return true;
+}
+
+} // namespace FluentQt
