@@ -137,6 +137,43 @@ void zipSeeds()
     seed("ddzip", "no-dd-file", none.readAll());
 }
 
+QByteArray repeatedText(const QByteArray &piece, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+void methodSeeds()
+{
+    seed("ddmethod", "realistic", DdTestMethods::realisticSource(1, 0x10000, 0x10001, 128, 129, 300));
+    seed("ddmethod", "runnable",
+         "{\n  x = _ivar_value(65536);\n  mode = x & 0x30;\n"
+         "  switch (mode) { case 0x10: ACKNOWLEDGE(\"a\"); break; case 0x20: ACKNOWLEDGE(literal_string(3)); default: break; }\n"
+         "  if ((x & 0x0C) == 0x04) { ACKNOWLEDGE(\"b!\"); } else if (x > 2) { DELAY(0); } else { process_abort(); }\n"
+         "  choice = SELECT_FROM_LIST(\"p\", \"A;B;C\");\n  _get_dev_var_value(\"v\", 0, 8);\n  _iassign(7, choice + 1);\n"
+         "  send(130);\n  if (status[0]) { process_abort(); }\n"
+         "  i = 0; do { i += 1; send_command_trans(129, 0x1F); } while (i < 3);\n}\n");
+    seed("ddmethod", "sends-and-delays",
+         "send_command_trans(128, 0x1F); send(3, status); send(1024); send(65536); DELAY(5, msg); DELAY_TIME(2);");
+    seed("ddmethod", "expressions",
+         "x = 1 + 2 * 3; y = (1 + 2) * 3; z = 2 - - 3; w = ~0 | 0x10 ^ 5 & 6 << 1 >> 1; v = -7 % 3;"
+         " u = .5 + 5. + 1e3 + 0X1f; x += 1; x <<= 2; t = x / (y - 9);");
+    seed("ddmethod", "loops", "i = 0; do { i += 1; } while (i < 5000); do { } while (1);");
+    seed("ddmethod", "nested-loops",
+         "k = 0; do { i = 0; do { i += 1; } while (i < 4000); k += 1; } while (k < 4000);");
+    seed("ddmethod", "deep-blocks", "x = 2; " + repeatedText("if (x > 1) { ", 70) + repeatedText("} ", 70));
+    seed("ddmethod", "deep-expression", "x = " + repeatedText("(", 300) + "1" + repeatedText(")", 300) + ";");
+    seed("ddmethod", "block-errors",
+         "do x = 1; while (x < y); switch (m) { a = 1; case 1: case 1.0: default: default: }"
+         " if (x > 1) a = 1; else { } }");
+    seed("ddmethod", "texts",
+         "ACKNOWLEDGE(); ACKNOWLEDGE(123); ACKNOWLEDGE((\"|en|a\\n\\\"b\\\"\")); _get_dictionary_string(12, msg, 40);"
+         " ACKNOWLEDGE(msg); x = SELECT_FROM_LIST(literal_string(5), (literal_string(6)));");
+    seed("ddmethod", "masks", "m = 1e20; if ((m & 0x0F) == 3) { } if ((m & 18446744073709551616) == 1) { }");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,5 +189,6 @@ int main(int argc, char **argv)
     responseSeeds(device);
     ddSeeds();
     zipSeeds();
+    methodSeeds();
     return 0;
 }

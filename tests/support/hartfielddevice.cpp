@@ -374,15 +374,23 @@ QByteArray HartFieldDevice::answer(quint8 command, const QByteArray &data)
     default:
         break;
     }
-    for (const WriteRule &rule : kWrites) {
-        if (rule.command != command)
-            continue;
-        if (data.size() < rule.size)
+    WriteRule write{-1, 0, -1};
+    const auto extra = m_extraWrites.constFind(command);
+    if (extra != m_extraWrites.cend()) {
+        write = {command, extra.value(), command};
+    } else {
+        for (const WriteRule &rule : kWrites) {
+            if (rule.command == command)
+                write = rule;
+        }
+    }
+    if (write.command >= 0) {
+        if (data.size() < write.size)
             return fail(kTooFewDataBytes);
-        m_store.insert(rule.readBack, data.left(rule.size));
+        m_store.insert(write.readBack, data.left(write.size));
         ++m_configChangeCounter;
         deviceStatus |= kConfigChangedBit;
-        return ok(data.left(rule.size));
+        return ok(data.left(write.size));
     }
     return fail(kCommandNotImplemented);
 }

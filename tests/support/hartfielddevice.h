@@ -70,6 +70,9 @@ public:
     qint64 characterTimeNs() const;
     // Echo this many bytes of each response only, then stop (a frame cut off on the line).
     void setTruncateResponseTo(int bytes) { m_truncateTo = bytes; }
+    // Accept a write this device does not know, such as a DD vendor command: the first size data
+    // bytes are stored under the command's own number (storedValue) and echoed.
+    void acceptWrite(quint8 commandNumber, int size) { m_extraWrites.insert(commandNumber, size); }
     // Let responses carry a different polling address / long address than the request.
     void setAddressOverride(const QByteArray &address) { m_addressOverride = address; }
     // Flip these bits in the first address byte of each response.
@@ -125,6 +128,7 @@ private:
     int m_truncateTo = -1;
     QByteArray m_addressOverride;
     quint8 m_addressToggle = 0;
+    QHash<int, int> m_extraWrites;
 
     int m_baud = 0;
     QElapsedTimer m_lineClock;
