@@ -13,10 +13,11 @@ QString upperHex(quint64 value, int digits)
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
 }
 
-// "labels · code (0xHEX)", the form of every decoded code.
+// "labels · code (0xHEX)", the form of every decoded code. All placeholders are filled in one
+// pass, so a DD label that itself holds "%2" stays as it is.
 QString codeText(const QString &label, quint64 value, int hexDigits)
 {
-    return QStringLiteral("%1 · %2 (0x%3)").arg(label).arg(value).arg(upperHex(value, hexDigits));
+    return QStringLiteral("%1 · %2 (0x%3)").arg(label, QString::number(value), upperHex(value, hexDigits));
 }
 
 QString enumerationText(const DdObject &object, quint64 value, bool bitEnumerated)
@@ -45,7 +46,7 @@ QString enumerationText(const DdObject &object, quint64 value, bool bitEnumerate
         return codeText(labels.join(QStringLiteral(" | ")), value, digits);
     const QString raw = object.enumValues.isEmpty() ? QStringLiteral("原码 %1（0x%2，DD 未提供枚举含义）")
                                                     : QStringLiteral("原码 %1（0x%2，DD 值表未列出该码）");
-    return raw.arg(value).arg(upperHex(value, digits));
+    return raw.arg(QString::number(value), upperHex(value, digits));
 }
 
 } // namespace
@@ -68,7 +69,7 @@ QString formatMenuValue(const DdObject &object, const QString &rawValue,
             if (manufacturerOk)
                 return codeText(deviceTypeName(quint16(manufacturer), quint16(value)), value, 2);
         } else if (key == QLatin1String("device_id")) {
-            return QStringLiteral("0x%1 (%2)").arg(value, 6, 16, QLatin1Char('0')).arg(value).toUpper();
+            return QStringLiteral("0x%1 (%2)").arg(upperHex(value, 6), QString::number(value)).toUpper();
         } else if (key == QLatin1String("universal_revision") || key == QLatin1String("universal_rev")) {
             return QStringLiteral("HART %1").arg(value);
         } else if (key == QLatin1String("transmitter_revision") || key == QLatin1String("field_device_revision")
