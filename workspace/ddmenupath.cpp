@@ -60,13 +60,12 @@ QList<bool> menusReachingTarget(const MenuGraph &graph)
         for (const int sub : graph.subMenus.at(node))
             parents[sub].append(node);
     }
-    QList<bool> reaches(count, false);
+    // The start is never a target here: a search that starts at its target ends at once.
+    QList<bool> reaches = graph.isTarget;
     QList<int> pending;
     for (int node = 1; node < count; ++node) {
-        if (graph.isTarget.at(node)) {
-            reaches[node] = true;
+        if (reaches.at(node))
             pending.append(node);
-        }
     }
     while (!pending.isEmpty()) {
         const int node = pending.takeLast();
