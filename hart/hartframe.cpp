@@ -23,6 +23,11 @@ QString HartFrame::rawHex() const
     return hexBytes(raw);
 }
 
+QString HartFrame::addressHex() const
+{
+    return hexBytes(address);
+}
+
 QString HartFrame::describe() const
 {
     QStringList parts;

@@ -26,6 +26,7 @@ struct HartFrame
     int commandNumber() const;
     QByteArray payload() const;
     QString rawHex() const;
+    QString addressHex() const;
     QString describe() const;
 };
 

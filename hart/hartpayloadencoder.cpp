@@ -249,6 +249,23 @@ QByteArray packHartPackedAscii(const QString &text, int byteCount)
     return packed;
 }
 
+QString unpackHartPackedAscii(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size() / 3 * 4);
+    for (qsizetype group = 0; group + 3 <= bytes.size(); group += 3) {
+        const quint32 bits = (quint32(quint8(bytes.at(group))) << 16) | (quint32(quint8(bytes.at(group + 1))) << 8)
+                             | quint32(quint8(bytes.at(group + 2)));
+        for (int shift = 18; shift >= 0; shift -= 6) {
+            const quint32 code = (bits >> shift) & 0x3F;
+            text.append(QChar(char16_t((code & 0x20) ? code : (code | 0x40))));
+        }
+    }
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 QString payloadSizeMessage(int actualSize, int expectedSize, const QString &message)
 {
     // The same text as the size rules of the frame writer.

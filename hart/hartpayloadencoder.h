@@ -16,6 +16,9 @@ QByteArray encodeBuiltinRequestPayload(int commandNumber, const QHash<QString, Q
 
 // HART Packed ASCII, 6 bits per character, exactly byteCount bytes; missing characters are spaces.
 QByteArray packHartPackedAscii(const QString &text, int byteCount);
+// The reverse: every whole group of 3 bytes gives four characters (a trailing 1 or 2 bytes are
+// ignored); codes below 0x20 are the letters 0x40..0x5F; trailing blanks are removed.
+QString unpackHartPackedAscii(const QByteArray &bytes);
 
 // Empty when the sizes agree; otherwise message, or "必须为 %1 字节" when message is empty.
 QString payloadSizeMessage(int actualSize, int expectedSize, const QString &message);

@@ -3,6 +3,7 @@
 #include "hart/dd/ddcommanddefinitions.h"
 #include "hart/dd/ddpayloadfields.h"
 #include "hart/hartbytes.h"
+#include "hart/hartpayloadencoder.h"
 #include "hart/dd/hartddhelpers.h"
 
 #include <QHash>
@@ -70,22 +71,6 @@ QString bitEnumerationText(quint64 value, int byteCount, const QList<HartPayload
     if (labels.isEmpty())
         return QStringLiteral("%1 (0x%2)").arg(QString::number(value), hex);
     return QStringLiteral("%1 (%2, 0x%3)").arg(labels.join(QStringLiteral(" | ")), QString::number(value), hex);
-}
-
-QString packedAsciiText(const QByteArray &bytes)
-{
-    QString text;
-    for (qsizetype group = 0; group + 3 <= bytes.size(); group += 3) {
-        const quint32 bits = (quint32(quint8(bytes.at(group))) << 16) | (quint32(quint8(bytes.at(group + 1))) << 8)
-                             | quint32(quint8(bytes.at(group + 2)));
-        for (int shift = 18; shift >= 0; shift -= 6) {
-            const quint32 code = (bits >> shift) & 0x3F;
-            text.append(QChar(char16_t(code < 32 ? code + 64 : code)));
-        }
-    }
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
 }
 
 // The part of count bytes at start that lies inside bytes.
@@ -215,7 +200,7 @@ QString formatDdValue(const QString &typeName, const QByteArray &bytes, int star
     if (isTextType(type) && decoded && !present(qMax(count, 0)))
         *decoded = false;
     if (type == QLatin1String("PACKED_ASCII"))
-        return packedAsciiText(clampedSlice(bytes, start, count));
+        return unpackHartPackedAscii(clampedSlice(bytes, start, count));
     if (type == QLatin1String("ASCII") || type == QLatin1String("PASSWORD")) {
         QByteArray text = clampedSlice(bytes, start, count);
         const qsizetype zero = text.indexOf('\0');

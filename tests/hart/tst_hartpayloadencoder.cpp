@@ -284,6 +284,34 @@ private slots:
         QCOMPARE(packHartPackedAscii(text, byteCount).toHex(' '), bytes.toHex(' '));
     }
 
+    void unpacking_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero bits are at signs") << QByteArray(6, '\0') << QStringLiteral("@@@@@@@@");
+        QTest::newRow("trailing blanks removed") << QByteArray::fromHex("0420E0820820") << QStringLiteral("ABC");
+        QTest::newRow("leading blank kept") << QByteArray::fromHex("801820820820") << QStringLiteral(" A");
+        QTest::newRow("partial group ignored") << QByteArray::fromHex("0420C4FFFF") << QStringLiteral("ABCD");
+        QTest::newRow("too short for a group") << QByteArray::fromHex("0420") << QString();
+        QTest::newRow("underscore") << QByteArray::fromHex("7DF7DF") << QStringLiteral("____");
+    }
+
+    void unpacking()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(unpackHartPackedAscii(bytes), text);
+    }
+
+    // Every one of the 64 characters survives packing and unpacking.
+    void packingRoundTrip()
+    {
+        QString all;
+        for (int c = 0x20; c <= 0x5F; ++c)
+            all.append(QChar(c));
+        QCOMPARE(unpackHartPackedAscii(packHartPackedAscii(all, 48)), all);
+    }
+
     void sizeMessage()
     {
         QCOMPARE(payloadSizeMessage(3, 3, QStringLiteral("x")), QString());

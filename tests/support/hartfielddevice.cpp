@@ -362,6 +362,8 @@ QByteArray HartFieldDevice::answer(quint8 command, const QByteArray &data)
     case 13:
     case 20:
         return ok(m_store.value(command));
+    case 48:
+        return ok(additionalStatus);
     case 38:
         deviceStatus &= quint8(~kConfigChangedBit);
         return ok(word(m_configChangeCounter));

@@ -40,6 +40,8 @@ public:
     quint16 privateLabelDistributor = 0x6042;
     quint8 deviceProfile = 1;
     quint8 deviceStatus = 0;
+    // Command 48 answer: 6 device-specific bytes, extended status, operating mode, standardized status 0.
+    QByteArray additionalStatus = QByteArray::fromHex("010000000000000000");
 
     QByteArray identityPayload() const;
     // Five address bytes a primary master sends to this device.

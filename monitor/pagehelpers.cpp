@@ -1,0 +1,47 @@
+#include "monitor/pagehelpers.h"
+
+#include "fluentqt/widgets/bodylabel.h"
+#include "fluentqt/widgets/headercardwidget.h"
+#include "fluentqt/widgets/tooltip.h" // the filter header needs the whole class
+#include "fluentqt/widgets/tooltipfilter.h"
+
+#include <QHBoxLayout>
+#include <QPropertyAnimation>
+
+QList<QPropertyAnimation *> findPropertyAnimations(QObject *object, const QString &name, Qt::FindChildOptions options)
+{
+    if (!object)
+        return {};
+    return object->findChildren<QPropertyAnimation *>(name, options);
+}
+
+FluentQt::BodyLabel *createBodyLabel(const QString &text, QWidget *parent, int minimumWidth)
+{
+    auto *label = new FluentQt::BodyLabel(text, parent);
+    label->setMinimumWidth(minimumWidth);
+    return label;
+}
+
+void installToolTipFilter(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->installEventFilter(new FluentQt::ToolTipFilter(widget, 300, FluentQt::ToolTipPosition::Bottom));
+}
+
+FluentQt::HeaderCardWidget *createHeaderCard(const QString &title, QWidget *content, QWidget *parent,
+                                             QWidget *headerWidget, const QMargins &contentMargins)
+{
+    auto *card = new FluentQt::HeaderCardWidget(title, parent);
+    card->setBorderRadius(8);
+    if (headerWidget) {
+        QHBoxLayout *header = card->headerLayout();
+        header->addSpacing(8);
+        header->addWidget(headerWidget, 0, Qt::AlignVCenter);
+        header->addStretch(1);
+    }
+    card->viewLayout()->setContentsMargins(contentMargins);
+    if (content)
+        card->viewLayout()->addWidget(content, 0);
+    return card;
+}

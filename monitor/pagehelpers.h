@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QString>
+
+class QObject;
+class QPropertyAnimation;
+class QWidget;
+
+namespace FluentQt {
+class BodyLabel;
+class HeaderCardWidget;
+}
+
+// Building blocks the device pages repeat.
+
+// The property animations among the children of object whose object name is name (any name when
+// empty), searched as options say.
+QList<QPropertyAnimation *> findPropertyAnimations(QObject *object, const QString &name = QString(),
+                                                   Qt::FindChildOptions options = Qt::FindChildrenRecursively);
+
+FluentQt::BodyLabel *createBodyLabel(const QString &text, QWidget *parent, int minimumWidth);
+
+// The Fluent tool tip of the widget's own tool-tip text, below it after 300 ms; null is ignored.
+void installToolTipFilter(QWidget *widget);
+
+// A card titled title around content, with radius 8; a header widget sits right after the title.
+FluentQt::HeaderCardWidget *createHeaderCard(const QString &title, QWidget *content, QWidget *parent,
+                                             QWidget *headerWidget = nullptr,
+                                             const QMargins &contentMargins = QMargins(24, 24, 24, 24));

@@ -1,0 +1,144 @@
+#pragma once
+
+// What the monitor tests share: the panel's parts found the way a user sees them (by object or
+// accessible name), the raw-log and detail-pane text with colours, and a combo box driven by the
+// mouse.
+
+#include "fluentqt/widgets/combobox.h"
+#include "fluentqt/widgets/comboboxmenu.h"
+#include "monitor/hartmonitorpanel.h"
+#include "monitor/harttracefilterproxymodel.h"
+#include "monitor/harttracemodel.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTextBlock>
+
+namespace MonitorTest {
+
+struct PanelParts
+{
+    explicit PanelParts(HartMonitorPanel *panel)
+        : view(panel->findChild<QTableView *>(QStringLiteral("traceView")))
+        , detail(panel->findChild<QPlainTextEdit *>(QStringLiteral("frameDetail")))
+        , count(panel->findChild<QLabel *>(QStringLiteral("traceCount")))
+        , search(panel->findChild<QLineEdit *>(QStringLiteral("traceSearch")))
+        , direction(panel->findChild<FluentQt::ComboBox *>(QStringLiteral("traceDirectionFilter")))
+        , result(panel->findChild<FluentQt::ComboBox *>(QStringLiteral("traceResultFilter")))
+        , exportButton(panel->findChild<QAbstractButton *>(QStringLiteral("traceExportButton")))
+    {
+        for (QPlainTextEdit *edit : panel->findChildren<QPlainTextEdit *>()) {
+            if (edit->accessibleName() == QStringLiteral("HART 原始通信日志"))
+                log = edit;
+        }
+        proxy = view ? qobject_cast<HartTraceFilterProxyModel *>(view->model()) : nullptr;
+        model = proxy ? qobject_cast<HartTraceModel *>(proxy->sourceModel()) : nullptr;
+    }
+
+    bool complete() const
+    {
+        return view && detail && count && search && direction && result && exportButton && log && proxy && model;
+    }
+
+    // The entry behind a row of the table (proxy row).
+    HartTraceEntry shown(int row) const
+    {
+        return proxy->index(row, 0).data(HartTraceModel::EntryRole).value<HartTraceEntry>();
+    }
+
+    int currentRow() const { return view->currentIndex().isValid() ? view->currentIndex().row() : -1; }
+
+    QTableView *view = nullptr;
+    QPlainTextEdit *detail = nullptr;
+    QLabel *count = nullptr;
+    QLineEdit *search = nullptr;
+    FluentQt::ComboBox *direction = nullptr;
+    FluentQt::ComboBox *result = nullptr;
+    QAbstractButton *exportButton = nullptr;
+    QPlainTextEdit *log = nullptr;
+    HartTraceFilterProxyModel *proxy = nullptr;
+    HartTraceModel *model = nullptr;
+};
+
+// One run of text in one colour; an invalid colour is the default text colour.
+struct Run
+{
+    QString text;
+    QColor color;
+    int weight = 0; // 0 when the run sets none
+};
+
+inline QList<Run> runs(const QTextBlock &block)
+{
+    QList<Run> out;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        Run run;
+        run.text = fragment.text();
+        if (format.hasProperty(QTextFormat::ForegroundBrush))
+            run.color = format.foreground().color();
+        if (format.hasProperty(QTextFormat::FontWeight))
+            run.weight = format.fontWeight();
+        out << run;
+    }
+    return out;
+}
+
+inline QTextBlock lastLogLine(const PanelParts &parts)
+{
+    return parts.log->document()->lastBlock();
+}
+
+// The colour of the text after the time stamp in a raw-log line: "[time] body".
+inline QColor bodyColor(const QTextBlock &line)
+{
+    const QList<Run> all = runs(line);
+    for (const Run &run : all) {
+        if (!run.text.startsWith(QLatin1Char('[')) && !run.text.trimmed().isEmpty())
+            return run.color;
+    }
+    return {};
+}
+
+inline QStringList detailLines(const PanelParts &parts)
+{
+    return parts.detail->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Opens the combo box with a click and clicks the item, as a user does.
+inline bool chooseItem(FluentQt::ComboBox *box, int index)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QPointer<FluentQt::ComboBoxMenu> menu = box->dropMenu();
+    if (!menu)
+        return false;
+    QListWidget *rows = menu->view();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(index)).center());
+    return QTest::qWaitFor([&] { return menu.isNull(); }, 3000) && box->currentIndex() == index;
+}
+
+// Chinese text arrives from the input method as one commit.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    widget->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+inline void clickRow(const PanelParts &parts, int row)
+{
+    const QRect rect = parts.view->visualRect(parts.proxy->index(row, 1));
+    QTest::mouseClick(parts.view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace MonitorTest
