@@ -54,52 +54,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Answers the modal dialogs the export opens: the save dialog with a path (empty cancels), then
-// records the title and text of the message box and closes it.
-class DialogAnswerer : public QObject
-{
-public:
-    explicit DialogAnswerer(const QString &path)
-        : answer(path)
-    {
-        connect(&timer, &QTimer::timeout, this, [this] { step(); });
-        timer.start(20);
-    }
-
-    QString dialogCaption;
-    QString dialogDirectory;
-    QStringList dialogFilters;
-    QString boxTitle;
-    QString boxText;
-    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
-
-private:
-    void step()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialogCaption = dialog->windowTitle();
-            dialogDirectory = dialog->directory().absolutePath();
-            dialogFilters = dialog->nameFilters();
-            if (answer.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(answer);
-                static_cast<QDialog *>(dialog)->accept(); // QFileDialog makes it protected
-            }
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxTitle = box->windowTitle();
-            boxText = box->text();
-            boxIcon = box->icon();
-            QAbstractButton *button = box->button(QMessageBox::Ok);
-            (button ? button : box->buttons().value(0))->click();
-        }
-    }
-
-    QString answer;
-    QTimer timer;
-};
-
 } // namespace
 
 class TestHartMonitorPanel : public QObject
