@@ -160,6 +160,7 @@ public:
     QString dialogCaption;
     QString dialogDirectory;
     QStringList dialogFilters;
+    QString dialogFile; // what the dialog offered
     QString boxTitle;
     QString boxText;
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
@@ -172,6 +173,7 @@ private:
             dialogCaption = dialog->windowTitle();
             dialogDirectory = dialog->directory().absolutePath();
             dialogFilters = dialog->nameFilters();
+            dialogFile = dialog->selectedFiles().value(0);
             if (answer.isEmpty()) {
                 dialog->reject();
             } else {
