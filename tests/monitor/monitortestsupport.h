@@ -177,7 +177,11 @@ private:
             if (answer.isEmpty()) {
                 dialog->reject();
             } else {
-                dialog->selectFile(answer);
+                // Typed into the name box as a user does; selectFile leaves a focused box alone.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(answer);
+                else
+                    dialog->selectFile(answer);
                 static_cast<QDialog *>(dialog)->accept(); // QFileDialog makes it protected
             }
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {

@@ -756,13 +756,22 @@ void TestHartMonitorPanel::exportButtonCancelAndFailure()
         QCOMPARE(answerer.boxTitle, QString());
     }
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
-    {
-        DialogAnswerer answerer{dir->filePath(QStringLiteral("missing/trace.csv"))};
-        QTest::mouseClick(parts->exportButton, Qt::LeftButton);
-        QCOMPARE(answerer.boxTitle, QStringLiteral("导出失败"));
-        QCOMPARE(answerer.boxIcon, QMessageBox::Warning);
-        QVERIFY2(answerer.boxText.startsWith(QStringLiteral("无法打开导出文件：")), qPrintable(answerer.boxText));
-    }
+    // A write that fails (the file size limit) ends in the warning box and leaves no file.
+    panel->recordTransactionEvent(2, 1, QString(1500, QLatin1Char('x')), false);
+    rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    DialogAnswerer answerer{dir->filePath(QStringLiteral("trace.csv"))};
+    QTest::mouseClick(parts->exportButton, Qt::LeftButton);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(answerer.boxTitle, QStringLiteral("导出失败"));
+    QCOMPARE(answerer.boxIcon, QMessageBox::Warning);
+    QVERIFY2(answerer.boxText.startsWith(QStringLiteral("写入导出文件失败：")), qPrintable(answerer.boxText));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
     qputenv("HOME", home);
 }
 
