@@ -1,6 +1,7 @@
 // Response decoding: one acknowledgement frame, decoded from the link bytes, through everything
 // that reads a response: command-0 identity, status texts, the builtin commands' byte maps and
-// read-back check, the DD response decoder against a small fixed catalogue, and value formatting.
+// read-back check, the DD response decoder against a small fixed catalogue, value formatting and
+// the traffic monitor's frame description.
 //
 // Input: command byte, value start, value count, value type, then the frame data (status bytes
 // first; at most 255 bytes are used).
@@ -16,6 +17,8 @@
 #include "hart/hartpayloadsize.h"
 #include "hart/hartstatus.h"
 #include "hart/hartwritesafety.h"
+#include "monitor/hartcommonresponses.h"
+#include "monitor/hartresponsedescriber.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 
 namespace {
@@ -142,6 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     decodeBuiltin(f, frame);
     decodeDd(f, frame);
+    fuzzCheck(!HartResponseDescriber::describeFrame(frame, &f.catalog).isEmpty(), "empty frame description");
+    HartResponseDescriber::describeFrame(frame, nullptr);
+    HartResponseDescriber::dataHex(frame);
+    HartResponseDescriber::decodeCommonResponse(frame.commandNumber(), frame.payload());
 
     bool decoded = false;
     const QList<HartPayloadOption> options = {{0, QStringLiteral("Off"), QStringLiteral("关")},

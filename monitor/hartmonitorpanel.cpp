@@ -80,12 +80,20 @@ public:
 
     void onSectionResized(int logicalIndex, int /*oldSize*/, int newSize)
     {
-        if (adjustingColumns || firstResponsiveColumn < 0 || secondResponsiveColumn < 0)
+        if (firstResponsiveColumn < 0 || secondResponsiveColumn < 0)
             return;
+        const bool responsive = logicalIndex == firstResponsiveColumn || logicalIndex == secondResponsiveColumn;
+        if (adjustingColumns) {
+            // Resizing a section makes the header size its contents-sized columns at once; a
+            // column that grew there is absorbed as soon as this pass is over.
+            if (!responsive)
+                scheduleApply();
+            return;
+        }
         const int available = availableResponsiveWidth();
         if (available <= 0)
             return;
-        if (logicalIndex == firstResponsiveColumn || logicalIndex == secondResponsiveColumn) {
+        if (responsive) {
             const double share = double(newSize) / available;
             firstColumnRatio = clampedRatio(logicalIndex == firstResponsiveColumn ? share : 1 - share);
             applyResponsiveColumns();
@@ -94,13 +102,7 @@ public:
         // Any other column that grew or shrank is absorbed by the two responsive ones, once the
         // header is done: while it sizes its columns to their contents it sets every section to
         // the width it computed first, and would report a width set here as a drag of the user.
-        if (!applyScheduled) {
-            applyScheduled = true;
-            QTimer::singleShot(0, this, [this] {
-                applyScheduled = false;
-                applyResponsiveColumns();
-            });
-        }
+        scheduleApply();
     }
 
     int firstResponsiveColumn = -1;
@@ -118,6 +120,17 @@ protected:
 
 private:
     static constexpr int kMinimumWidth = 96;
+
+    void scheduleApply()
+    {
+        if (applyScheduled)
+            return;
+        applyScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            applyScheduled = false;
+            applyResponsiveColumns();
+        });
+    }
 
     static double clampedRatio(double ratio)
     {

@@ -11,6 +11,10 @@
 #include "monitor/harttracemodel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -140,5 +144,57 @@ inline void clickRow(const PanelParts &parts, int row)
     const QRect rect = parts.view->visualRect(parts.proxy->index(row, 1));
     QTest::mouseClick(parts.view->viewport(), Qt::LeftButton, {}, rect.center());
 }
+
+// Answers the modal dialogs the export opens: the save dialog with a path (empty cancels), then
+// records the title and text of the message box and closes it.
+class DialogAnswerer : public QObject
+{
+public:
+    explicit DialogAnswerer(const QString &path)
+        : answer(path)
+    {
+        connect(&timer, &QTimer::timeout, this, [this] { step(); });
+        timer.start(20);
+    }
+
+    QString dialogCaption;
+    QString dialogDirectory;
+    QStringList dialogFilters;
+    QString dialogFile; // what the dialog offered
+    QString boxTitle;
+    QString boxText;
+    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+
+private:
+    void step()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            dialogCaption = dialog->windowTitle();
+            dialogDirectory = dialog->directory().absolutePath();
+            dialogFilters = dialog->nameFilters();
+            dialogFile = dialog->selectedFiles().value(0);
+            if (answer.isEmpty()) {
+                dialog->reject();
+            } else {
+                // Typed into the name box as a user does; selectFile leaves a focused box alone.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(answer);
+                else
+                    dialog->selectFile(answer);
+                static_cast<QDialog *>(dialog)->accept(); // QFileDialog makes it protected
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxTitle = box->windowTitle();
+            boxText = box->text();
+            boxIcon = box->icon();
+            QAbstractButton *button = box->button(QMessageBox::Ok);
+            (button ? button : box->buttons().value(0))->click();
+        }
+    }
+
+    QString answer;
+    QTimer timer;
+};
 
 } // namespace MonitorTest

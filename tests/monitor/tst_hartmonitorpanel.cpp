@@ -1,12 +1,14 @@
 #include "monitor/hartmonitorpanel.h"
 
+#include "dd/ddcatalog.h"
 #include "fluentqt/foundation/thememanager.h"
-
 #include "hart/hartbytes.h"
 #include "hart/hartframedecoder.h"
 #include "hart/hartstatus.h"
 #include "monitor/hartresponsedescriber.h"
+#include "monitor/harttraceexport.h"
 #include "tests/monitor/monitortestsupport.h"
+#include "tests/support/ddfiles/ddtestdevice.h"
 #include "tests/support/hartfielddevice.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -54,52 +57,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Answers the modal dialogs the export opens: the save dialog with a path (empty cancels), then
-// records the title and text of the message box and closes it.
-class DialogAnswerer : public QObject
-{
-public:
-    explicit DialogAnswerer(const QString &path)
-        : answer(path)
-    {
-        connect(&timer, &QTimer::timeout, this, [this] { step(); });
-        timer.start(20);
-    }
-
-    QString dialogCaption;
-    QString dialogDirectory;
-    QStringList dialogFilters;
-    QString boxTitle;
-    QString boxText;
-    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
-
-private:
-    void step()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialogCaption = dialog->windowTitle();
-            dialogDirectory = dialog->directory().absolutePath();
-            dialogFilters = dialog->nameFilters();
-            if (answer.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(answer);
-                static_cast<QDialog *>(dialog)->accept(); // QFileDialog makes it protected
-            }
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxTitle = box->windowTitle();
-            boxText = box->text();
-            boxIcon = box->icon();
-            QAbstractButton *button = box->button(QMessageBox::Ok);
-            (button ? button : box->buttons().value(0))->click();
-        }
-    }
-
-    QString answer;
-    QTimer timer;
-};
-
 } // namespace
 
 class TestHartMonitorPanel : public QObject
@@ -130,6 +87,8 @@ private slots:
     void emptyExport();
     void exportFailures();
     void exportButtonCancelAndFailure();
+    void exportSkipsMissingRows();
+    void ddCatalogForLaterRows();
 
 private:
     HartMonitorPanel *panel = nullptr;
@@ -790,17 +749,74 @@ void TestHartMonitorPanel::exportButtonCancelAndFailure()
         QCOMPARE(answerer.dialogCaption, QStringLiteral("导出当前 Trace 筛选结果"));
         QCOMPARE(answerer.dialogFilters, (QStringList{QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("JSON 文件 (*.json)")}));
         QCOMPARE(QDir(answerer.dialogDirectory), QDir(dir->path()));
+        const QFileInfo offered(answerer.dialogFile);
+        QCOMPARE(QDir(offered.absolutePath()), QDir(dir->path()));
+        QVERIFY2(QRegularExpression(QStringLiteral("^hart-trace-\\d{8}-\\d{6}\\.csv$")).match(offered.fileName()).hasMatch(),
+                 qPrintable(offered.fileName()));
         QCOMPARE(answerer.boxTitle, QString());
     }
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
-    {
-        DialogAnswerer answerer{dir->filePath(QStringLiteral("missing/trace.csv"))};
-        QTest::mouseClick(parts->exportButton, Qt::LeftButton);
-        QCOMPARE(answerer.boxTitle, QStringLiteral("导出失败"));
-        QCOMPARE(answerer.boxIcon, QMessageBox::Warning);
-        QVERIFY2(answerer.boxText.startsWith(QStringLiteral("无法打开导出文件：")), qPrintable(answerer.boxText));
-    }
+    // A write that fails (the file size limit) ends in the warning box and leaves no file.
+    panel->recordTransactionEvent(2, 1, QString(1500, QLatin1Char('x')), false);
+    rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    DialogAnswerer answerer{dir->filePath(QStringLiteral("trace.csv"))};
+    QTest::mouseClick(parts->exportButton, Qt::LeftButton);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(answerer.boxTitle, QStringLiteral("导出失败"));
+    QCOMPARE(answerer.boxIcon, QMessageBox::Warning);
+    QVERIFY2(answerer.boxText.startsWith(QStringLiteral("写入导出文件失败：")), qPrintable(answerer.boxText));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
     qputenv("HOME", home);
+}
+
+void TestHartMonitorPanel::exportSkipsMissingRows()
+{
+    HartTraceModel model;
+    for (const int command : {7, 8}) {
+        HartTraceEntry e;
+        e.direction = QStringLiteral("TX");
+        e.command = command;
+        model.appendEntry(e);
+    }
+    const QString path = dir->filePath(QStringLiteral("rows.json"));
+    QString error = QStringLiteral("stale");
+    QVERIFY(writeTraceExport(model, path, {-1, 1, 2, 0, 5000}, &error));
+    QCOMPARE(error, QString());
+    const QJsonArray rows = QJsonDocument::fromJson(readAll(path)).array();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).toObject().value(QStringLiteral("command")).toString(), QStringLiteral("8"));
+    QCOMPARE(rows.at(1).toObject().value(QStringLiteral("command")).toString(), QStringLiteral("7"));
+}
+
+// Rows recorded after the DD page hands over its catalogue are decoded against its templates;
+// earlier rows keep the detail they were built with.
+void TestHartMonitorPanel::ddCatalogForLaterRows()
+{
+    qputenv("VELMORIX_DD_CACHE_ROOT", dir->filePath(QStringLiteral("cache")).toUtf8());
+    const DdTestDevice device;
+    QVERIFY(device.writer.writeTo(dir->filePath(QStringLiteral("dd/0103.fm8"))));
+    DdCatalog catalog;
+    QString error;
+    QVERIFY2(catalog.load(dir->filePath(QStringLiteral("dd")), &error), qPrintable(error));
+    qunsetenv("VELMORIX_DD_CACHE_ROOT");
+
+    const HartFrame frame = responseFrame(130, QByteArray::fromHex("000081"));
+    panel->recordFrame(QStringLiteral("RX"), frame, 1);
+    panel->setDdCatalog(&catalog);
+    panel->recordFrame(QStringLiteral("RX"), frame, 2);
+    panel->setDdCatalog(nullptr);
+    panel->recordFrame(QStringLiteral("RX"), frame, 3);
+    const QString note = QStringLiteral("该命令未解析出响应变量模板，原始数据见表格。");
+    QCOMPARE(parts->shown(0).detail, note);
+    QCOMPARE(parts->shown(1).detail, HartResponseDescriber::describeFrame(frame, &catalog));
+    QVERIFY(parts->shown(1).detail != note);
+    QCOMPARE(parts->shown(2).detail, note);
 }
 
 QTEST_MAIN(TestHartMonitorPanel)
