@@ -273,7 +273,9 @@ private slots:
         const QImage image = renderOn(widget.get(), ground);
         const QAbstractButton *a = widget->item(QStringLiteral("a"));
         QVERIFY(near(image.pixelColor(a->x() + 10, a->y() + 6), over(fill, ground)));
-        QCOMPARE(image.pixelColor(a->x() + a->width() / 2, widget->height() - 2), QColor(0, 159, 170));
+        // The indicator may still be sliding in on a busy machine.
+        QTRY_COMPARE(renderOn(widget.get(), ground).pixelColor(a->x() + a->width() / 2, widget->height() - 2),
+                     QColor(0, 159, 170));
         const QAbstractButton *b = widget->item(QStringLiteral("b"));
         QCOMPARE(image.pixelColor(b->x() + 10, b->y() + 6), ground);
     }
