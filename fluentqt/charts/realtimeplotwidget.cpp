@@ -786,9 +786,14 @@ double RealtimePlotWidget::effectiveXMaximum() const
 
 double RealtimePlotWidget::effectiveXMinimum() const
 {
+    return xMinimumFor(effectiveXMaximum());
+}
+
+double RealtimePlotWidget::xMinimumFor(double xMaximum) const
+{
     if (!m_autoScroll)
         return m_xMinimum;
-    return std::max(0.0, effectiveXMaximum() - m_visibleSpan);
+    return std::max(0.0, xMaximum - m_visibleSpan);
 }
 
 void RealtimePlotWidget::visibleIndexRange(int seriesIndex, double xFrom, double xTo, int &first, int &end,
@@ -880,8 +885,8 @@ void RealtimePlotWidget::effectiveYRange(double xFrom, double xTo, double &yMin,
 
 void RealtimePlotWidget::currentWindow(double &xMin, double &xMax, double &yMin, double &yMax) const
 {
-    xMin = effectiveXMinimum();
     xMax = effectiveXMaximum();
+    xMin = xMinimumFor(xMax);
     effectiveYRange(xMin, xMax, yMin, yMax);
 }
 
@@ -896,10 +901,14 @@ void RealtimePlotWidget::scheduleRepaint()
 {
     if (m_refreshRate != 0) {
         const qint64 threshold = std::max<qint64>(2000, 4 * qint64(width()));
-        const double xMin = effectiveXMinimum();
-        const double xMax = effectiveXMaximum();
+        // No window holds more than the samples held: below the threshold no search is needed.
+        qint64 held = 0;
+        for (const PlotSeries &s : std::as_const(m_series))
+            held += s.visible ? s.count : 0;
+        const double xMax = held > threshold ? effectiveXMaximum() : 0.0;
+        const double xMin = xMinimumFor(xMax);
         qint64 total = 0;
-        for (int i = 0; i < m_series.size(); ++i) {
+        for (int i = 0; held > threshold && i < m_series.size(); ++i) {
             const PlotSeries &s = m_series.at(i);
             if (!s.visible || s.count <= 0)
                 continue;
@@ -1052,6 +1061,126 @@ int RealtimePlotWidget::nearestSampleIndex(int seriesIndex, double x, int from, 
     return best;
 }
 
+namespace {
+
+// The column reduction of a monotonic series: samples arrive column by column, so the current
+// column is gathered in locals and merged into its bucket when the column changes.
+struct ColumnScan
+{
+    double xMin = 0.0;
+    double scale = 0.0;
+    double width = 0.0;
+    std::vector<ColumnBucket> buckets;
+    int runColumn = -1;
+    ColumnBucket run;
+
+    // The column of an x, -1 outside the plot (NaN included).
+    int columnOf(double x) const
+    {
+        const double p = (x - xMin) * scale;
+        if (!(p >= 0.0 && p <= width))
+            return -1;
+        return std::min(int(p), int(buckets.size()) - 1);
+    }
+
+    void flush()
+    {
+        if (runColumn < 0)
+            return;
+        ColumnBucket &bucket = buckets[size_t(runColumn)];
+        if (bucket.first < 0) {
+            bucket = run;
+        } else {
+            bucket.first = std::min(bucket.first, run.first);
+            bucket.last = std::max(bucket.last, run.last);
+            if (run.minimumIndex >= 0 && run.minimumY < bucket.minimumY) {
+                bucket.minimumY = run.minimumY;
+                bucket.minimumIndex = run.minimumIndex;
+            }
+            if (run.maximumIndex >= 0 && run.maximumY > bucket.maximumY) {
+                bucket.maximumY = run.maximumY;
+                bucket.maximumIndex = run.maximumIndex;
+            }
+        }
+        runColumn = -1;
+    }
+
+    void startRun(int column, int t)
+    {
+        flush();
+        runColumn = column;
+        run = ColumnBucket();
+        run.first = t;
+        run.last = t;
+    }
+
+    // One sample, in any order within its column (the block summaries add theirs that way).
+    void add(int t, const QPointF &point)
+    {
+        const int c = columnOf(point.x());
+        if (c < 0)
+            return;
+        if (c != runColumn) {
+            startRun(c, t);
+        } else {
+            run.first = std::min(run.first, t);
+            run.last = std::max(run.last, t);
+        }
+        take(t, point.y());
+    }
+
+    void take(int t, double y)
+    {
+        if (y < run.minimumY) {
+            run.minimumY = y;
+            run.minimumIndex = t;
+        }
+        if (y > run.maximumY) {
+            run.maximumY = y;
+            run.maximumIndex = t;
+        }
+    }
+
+    // Consecutive samples first, first + 1, ... in increasing order. The run is kept in locals
+    // so that the loop does not go through memory for it.
+    void addRange(const QPointF *points, int count, int first)
+    {
+        const int lastColumn = int(buckets.size()) - 1;
+        int column = runColumn;
+        ColumnBucket current = run;
+        for (int k = 0; k < count; ++k) {
+            const double x = points[k].x();
+            const double y = points[k].y();
+            const double p = (x - xMin) * scale;
+            if (!(p >= 0.0 && p <= width))
+                continue;
+            const int c = std::min(int(p), lastColumn);
+            const int t = first + k;
+            if (c != column) {
+                runColumn = column;
+                run = current;
+                startRun(c, t);
+                column = c;
+                current = run;
+            } else {
+                current.last = t;
+            }
+            if (y < current.minimumY) {
+                current.minimumY = y;
+                current.minimumIndex = t;
+            }
+            if (y > current.maximumY) {
+                current.maximumY = y;
+                current.maximumIndex = t;
+            }
+        }
+        runColumn = column;
+        run = current;
+    }
+};
+
+} // namespace
+
 void RealtimePlotWidget::buildSeriesPath(int seriesIndex, int first, int end, const QRectF &plot, double xMin,
                                          double xMax, double yMin, double yMax, int columns, bool dense)
 {
@@ -1076,76 +1205,60 @@ void RealtimePlotWidget::buildSeriesPath(int seriesIndex, int first, int end, co
             for (int t = first; t < end; ++t)
                 s.path.append(map(logicalSample(s, t)));
         } else if (s.monotonic) {
-            const int bucketCount = std::max(1, columns);
-            std::vector<ColumnBucket> buckets(static_cast<size_t>(bucketCount));
+            ColumnScan scan;
+            scan.xMin = xMin;
+            scan.scale = sx;
+            scan.width = plot.width();
+            scan.buckets.resize(static_cast<size_t>(std::max(1, columns)));
             s.path.reserve(std::min<qint64>(n, 4 * qint64(columns) + 2));
-            // The column of a sample, -1 outside the plot (NaN included).
-            auto columnOf = [&](double x) {
-                const double p = left + (x - xMin) * sx;
-                if (!(p >= left && p <= right))
-                    return -1;
-                return std::clamp(int(std::floor(p - left)), 0, bucketCount - 1);
-            };
-            auto accumulate = [&](int t, const QPointF &point) {
-                const int c = columnOf(point.x());
-                if (c < 0)
-                    return;
-                ColumnBucket &bucket = buckets[size_t(c)];
-                if (bucket.first < 0) {
-                    bucket.first = t;
-                    bucket.last = t;
-                } else {
-                    bucket.first = std::min(bucket.first, t);
-                    bucket.last = std::max(bucket.last, t);
-                }
-                if (point.y() < bucket.minimumY) {
-                    bucket.minimumY = point.y();
-                    bucket.minimumIndex = t;
-                }
-                if (point.y() > bucket.maximumY) {
-                    bucket.maximumY = point.y();
-                    bucket.maximumIndex = t;
-                }
-            };
 
             const bool slotsAreLogical = !ringMode() || s.head == 0;
             if (slotsAreLogical && n > 32 * qint64(columns)) {
-                // Whole blocks inside one column contribute only their ends and extremes.
+                // Whole blocks inside one column contribute only their ends and extremes; the
+                // samples of other blocks are scanned one by one.
                 int t = first;
                 while (t < end) {
                     const int block = t / kBlockSize;
+                    const int blockEnd = std::min(end, (block + 1) * kBlockSize);
                     if (t % kBlockSize == 0 && t + kBlockSize <= end && block < s.blockMinimumIndex.size()) {
                         const QPointF &a = slotAt(s, t);
                         const QPointF &z = slotAt(s, t + kBlockSize - 1);
-                        const int column = columnOf(a.x());
-                        if (column >= 0 && column == columnOf(z.x())) {
-                            accumulate(t, a);
+                        const int column = scan.columnOf(a.x());
+                        if (column >= 0 && column == scan.columnOf(z.x())) {
+                            scan.add(t, a);
                             const int low = s.blockMinimumIndex.at(block);
                             const int high = s.blockMaximumIndex.at(block);
                             if (low >= t && low < t + kBlockSize)
-                                accumulate(low, slotAt(s, low));
+                                scan.add(low, slotAt(s, low));
                             if (high >= t && high < t + kBlockSize)
-                                accumulate(high, slotAt(s, high));
-                            accumulate(t + kBlockSize - 1, z);
+                                scan.add(high, slotAt(s, high));
+                            scan.add(t + kBlockSize - 1, z);
                             t += kBlockSize;
                             continue;
                         }
                     }
-                    accumulate(t, slotAt(s, t));
-                    ++t;
+                    // A block never straddles a chunk, so its slots are contiguous.
+                    scan.addRange(&slotAt(s, t), blockEnd - t, t);
+                    t = blockEnd;
                 }
             } else if (ringMode()) {
-                // Walk the ring as at most two runs of contiguous slots.
+                // The ring as at most two runs of contiguous slots.
                 const QPointF *ring = s.points.constData();
                 const int tail = m_capacity - s.head;
-                for (int t = first; t < std::min(end, tail); ++t)
-                    accumulate(t, ring[s.head + t]);
-                for (int t = std::max(first, tail); t < end; ++t)
-                    accumulate(t, ring[t - tail]);
+                const int split = std::clamp(tail, first, end);
+                if (first < split)
+                    scan.addRange(ring + s.head + first, split - first, first);
+                if (split < end)
+                    scan.addRange(ring + (split - tail), end - split, split);
             } else {
-                for (int t = first; t < end; ++t)
-                    accumulate(t, slotAt(s, t));
+                for (int t = first; t < end;) {
+                    const int stop = std::min(end, (t / kChunkSize + 1) * kChunkSize);
+                    scan.addRange(s.chunks.at(t / kChunkSize).constData() + t % kChunkSize, stop - t, t);
+                    t = stop;
+                }
             }
+            scan.flush();
+            const std::vector<ColumnBucket> &buckets = scan.buckets;
 
             int lastEmitted = -1;
             auto emitIndex = [&](int k) {
@@ -1170,13 +1283,28 @@ void RealtimePlotWidget::buildSeriesPath(int seriesIndex, int first, int end, co
             }
             emitIndex(end - 1);
         } else {
-            // Largest-triangle-three-buckets for series whose x goes back and forth.
+            // Largest-triangle-three-buckets for series whose x goes back and forth. Every
+            // sample is mapped once; the buckets then read the mapped points.
+            QList<QPointF> &mapped = m_mappedScratch;
+            mapped.resize(n);
+            QPointF *out = mapped.data();
+            if (ringMode()) {
+                const QPointF *ring = s.points.constData();
+                const int tail = m_capacity - s.head;
+                for (int t = first; t < std::min(end, tail); ++t)
+                    out[t - first] = map(ring[s.head + t]);
+                for (int t = std::max(first, tail); t < end; ++t)
+                    out[t - first] = map(ring[t - tail]);
+            } else {
+                for (int t = first; t < end; ++t)
+                    out[t - first] = map(slotAt(s, t));
+            }
             const int target = std::max(3, int(std::min<qint64>(n, 2 * qint64(columns))));
             const double every = double(n - 2) / double(target - 2);
             QList<int> indices;
             indices.reserve(target + 1);
             indices.append(first);
-            QPointF a = map(logicalSample(s, first));
+            QPointF a = mapped.at(0);
             auto bucketStart = [&](int b) {
                 return std::clamp(first + 1 + int(std::floor(b * every)), first + 1, end - 1);
             };
@@ -1190,40 +1318,33 @@ void RealtimePlotWidget::buildSeriesPath(int seriesIndex, int first, int end, co
                 double avgX = 0.0;
                 double avgY = 0.0;
                 for (int j = s1; j < e1; ++j) {
-                    const QPointF p = map(logicalSample(s, j));
-                    avgX += p.x();
-                    avgY += p.y();
+                    avgX += mapped.at(j - first).x();
+                    avgY += mapped.at(j - first).y();
                 }
                 avgX /= std::max(1, e1 - s1);
                 avgY /= std::max(1, e1 - s1);
                 const int s0 = bucketStart(b);
                 const int e0 = bucketEnd(b, s0);
-                int chosen = -1;
+                int chosen = s0;
                 double best = -1.0;
-                QPointF chosenPixel;
                 for (int j = s0; j < e0; ++j) {
-                    const QPointF p = map(logicalSample(s, j));
+                    const QPointF &p = mapped.at(j - first);
                     const double area =
                         std::abs((p.y() - a.y()) * (a.x() - avgX) - (a.x() - p.x()) * (avgY - a.y()));
                     if (area > best) {
                         best = area;
                         chosen = j;
-                        chosenPixel = p;
                     }
-                }
-                if (chosen < 0) {
-                    chosen = s0;
-                    chosenPixel = map(logicalSample(s, s0));
                 }
                 if (chosen != indices.constLast())
                     indices.append(chosen);
-                a = chosenPixel;
+                a = mapped.at(chosen - first);
             }
             if (indices.constLast() != end - 1)
                 indices.append(end - 1);
             s.path.reserve(indices.size());
             for (const int k : std::as_const(indices))
-                s.path.append(map(logicalSample(s, k)));
+                s.path.append(mapped.at(k - first));
         }
         if (s.path.size() >= 2) {
             s.fillPolygon.reserve(s.path.size() + 2);
@@ -1335,20 +1456,33 @@ void RealtimePlotWidget::paintEvent(QPaintEvent *)
             painter.setPen(Qt::NoPen);
             painter.setBrush(color);
             painter.drawEllipse(s.path.constFirst(), 2.4, 2.4);
+        } else if (s.path.size() >= 2 && dense) {
+            // Qt strokes pens wider than one pixel, and fills polygons whose edges run up and
+            // down every column, through general routines that take hundreds of milliseconds
+            // for a thinned path. Dense series are therefore drawn one pixel wide, column by
+            // column where the path never goes back, and their fill is laid column by column.
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            computeColumnExtents(r, s.path);
+            if (m_fillVisible && !s.fillPolygon.isEmpty())
+                drawColumnFill(&painter, r, withAlpha(color, 34));
+            if (s.monotonic) {
+                drawColumnBars(&painter, r, color);
+            } else {
+                painter.setPen(QPen(QBrush(color), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPolyline(s.path.constData(), int(s.path.size()));
+            }
         } else if (s.path.size() >= 2) {
-            painter.setRenderHint(QPainter::Antialiasing, !dense);
+            painter.setRenderHint(QPainter::Antialiasing, true);
             if (m_fillVisible && !s.fillPolygon.isEmpty()) {
                 QLinearGradient gradient(r.topLeft(), r.bottomLeft());
-                gradient.setColorAt(0, withAlpha(color, dense ? 34 : 48));
+                gradient.setColorAt(0, withAlpha(color, 48));
                 gradient.setColorAt(1, withAlpha(color, 0));
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(gradient);
                 painter.drawPolygon(s.fillPolygon.constData(), int(s.fillPolygon.size()), Qt::OddEvenFill);
             }
-            if (dense)
-                painter.setPen(QPen(QBrush(color), 1.35, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-            else
-                painter.setPen(QPen(QBrush(color), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(QBrush(color), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawPolyline(s.path.constData(), int(s.path.size()));
         }
@@ -1447,6 +1581,120 @@ void RealtimePlotWidget::paintEvent(QPaintEvent *)
     }
 
     drawLegend(&painter, r);
+}
+
+void RealtimePlotWidget::computeColumnExtents(const QRectF &plot, const QList<QPointF> &path)
+{
+    const int columns = std::max(0, int(std::floor(plot.width())));
+    m_columnLow.fill(DBL_MAX, columns);
+    m_columnHigh.fill(-DBL_MAX, columns);
+    const QPointF origin = plot.topLeft();
+    for (int i = 1; i < path.size(); ++i) {
+        QPointF a = path.at(i - 1) - origin;
+        QPointF b = path.at(i) - origin;
+        if (a.x() > b.x())
+            std::swap(a, b);
+        const double from = std::max(a.x(), 0.0);
+        const double to = std::min(b.x(), double(columns) - 1e-9);
+        if (from > to)
+            continue;
+        const double slope = b.x() > a.x() ? (b.y() - a.y()) / (b.x() - a.x()) : 0.0;
+        for (int c = int(from); c <= int(to); ++c) {
+            double y0 = a.y();
+            double y1 = b.y();
+            if (b.x() > a.x()) {
+                y0 = a.y() + (std::max(from, double(c)) - a.x()) * slope;
+                y1 = a.y() + (std::min(to, double(c + 1)) - a.x()) * slope;
+            }
+            m_columnLow[c] = std::min({m_columnLow.at(c), y0, y1});
+            m_columnHigh[c] = std::max({m_columnHigh.at(c), y0, y1});
+        }
+    }
+}
+
+void RealtimePlotWidget::drawColumnBars(QPainter *painter, const QRectF &plot, const QColor &color)
+{
+    // For a path whose x never goes back, what a one-pixel line draws over a pixel column is the
+    // span between the lowest and highest point over it.
+    QList<QRect> &bars = m_barScratch;
+    bars.clear();
+    const int left = int(plot.left());
+    const int top = int(plot.top());
+    for (int c = 0; c < m_columnLow.size(); ++c) {
+        if (m_columnLow.at(c) > m_columnHigh.at(c))
+            continue;
+        const int from = int(std::floor(m_columnLow.at(c)));
+        const int to = int(std::floor(m_columnHigh.at(c)));
+        bars.append(QRect(left + c, top + from, 1, to - from + 1));
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    painter->drawRects(bars.constData(), int(bars.size()));
+}
+
+void RealtimePlotWidget::drawColumnFill(QPainter *painter, const QRectF &plot, const QColor &topColor)
+{
+    const int columns = int(m_columnLow.size());
+    const int rows = int(std::ceil(plot.height()));
+    if (columns <= 0 || rows <= 0)
+        return;
+    // A pixel is filled when its centre lies at or below the column's highest point.
+    std::vector<int> firstFilledRow(static_cast<size_t>(columns), INT_MAX);
+    int firstColumn = columns;
+    int lastColumn = -1;
+    int firstRow = rows;
+    for (int c = 0; c < columns; ++c) {
+        if (m_columnLow.at(c) == DBL_MAX)
+            continue;
+        const int row = int(std::clamp(std::ceil(m_columnLow.at(c) - 0.5), 0.0, double(rows)));
+        firstFilledRow[size_t(c)] = row;
+        firstColumn = std::min(firstColumn, c);
+        lastColumn = c;
+        firstRow = std::min(firstRow, row);
+    }
+    if (lastColumn < 0 || firstRow >= rows)
+        return;
+
+    // Below the lowest of the column tops every column is filled: those rows are blitted from a
+    // narrow tile of the gradient; only the ragged band above them is composed pixel by pixel.
+    int solidRow = firstRow;
+    for (int c = firstColumn; c <= lastColumn; ++c)
+        solidRow = std::max(solidRow, std::min(firstFilledRow[size_t(c)], rows));
+
+    // The gradient runs from the top colour at the plot's top to transparent at its bottom.
+    QList<QRgb> &shades = m_shadeScratch;
+    shades.resize(rows);
+    for (int y = firstRow; y < rows; ++y) {
+        const double fraction = std::clamp(1.0 - (y + 0.5) / plot.height(), 0.0, 1.0);
+        shades[y] = qPremultiply(qRgba(topColor.red(), topColor.green(), topColor.blue(),
+                                       int(std::lround(topColor.alpha() * fraction))));
+    }
+    const QPointF origin = plot.topLeft();
+    if (firstRow < solidRow) {
+        if (m_fillLayer.width() < columns || m_fillLayer.height() < rows)
+            m_fillLayer = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
+        const int *filledFrom = firstFilledRow.data();
+        for (int y = firstRow; y < solidRow; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(m_fillLayer.scanLine(y));
+            const QRgb shade = shades.at(y);
+            for (int c = firstColumn; c <= lastColumn; ++c)
+                line[c] = filledFrom[c] <= y ? shade : 0;
+        }
+        painter->drawImage(origin + QPointF(firstColumn, firstRow), m_fillLayer,
+                           QRect(firstColumn, firstRow, lastColumn - firstColumn + 1, solidRow - firstRow));
+    }
+    if (solidRow < rows) {
+        constexpr int kTileWidth = 64;
+        if (m_fillTile.width() != kTileWidth || m_fillTile.height() < rows)
+            m_fillTile = QImage(kTileWidth, rows, QImage::Format_ARGB32_Premultiplied);
+        for (int y = solidRow; y < rows; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(m_fillTile.scanLine(y));
+            std::fill(line, line + kTileWidth, shades.at(y));
+        }
+        for (int x = firstColumn; x <= lastColumn; x += kTileWidth)
+            painter->drawImage(origin + QPointF(x, solidRow), m_fillTile,
+                               QRect(0, solidRow, std::min(kTileWidth, lastColumn - x + 1), rows - solidRow));
+    }
 }
 
 void RealtimePlotWidget::drawLegend(QPainter *painter, const QRectF &plot)

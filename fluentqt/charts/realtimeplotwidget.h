@@ -3,6 +3,7 @@
 #include "fluentqt/charts/plotseries.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -168,12 +169,16 @@ private:
     bool ensureSeriesFor(int seriesIndex);
     bool storeBatch(int seriesIndex, const QList<qreal> &samples);
     void storeAgain(PlotSeries &s, const QList<QPointF> &samples);
+    double xMinimumFor(double xMaximum) const;
     int repaintInterval() const;
     void flushPendingRepaint();
     void currentWindow(double &xMin, double &xMax, double &yMin, double &yMax) const;
 
     void buildSeriesPath(int seriesIndex, int first, int end, const QRectF &plot, double xMin, double xMax,
                          double yMin, double yMax, int columns, bool dense);
+    void computeColumnExtents(const QRectF &plot, const QList<QPointF> &path);
+    void drawColumnBars(QPainter *painter, const QRectF &plot, const QColor &color);
+    void drawColumnFill(QPainter *painter, const QRectF &plot, const QColor &topColor);
     void drawLegend(QPainter *painter, const QRectF &plot);
     QColor backgroundColor() const;
     QColor plotBackgroundColor() const;
@@ -182,6 +187,14 @@ private:
     void exportCsvFromMenu();
 
     QList<PlotSeries> m_series;
+    // Scratch space of the painting, kept between paints so that repaints do not allocate.
+    QList<QPointF> m_mappedScratch;
+    QList<double> m_columnLow;
+    QList<double> m_columnHigh;
+    QList<QRect> m_barScratch;
+    QList<QRgb> m_shadeScratch;
+    QImage m_fillLayer;
+    QImage m_fillTile;
     QList<QRectF> m_legendRects;
     QTimer *m_repaintTimer = nullptr;
     int m_capacity = 120000;
