@@ -2008,7 +2008,9 @@ bool RealtimePlotWidget::exportImage()
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, "PNG");
-    if (!writer.write(image)) {
+    // The buffer is flushed and checked here: a short write found only while committing is
+    // not always reported by the commit.
+    if (!writer.write(image) || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
@@ -2090,7 +2092,7 @@ bool RealtimePlotWidget::exportCsv(const QString &path)
         }
     }
     out.flush();
-    if (out.status() != QTextStream::Ok || file.error() != QFileDevice::NoError) {
+    if (out.status() != QTextStream::Ok || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
