@@ -3,19 +3,22 @@
 // the change it stands for: one new sample per series with the ring unwrapped and wrapped (the
 // block summaries only stand in while the ring is unwrapped), a crosshair move over unchanged
 // data (cached paths) and series whose x goes back and forth (triangle thinning). Appends are
-// timed in ring mode, with the allocations they make counted.
+// timed in ring mode, with the allocations they make counted. Each repaint is given as wall time
+// and as the CPU time of the process, which a busy machine inflates less.
 #include "fluentqt/charts/realtimeplotwidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 namespace {
@@ -40,26 +43,47 @@ double median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-struct Figures
+// CPU time of the whole process, the painter's helper threads included.
+double cpuMs()
 {
-    double median = 0;
-    double max = 0;
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Repaint
+{
+    double wall = 0;
+    double cpu = 0;
 };
 
-Figures report(const char *name, const std::vector<double> &ms)
+struct Figures
 {
-    const Figures f{median(ms), *std::max_element(ms.cbegin(), ms.cend())};
-    std::printf("  %-44s median %7.2f ms  max %7.2f ms  %s\n", name, f.median, f.max,
-                f.max < kBudgetMs ? "within budget" : "OVER BUDGET");
+    double wallMax = 0;
+    double cpuMax = 0;
+};
+
+Figures report(const char *name, const std::vector<Repaint> &repaints)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (const Repaint &r : repaints) {
+        wall.push_back(r.wall);
+        cpu.push_back(r.cpu);
+    }
+    const Figures f{*std::max_element(wall.cbegin(), wall.cend()), *std::max_element(cpu.cbegin(), cpu.cend())};
+    std::printf("  %-44s wall median %6.2f max %6.2f | cpu median %6.2f max %6.2f ms\n", name, median(wall), f.wallMax,
+                median(cpu), f.cpuMax);
     return f;
 }
 
-double renderMs(FluentQt::RealtimePlotWidget &plot, QImage &image)
+Repaint renderOnce(FluentQt::RealtimePlotWidget &plot, QImage &image)
 {
+    const double cpu = cpuMs();
     QElapsedTimer timer;
     timer.start();
     plot.render(&image);
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpu};
 }
 
 // The plot as the bench draws it: every sample of the window visible, drawn at 1280 x 720.
@@ -83,15 +107,27 @@ void fill(FluentQt::RealtimePlotWidget &plot, long long from, long long to)
 // Repaints after one new sample per series, the live case: every path is rebuilt.
 Figures liveRepaints(const char *name, FluentQt::RealtimePlotWidget &plot, QImage &image, long long next, int runs)
 {
-    renderMs(plot, image);
-    std::vector<double> ms;
+    renderOnce(plot, image);
+    std::vector<Repaint> repaints;
     for (int r = 0; r < runs; ++r, ++next) {
         for (int s = 0; s < kSeries; ++s)
             plot.appendPoint(s, double(next), sampleValue(s, next));
-        ms.push_back(renderMs(plot, image));
+        repaints.push_back(renderOnce(plot, image));
     }
-    return report(name, ms);
+    return report(name, repaints);
 }
+
+struct Verdict
+{
+    bool wall = true;
+    bool cpu = true;
+
+    void add(const Figures &f)
+    {
+        wall = wall && f.wallMax < kBudgetMs;
+        cpu = cpu && f.cpuMax < kBudgetMs;
+    }
+};
 
 } // namespace
 
@@ -123,30 +159,29 @@ int main(int argc, char **argv)
                 kSeries, kSamples, runs, kBudgetMs);
 
     QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
-    bool withinBudget = true;
+    Verdict verdict;
 
     {
         FluentQt::RealtimePlotWidget plot;
         setUp(plot, 120000);
         fill(plot, 0, kSamples);
-        withinBudget &= liveRepaints("new sample, ring unwrapped", plot, image, kSamples, runs).max < kBudgetMs;
+        verdict.add(liveRepaints("new sample, ring unwrapped", plot, image, kSamples, runs));
 
         // Crosshair moves over unchanged data reuse every cached path.
-        std::vector<double> ms;
+        std::vector<Repaint> repaints;
         for (int r = 0; r < runs; ++r) {
             const QPointF pos(100 + (r * 37) % 1000, 120 + (r * 53) % 500);
             QMouseEvent move(QEvent::MouseMove, pos, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&plot, &move);
-            ms.push_back(renderMs(plot, image));
+            repaints.push_back(renderOnce(plot, image));
         }
-        withinBudget &= report("crosshair move, unchanged data", ms).max < kBudgetMs;
+        verdict.add(report("crosshair move, unchanged data", repaints));
     }
     {
         FluentQt::RealtimePlotWidget plot;
         setUp(plot, kSamples);
         fill(plot, 0, kSamples * 3 / 2);
-        withinBudget &= liveRepaints("new sample, ring wrapped (150,000 appended)", plot, image, kSamples * 3 / 2, runs).max
-            < kBudgetMs;
+        verdict.add(liveRepaints("new sample, ring wrapped (150,000 appended)", plot, image, kSamples * 3 / 2, runs));
 
         // Appends into the full ring: O(1), no allocation.
         constexpr long long kAppends = 2000000;
@@ -169,7 +204,7 @@ int main(int argc, char **argv)
         for (int s = 0; s < kSeries; ++s)
             plot.appendPoint(s, 1.0, sampleValue(s, 1));
         fill(plot, 0, kSamples - 1);
-        withinBudget &= liveRepaints("new sample, non-monotonic series", plot, image, kSamples - 1, runs).max < kBudgetMs;
+        verdict.add(liveRepaints("new sample, non-monotonic series", plot, image, kSamples - 1, runs));
     }
     {
         FluentQt::RealtimePlotWidget plot;
@@ -180,6 +215,9 @@ int main(int argc, char **argv)
         fill(plot, 0, kAppends / kSeries);
         std::printf("  %-44s %7.1f ns per append\n", "append, unbounded mode", double(timer.nsecsElapsed()) / kAppends);
     }
-    std::printf("every repaint under %.0f ms: %s\n", kBudgetMs, withinBudget ? "yes" : "no");
-    return withinBudget ? 0 : 1;
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("every repaint under %.0f ms: wall %s, cpu %s (load average %.1f on %d processors)\n", kBudgetMs,
+                verdict.wall ? "yes" : "no", verdict.cpu ? "yes" : "no", load[0], QThread::idealThreadCount());
+    return verdict.wall ? 0 : 1;
 }

@@ -1588,26 +1588,45 @@ void RealtimePlotWidget::computeColumnExtents(const QRectF &plot, const QList<QP
     const int columns = std::max(0, int(std::floor(plot.width())));
     m_columnLow.fill(DBL_MAX, columns);
     m_columnHigh.fill(-DBL_MAX, columns);
-    const QPointF origin = plot.topLeft();
+    double *low = m_columnLow.data();
+    double *high = m_columnHigh.data();
+    const double left = plot.left();
+    const double top = plot.top();
+    const double last = double(columns) - 1e-9;
+    auto take = [&](int c, double y0, double y1) {
+        const double lo = std::min(y0, y1);
+        const double hi = std::max(y0, y1);
+        if (lo < low[c])
+            low[c] = lo;
+        if (hi > high[c])
+            high[c] = hi;
+    };
     for (int i = 1; i < path.size(); ++i) {
-        QPointF a = path.at(i - 1) - origin;
-        QPointF b = path.at(i) - origin;
-        if (a.x() > b.x())
-            std::swap(a, b);
-        const double from = std::max(a.x(), 0.0);
-        const double to = std::min(b.x(), double(columns) - 1e-9);
+        double ax = path.at(i - 1).x() - left;
+        double ay = path.at(i - 1).y() - top;
+        double bx = path.at(i).x() - left;
+        double by = path.at(i).y() - top;
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const double from = std::max(ax, 0.0);
+        const double to = std::min(bx, last);
         if (from > to)
             continue;
-        const double slope = b.x() > a.x() ? (b.y() - a.y()) / (b.x() - a.x()) : 0.0;
-        for (int c = int(from); c <= int(to); ++c) {
-            double y0 = a.y();
-            double y1 = b.y();
-            if (b.x() > a.x()) {
-                y0 = a.y() + (std::max(from, double(c)) - a.x()) * slope;
-                y1 = a.y() + (std::min(to, double(c + 1)) - a.x()) * slope;
-            }
-            m_columnLow[c] = std::min({m_columnLow.at(c), y0, y1});
-            m_columnHigh[c] = std::max({m_columnHigh.at(c), y0, y1});
+        const int first = int(from);
+        const int end = int(to);
+        if (first == end && from == ax && to == bx) {
+            // Most segments of a thinned path stay within one column.
+            take(first, ay, by);
+            continue;
+        }
+        const double slope = bx > ax ? (by - ay) / (bx - ax) : 0.0;
+        for (int c = first; c <= end; ++c) {
+            if (bx > ax)
+                take(c, ay + (std::max(from, double(c)) - ax) * slope, ay + (std::min(to, double(c + 1)) - ax) * slope);
+            else
+                take(c, ay, by);
         }
     }
 }
@@ -1626,6 +1645,12 @@ void RealtimePlotWidget::drawColumnBars(QPainter *painter, const QRectF &plot, c
         const int from = int(std::floor(m_columnLow.at(c)));
         const int to = int(std::floor(m_columnHigh.at(c)));
         bars.append(QRect(left + c, top + from, 1, to - from + 1));
+    }
+    if (color.alpha() == 255) {
+        // Opaque rectangles are filled directly; as a list they would be blended row by row.
+        for (const QRect &bar : std::as_const(bars))
+            painter->fillRect(bar, color);
+        return;
     }
     painter->setPen(Qt::NoPen);
     painter->setBrush(color);
@@ -1655,46 +1680,31 @@ void RealtimePlotWidget::drawColumnFill(QPainter *painter, const QRectF &plot, c
     if (lastColumn < 0 || firstRow >= rows)
         return;
 
-    // Below the lowest of the column tops every column is filled: those rows are blitted from a
-    // narrow tile of the gradient; only the ragged band above them is composed pixel by pixel.
+    // Below the lowest of the column tops every column is filled: those rows are plain runs of
+    // one shade, only the ragged band above them is decided pixel by pixel. The layer is drawn
+    // in one piece, so that Qt blends it in one pass.
     int solidRow = firstRow;
     for (int c = firstColumn; c <= lastColumn; ++c)
         solidRow = std::max(solidRow, std::min(firstFilledRow[size_t(c)], rows));
 
-    // The gradient runs from the top colour at the plot's top to transparent at its bottom.
-    QList<QRgb> &shades = m_shadeScratch;
-    shades.resize(rows);
+    if (m_fillLayer.width() < columns || m_fillLayer.height() < rows)
+        m_fillLayer = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    const int *filledFrom = firstFilledRow.data();
     for (int y = firstRow; y < rows; ++y) {
+        // The gradient runs from the top colour at the plot's top to transparent at its bottom.
         const double fraction = std::clamp(1.0 - (y + 0.5) / plot.height(), 0.0, 1.0);
-        shades[y] = qPremultiply(qRgba(topColor.red(), topColor.green(), topColor.blue(),
-                                       int(std::lround(topColor.alpha() * fraction))));
-    }
-    const QPointF origin = plot.topLeft();
-    if (firstRow < solidRow) {
-        if (m_fillLayer.width() < columns || m_fillLayer.height() < rows)
-            m_fillLayer = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
-        const int *filledFrom = firstFilledRow.data();
-        for (int y = firstRow; y < solidRow; ++y) {
-            auto *line = reinterpret_cast<QRgb *>(m_fillLayer.scanLine(y));
-            const QRgb shade = shades.at(y);
-            for (int c = firstColumn; c <= lastColumn; ++c)
-                line[c] = filledFrom[c] <= y ? shade : 0;
+        const QRgb shade = qPremultiply(qRgba(topColor.red(), topColor.green(), topColor.blue(),
+                                              int(std::lround(topColor.alpha() * fraction))));
+        auto *line = reinterpret_cast<QRgb *>(m_fillLayer.scanLine(y));
+        if (y >= solidRow) {
+            std::fill(line + firstColumn, line + lastColumn + 1, shade);
+            continue;
         }
-        painter->drawImage(origin + QPointF(firstColumn, firstRow), m_fillLayer,
-                           QRect(firstColumn, firstRow, lastColumn - firstColumn + 1, solidRow - firstRow));
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            line[c] = filledFrom[c] <= y ? shade : 0;
     }
-    if (solidRow < rows) {
-        constexpr int kTileWidth = 64;
-        if (m_fillTile.width() != kTileWidth || m_fillTile.height() < rows)
-            m_fillTile = QImage(kTileWidth, rows, QImage::Format_ARGB32_Premultiplied);
-        for (int y = solidRow; y < rows; ++y) {
-            auto *line = reinterpret_cast<QRgb *>(m_fillTile.scanLine(y));
-            std::fill(line, line + kTileWidth, shades.at(y));
-        }
-        for (int x = firstColumn; x <= lastColumn; x += kTileWidth)
-            painter->drawImage(origin + QPointF(x, solidRow), m_fillTile,
-                               QRect(0, solidRow, std::min(kTileWidth, lastColumn - x + 1), rows - solidRow));
-    }
+    painter->drawImage(plot.topLeft() + QPointF(firstColumn, firstRow), m_fillLayer,
+                       QRect(firstColumn, firstRow, lastColumn - firstColumn + 1, rows - firstRow));
 }
 
 void RealtimePlotWidget::drawLegend(QPainter *painter, const QRectF &plot)

@@ -192,9 +192,7 @@ private:
     QList<double> m_columnLow;
     QList<double> m_columnHigh;
     QList<QRect> m_barScratch;
-    QList<QRgb> m_shadeScratch;
     QImage m_fillLayer;
-    QImage m_fillTile;
     QList<QRectF> m_legendRects;
     QTimer *m_repaintTimer = nullptr;
     int m_capacity = 120000;

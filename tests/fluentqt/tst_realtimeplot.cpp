@@ -727,6 +727,50 @@ private slots:
                      qPrintable(QStringLiteral("column %1: %2 %3").arg(c).arg(columnMin[c]).arg(columnMax[c])));
     }
 
+    // A dense series is drawn as one unbroken line, and its fill lies under it: tinted below the
+    // curve, untouched above it.
+    void denseCurveAndFill()
+    {
+        RealtimePlotWidget plot;
+        plot.resize(600, 300);
+        plot.setMaximumVisiblePoints(20000);
+        plot.setLegendVisible(false);
+        plot.setGridVisible(false);
+        plot.setCurveColor(QColor(200, 0, 0));
+        QList<qreal> values;
+        for (int i = 0; i < 20000; ++i)
+            values.append(i < 10000 ? 0.0 : 10.0);
+        plot.setSamples(values);
+        const QImage image = WidgetPaintCheck::renderOn(&plot, Qt::white);
+        QVERIFY(plot.seriesAt(0)->cachedDense);
+        const QRectF r = plot.plotRect();
+        double yMin = 0;
+        double yMax = 0;
+        plot.effectiveYRange(0, 19999, yMin, yMax);
+        const int low = int(RealtimePlotWidget::dataToPixel(QPointF(0, 0), r, 0, 19999, yMin, yMax).y());
+        const int high = int(RealtimePlotWidget::dataToPixel(QPointF(0, 10), r, 0, 19999, yMin, yMax).y());
+        const QColor red(200, 0, 0);
+        for (int x = int(r.left()) + 2; x < int(r.right()) - 2; ++x) {
+            const bool leftHalf = x < r.center().x() - 2;
+            const bool rightHalf = x > r.center().x() + 2;
+            if (leftHalf)
+                QVERIFY(inkNear(image, x, low, red, 1, 10));
+            if (rightHalf)
+                QVERIFY(inkNear(image, x, high, red, 1, 10));
+            if (leftHalf)
+                QVERIFY(WidgetPaintCheck::near(image.pixelColor(x, low - 6), QColor(248, 250, 252), 1));
+            if (rightHalf) {
+                // Near the top the gradient is strong enough to see.
+                QVERIFY(!WidgetPaintCheck::near(image.pixelColor(x, high + 6), QColor(248, 250, 252), 10));
+                QVERIFY(WidgetPaintCheck::near(image.pixelColor(x, high - 6), QColor(248, 250, 252), 1));
+            }
+        }
+        // The step itself is drawn: the column at the centre holds both levels.
+        const int centre = int(RealtimePlotWidget::dataToPixel(QPointF(9999.5, 0), r, 0, 19999, yMin, yMax).x());
+        for (int y = high + 1; y < low; ++y)
+            QVERIFY(inkNear(image, centre, y, red, 0, 10));
+    }
+
     // One older x makes a series non-monotonic: drawn whole whatever the window and thinned by
     // triangles to at most two points per column, its first and last samples included.
     void nonMonotonicSeriesAreDrawnWhole()
