@@ -2,6 +2,7 @@
 
 #include "fluentqt/charts/chartpalette.h"
 #include "fluentqt/charts/chartseries.h"
+#include "fluentqt/charts/decimaltext.h"
 #include "fluentqt/widgets/painttheme.h"
 
 #include <QFont>
@@ -125,14 +126,7 @@ double niceCeiling(double x)
 QString formatChartNumber(double x)
 {
     const double a = std::abs(x);
-    QString text = QString::number(x, 'f', a >= 100 ? 0 : a >= 10 ? 1 : 2);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
+    return decimalText(x, a >= 100 ? 0 : a >= 10 ? 1 : 2);
 }
 
 QString chartTitle(const QJsonObject &option)

@@ -1,6 +1,7 @@
 #include "fluentqt/charts/realtimeplotwidget.h"
 
 #include "fluentqt/charts/chartpalette.h"
+#include "fluentqt/charts/decimaltext.h"
 #include "fluentqt/foundation/fluentconfig.h"
 #include "fluentqt/foundation/fuzzyequal.h"
 #include "fluentqt/foundation/thememanager.h"
@@ -105,6 +106,20 @@ int clampedInt(double value)
     if (value <= double(INT_MIN))
         return INT_MIN;
     return int(value);
+}
+
+// A window given to a range setter, made at least 1e-6 wide; false when it is to be ignored:
+// not finite (a window wider than the double range would map every sample to an infinite
+// pixel), or equal to the fixed window already in force.
+bool acceptedWindow(double minimum, double &maximum, double currentMinimum, double currentMaximum, bool automatic)
+{
+    if (!std::isfinite(minimum) || !std::isfinite(maximum))
+        return false;
+    if (maximum - minimum < 1e-6)
+        maximum = finiteSum(minimum, 1.0);
+    if (!finiteWindow(minimum, maximum))
+        return false;
+    return automatic || !fuzzyEqual(currentMinimum + 1.0, minimum + 1.0) || !fuzzyEqual(currentMaximum + 1.0, maximum + 1.0);
 }
 
 QString defaultSeriesName(int index)
@@ -589,14 +604,7 @@ QPointF RealtimePlotWidget::sampleAt(int seriesIndex, int i) const
 
 void RealtimePlotWidget::setXRange(double minimum, double maximum)
 {
-    if (!std::isfinite(minimum) || !std::isfinite(maximum))
-        return;
-    if (maximum - minimum < 1e-6)
-        maximum = finiteSum(minimum, 1.0);
-    // A window wider than the double range would map every sample to an infinite pixel.
-    if (!finiteWindow(minimum, maximum))
-        return;
-    if (fuzzyEqual(m_xMinimum + 1.0, minimum + 1.0) && fuzzyEqual(m_xMaximum + 1.0, maximum + 1.0) && !m_autoScroll)
+    if (!acceptedWindow(minimum, maximum, m_xMinimum, m_xMaximum, m_autoScroll))
         return;
     m_xMaximum = maximum;
     m_xMinimum = minimum;
@@ -619,13 +627,7 @@ void RealtimePlotWidget::setXMaximum(double maximum)
 
 void RealtimePlotWidget::setYRange(double minimum, double maximum)
 {
-    if (!std::isfinite(minimum) || !std::isfinite(maximum))
-        return;
-    if (maximum - minimum < 1e-6)
-        maximum = finiteSum(minimum, 1.0);
-    if (!finiteWindow(minimum, maximum))
-        return;
-    if (fuzzyEqual(m_yMinimum + 1.0, minimum + 1.0) && fuzzyEqual(m_yMaximum + 1.0, maximum + 1.0) && !m_autoYRange)
+    if (!acceptedWindow(minimum, maximum, m_yMinimum, m_yMaximum, m_autoYRange))
         return;
     m_yMaximum = maximum;
     m_yMinimum = minimum;
@@ -690,51 +692,40 @@ void RealtimePlotWidget::setAutoYRange(bool enabled)
     emit rangeChanged();
 }
 
-void RealtimePlotWidget::setGridVisible(bool visible)
+void RealtimePlotWidget::setAppearanceFlag(bool &flag, bool value)
 {
-    if (visible == m_gridVisible)
+    if (value == flag)
         return;
-    m_gridVisible = visible;
+    flag = value;
     update();
     emit appearanceChanged();
+}
+
+void RealtimePlotWidget::setGridVisible(bool visible)
+{
+    setAppearanceFlag(m_gridVisible, visible);
 }
 
 void RealtimePlotWidget::setFillVisible(bool visible)
 {
-    if (visible == m_fillVisible)
-        return;
-    m_fillVisible = visible;
-    update();
-    emit appearanceChanged();
+    setAppearanceFlag(m_fillVisible, visible);
 }
 
 void RealtimePlotWidget::setPointsVisible(bool visible)
 {
-    if (visible == m_pointsVisible)
-        return;
-    m_pointsVisible = visible;
-    update();
-    emit appearanceChanged();
+    setAppearanceFlag(m_pointsVisible, visible);
 }
 
 void RealtimePlotWidget::setCrosshairVisible(bool visible)
 {
-    if (visible == m_crosshairVisible)
-        return;
-    m_crosshairVisible = visible;
-    if (!visible)
+    if (m_crosshairVisible && !visible)
         m_hoverActive = false;
-    update();
-    emit appearanceChanged();
+    setAppearanceFlag(m_crosshairVisible, visible);
 }
 
 void RealtimePlotWidget::setLegendVisible(bool visible)
 {
-    if (visible == m_legendVisible)
-        return;
-    m_legendVisible = visible;
-    update();
-    emit appearanceChanged();
+    setAppearanceFlag(m_legendVisible, visible);
 }
 
 void RealtimePlotWidget::setCurveColor(const QColor &color)
@@ -1012,14 +1003,7 @@ QString RealtimePlotWidget::formatTickValue(double value, double step)
         decimals = 1;
     else
         decimals = std::min(8, int(std::ceil(-std::log10(s))) + 1);
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
+    return decimalText(value, decimals);
 }
 
 int RealtimePlotWidget::nearestSampleIndex(int seriesIndex, double x, int from, int to) const

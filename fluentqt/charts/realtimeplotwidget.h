@@ -156,6 +156,7 @@ protected:
 
 private:
     bool ringMode() const { return m_capacity > 0; }
+    void setAppearanceFlag(bool &flag, bool value);
     int blockCountFor(int slotCount) const;
     void resetBlocks(PlotSeries &s, int slotCount) const;
     void resetStorage(PlotSeries &s) const;

@@ -52,6 +52,17 @@ bool wheel(QWidget *widget, const QPointF &pos, QPoint angleDelta)
     return event.isAccepted();
 }
 
+// The window the plot shows now: x from, x to, y from, y to.
+std::tuple<double, double, double, double> viewOf(const RealtimePlotWidget *plot)
+{
+    const double xMin = plot->effectiveXMinimum();
+    const double xMax = plot->effectiveXMaximum();
+    double yMin = 0;
+    double yMax = 0;
+    plot->effectiveYRange(xMin, xMax, yMin, yMax);
+    return {xMin, xMax, yMin, yMax};
+}
+
 QList<CheckableMenu *> openMenus(QWidget *plot)
 {
     QList<CheckableMenu *> menus;
@@ -295,11 +306,7 @@ private slots:
         RealtimePlotWidget *plot = m_plot.data();
         plot->setSamples(QList<qreal>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
         const QRectF r = plot->plotRect();
-        const double xMin = plot->effectiveXMinimum();
-        const double xMax = plot->effectiveXMaximum();
-        double yMin = 0;
-        double yMax = 0;
-        plot->effectiveYRange(xMin, xMax, yMin, yMax);
+        const auto [xMin, xMax, yMin, yMax] = viewOf(plot);
         const QPointF from = r.center();
         drag(plot, Qt::LeftButton, from, from + QPointF(r.width() / 4, r.height() / 2));
         QVERIFY(!plot->autoScroll());
@@ -331,11 +338,7 @@ private slots:
         RealtimePlotWidget *plot = m_plot.data();
         plot->setSamples(QList<qreal>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
         const QRectF r = plot->plotRect();
-        const double xMin = plot->effectiveXMinimum();
-        const double xMax = plot->effectiveXMaximum();
-        double yMin = 0;
-        double yMax = 0;
-        plot->effectiveYRange(xMin, xMax, yMin, yMax);
+        const auto [xMin, xMax, yMin, yMax] = viewOf(plot);
         const QPointF press(r.left() + r.width() * 0.25, r.top() + r.height() * 0.5);
         const QPointF anchor = RealtimePlotWidget::pixelToData(press, r, xMin, xMax, yMin, yMax);
         sendMouse(plot, QEvent::MouseButtonPress, press, Qt::RightButton, Qt::RightButton);
