@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -148,9 +149,11 @@ private:
             nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
             // The click is queued: a replace question it brings up runs its own loop, in
             // which this timer must fire again.
+            // The name is typed into the name field, as the user would: selectFile leaves a
+            // field that has the focus alone.
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             if (!m_fileName.isEmpty())
-                dialog->selectFile(m_fileName);
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_fileName);
             QAbstractButton *button =
                 buttons->button(m_fileName.isEmpty() ? QDialogButtonBox::Cancel : QDialogButtonBox::Save);
             QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
