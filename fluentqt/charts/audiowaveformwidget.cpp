@@ -212,7 +212,9 @@ void AudioWaveformWidget::paintEvent(QPaintEvent *)
     if (area.width() <= 0 || area.height() <= 0)
         return;
     const double step = m_barWidth + m_barGap;
-    const int n = std::max(1, int(std::floor((area.width() + m_barGap) / step)));
+    // An infinite gap or width leaves room for a single bar at most.
+    const double fit = std::floor((area.width() + m_barGap) / step);
+    const int n = std::isfinite(fit) ? int(std::clamp(fit, 1.0, area.width() + 1.0)) : 1;
     const QList<double> levels = resampleLevels(m_samples, n);
     const double cy = area.center().y();
     const double progressX = area.left() + area.width() * m_progress;
@@ -227,8 +229,8 @@ void AudioWaveformWidget::paintEvent(QPaintEvent *)
     QPen pen(QBrush(played), m_barWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
     const double H = area.height();
     for (int i = 0; i < levels.size(); ++i) {
-        const double x = area.left() + i * step + m_barWidth * 0.5;
-        if (x > area.right())
+        const double x = area.left() + (i > 0 ? i * step : 0.0) + m_barWidth * 0.5;
+        if (!(x <= area.right()))
             break;
         const double h = std::max(m_minBarHeight, std::min(H, (H - m_minBarHeight) * levels.at(i) + m_minBarHeight));
         pen.setColor(progressX >= x ? played : remaining);

@@ -83,7 +83,9 @@ void paintPieChart(QPainter *painter, const QRectF &bounds, const QJsonObject &o
         painter->setPen(Qt::NoPen);
         painter->setBrush(scaledAlpha(palette.at(i % 6), std::max(e, 0.12)));
         const double sweep = value / sum * 360.0;
-        const int span = int(std::lround(sweep * -16.0 * e));
+        // Values far apart can make a sweep that is not finite; it draws nothing then.
+        const double sixteenths = sweep * -16.0 * e;
+        const int span = std::isfinite(sixteenths) ? int(std::lround(std::clamp(sixteenths, -1e6, 1e6))) : 0;
         painter->drawPie(i == hovered ? pie.adjusted(-5, -5, 5, 5) : pie, startAngle, span);
         startAngle += span;
 

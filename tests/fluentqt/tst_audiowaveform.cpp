@@ -206,6 +206,20 @@ private slots:
         QCOMPARE(device->engine()->shapes.size(), 1);
     }
 
+    void infiniteMetricsPaintOneBar()
+    {
+        AudioWaveformWidget waveform;
+        waveform.resize(200, 80);
+        waveform.setSamples({0.5, 1.0});
+        waveform.setBarGap(qInf());
+        auto device = paintOf(waveform);
+        QCOMPARE(device->engine()->lines.size(), 1);
+        waveform.setBarGap(3);
+        waveform.setBarWidth(qInf());
+        device = paintOf(waveform);
+        QVERIFY(device->engine()->lines.isEmpty());
+    }
+
     void darkColours()
     {
         ThemeManager::instance()->setTheme(Theme::Dark);

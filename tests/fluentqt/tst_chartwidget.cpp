@@ -610,6 +610,33 @@ private slots:
         QVERIFY(device->engine()->texts.isEmpty());
     }
 
+    // Values at the ends of the double range draw without overflowing into the painter.
+    void extremeValuesStayDrawable_data()
+    {
+        QTest::addColumn<QByteArray>("option");
+        QTest::newRow("pie") << QByteArray(R"({"series":[{"type":"pie","data":[{"value":1e308},{"value":-1e308},{"value":1}]}]})");
+        QTest::newRow("bars") << QByteArray(R"({"series":[{"type":"bar","data":[1.7e308,-1.7e308,3]}]})");
+        QTest::newRow("scatter") << QByteArray(R"({"series":[{"type":"scatter","data":[[1.7e308,-1.7e308],[-1e308,1e308]]}]})");
+        QTest::newRow("gauge") << QByteArray(R"({"series":[{"type":"gauge","data":[{"value":1e308}]}]})");
+        QTest::newRow("radar") << QByteArray(R"({"radar":{"indicator":[{"max":1e-308},{"max":1},{"max":1}]},
+            "series":[{"type":"radar","data":[{"value":[1e308,-1e308,1]}]}]})");
+        QTest::newRow("heatmap") << QByteArray(R"({"xAxis":{"data":["a"]},"yAxis":{"data":["b"]},
+            "series":[{"type":"heatmap","data":[[1e10,-1e10,1e308],[0,0,-1e308]]}]})");
+    }
+
+    void extremeValuesStayDrawable()
+    {
+        QFETCH(QByteArray, option);
+        ChartWidget chart;
+        chart.resize(400, 300);
+        chart.setOption(json(option.constData()));
+        QSignalSpy finished(&chart, &ChartWidget::loadFinished);
+        chart.show();
+        QVERIFY(finished.wait(3000));
+        QTest::mouseMove(&chart, QPoint(200, 150));
+        QVERIFY(!chart.grab().isNull());
+    }
+
     void pieLabelsAndLegend()
     {
         const QJsonObject option =
