@@ -1,25 +1,13 @@
 #include "fluentqt/widgets/splitdropbutton.h"
 
+#include "fluentqt/foundation/fuzzyequal.h"
 #include "fluentqt/foundation/stylesheet.h"
 #include "fluentqt/widgets/dropdownarrow.h"
 
 #include <QPainter>
 #include <QPropertyAnimation>
 
-#include <algorithm>
-#include <cmath>
-
 namespace FluentQt {
-
-namespace {
-
-// Qt's fuzzy comparison, which also treats a step from or to exactly 0 as a change.
-bool fuzzyEqual(double a, double b)
-{
-    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-}
-
-} // namespace
 
 SplitDropButton::SplitDropButton(QWidget *parent)
     : ToolButton(parent)
