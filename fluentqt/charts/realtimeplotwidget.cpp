@@ -1174,7 +1174,6 @@ void RealtimePlotWidget::buildSeriesPath(int seriesIndex, int first, int end, co
     s.path.clear();
     s.fillPolygon.clear();
     const double left = plot.left();
-    const double right = plot.right();
     const double bottom = plot.bottom();
     const double sx = plot.width() / std::max(xMax - xMin, 1e-6);
     const double sy = plot.height() / std::max(yMax - yMin, 1e-6);
