@@ -1174,7 +1174,6 @@ void RealtimePlotWidget::buildSeriesPath(int seriesIndex, int first, int end, co
     s.path.clear();
     s.fillPolygon.clear();
     const double left = plot.left();
-    const double right = plot.right();
     const double bottom = plot.bottom();
     const double sx = plot.width() / std::max(xMax - xMin, 1e-6);
     const double sy = plot.height() / std::max(yMax - yMin, 1e-6);
@@ -1468,7 +1467,14 @@ void RealtimePlotWidget::paintEvent(QPaintEvent *)
             }
             painter.setPen(QPen(QBrush(color), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
-            painter.drawPolyline(s.path.constData(), int(s.path.size()));
+            if (color.alpha() == 255) {
+                // Qt strokes a long polyline as one outline, several times slower than its
+                // segments one by one; with round caps an opaque line comes out the same.
+                for (int k = 1; k < s.path.size(); ++k)
+                    painter.drawLine(s.path.at(k - 1), s.path.at(k));
+            } else {
+                painter.drawPolyline(s.path.constData(), int(s.path.size()));
+            }
         }
         if (m_pointsVisible && !dense && s.path.size() <= 1000) {
             painter.setRenderHint(QPainter::Antialiasing, true);
