@@ -256,7 +256,7 @@ private slots:
                 sendMouse(dialog.huePanel(), QEvent::MouseButtonRelease, QPointF(100, 100));
                 sendMouse(dialog.huePanel(), QEvent::MouseButtonPress, QPointF(0, 0));
                 sendMouse(dialog.huePanel(), QEvent::MouseButtonRelease, QPointF(0, 0));
-                QVERIFY(dialog.color() != dialog.oldColor()); // another colour spec, same value
+                QVERIFY(dialog.color() != dialog.oldColor()); // another colour model, same value
             } else if (change == QStringLiteral("green")) {
                 retype(dialog.greenLineEdit(), QStringLiteral("200"));
             }
