@@ -106,6 +106,7 @@ private slots:
     void unitFieldHasNoValueUntilPicked();
     void manualFrames();
     void sentCommandGoesThroughController();
+    void identityChangeCancelsPendingWrite();
     void destructionWithPendingOperations_data();
     void destructionWithPendingOperations();
     void snapshots();
@@ -760,6 +761,55 @@ void TestHomePage::sentCommandGoesThroughController()
     QVERIFY2(!logOf(&page).contains(QStringLiteral("操作失败：")), qPrintable(logOf(&page)));
     QVERIFY(logOf(&page).contains(QStringLiteral("CMD 17 ACK 已接受，正在执行独立回读 CMD 12")));
     QVERIFY(page.standardCommandFramePreview->toPlainText().startsWith(QStringLiteral("写后回读 CMD 12\n")));
+}
+
+void TestHomePage::identityChangeCancelsPendingWrite()
+{
+    HartFieldDevice device;
+    HomePage page;
+    QVERIFY(openOnDevice(&page, &device));
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), 5000);
+    device.setResponseDelayMs(300);
+    const QList<HartCommandDefinition> catalogue = page.builtinCommands;
+    const auto definition = [&](int number) {
+        for (const HartCommandDefinition &command : catalogue) {
+            if (command.commandNumber == number)
+                return command;
+        }
+        return HartCommandDefinition();
+    };
+
+    // A read goes on when the identity changes.
+    HartOperationController reader(&page, &page);
+    QSignalSpy readDone(&reader, &HartOperationController::operationCompleted);
+    QString error;
+    QVERIFY(reader.submit(definition(1), catalogue, {}, QStringLiteral("读"), QStringLiteral("CMD1"), &error) != 0);
+    const HartOnlineDeviceIdentity original = page.onlineDeviceIdentity();
+    page.setOnlineDeviceIdentity(someIdentity());
+    QVERIFY(readDone.wait(3000));
+    page.setOnlineDeviceIdentity(original);
+
+    // A write is cancelled, its transaction dropped and its lease released.
+    HartOperationController writer(&page, &page);
+    QSignalSpy failed(&writer, &HartOperationController::operationFailed);
+    QSignalSpy completed(&writer, &HartOperationController::operationCompleted);
+    QSignalSpy pageFailed(&page, &HomePage::hartTransactionFailed);
+    DialogScript dialogs;
+    dialogs.clickButton(QMessageBox::Yes);
+    QVERIFY(writer.submit(definition(17), catalogue, QByteArray(24, 'C'), QStringLiteral("写消息"),
+                          QStringLiteral("CMD17"), &error)
+            != 0);
+    page.setOnlineDeviceIdentity(someIdentity());
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().at(1).toInt(), 17);
+    QCOMPARE(failed.first().at(2).toString(), QStringLiteral("在线设备身份在操作期间发生变化，操作已取消"));
+    QCOMPARE(pageFailed.size(), 1);
+    QVERIFY(!writer.hasPendingOperation());
+    const quint64 lease = page.beginExclusiveOperation(QStringLiteral("之后"), &error);
+    QVERIFY2(lease != 0, qPrintable(error));
+    QVERIFY(page.endExclusiveOperation(lease));
+    QVERIFY(!completed.wait(600));
 }
 
 void TestHomePage::destructionWithPendingOperations_data()
