@@ -88,6 +88,7 @@ class TestHomePage : public QObject
 private slots:
     void startupProbeLearnsIdentityAndProfile();
     void rangeScanFindsOneDevice();
+    void restartedScanAndLeaseDuringScan();
     void pollingUpdatesLiveVariables();
     void pollInterval_data();
     void pollInterval();
@@ -235,6 +236,45 @@ void TestHomePage::rangeScanFindsOneDevice()
     QVERIFY(completed.wait(3000));
     QVERIFY(shapeOf(device.requests().last()).longFrame);
     QCOMPARE(page.variableCards[0].valueLabel->text(), QStringLiteral("21.500 %1").arg(hartUnitText(32)));
+}
+
+void TestHomePage::restartedScanAndLeaseDuringScan()
+{
+    HartFieldDevice device;
+    device.setSilent(true);
+    HomePage page;
+    QVERIFY(openOnDevice(&page, &device));
+    QTRY_VERIFY_WITH_TIMEOUT(page.scanTransactionId != 0, 3000);
+    QSignalSpy failed(&page, &HomePage::hartTransactionFailed);
+
+    // A new range scan cancels the probe in flight and starts again at 0.
+    page.scanAddressRange();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().at(2).toString(), QStringLiteral("开始新的地址范围扫描"));
+    QVERIFY(page.scanTransactionId != 0);
+    QCOMPARE(page.deviceProfile().pollingAddress, 0);
+    QCOMPARE(page.scanQueue.first(), 1);
+
+    // An exclusive operation ends the scan; the probe is cancelled with the stop reason.
+    QString error;
+    const quint64 lease = page.beginExclusiveOperation(QStringLiteral("写入"), &error);
+    QCOMPARE(failed.size(), 2);
+    QCOMPARE(failed.last().at(2).toString(), QStringLiteral("地址扫描已停止"));
+    QVERIFY(!page.scanInProgress());
+    QVERIFY(logOf(&page).contains(QStringLiteral("扫描结束。")));
+    if (lease != 0)
+        QVERIFY(QTest::qWaitFor([&] { return page.endExclusiveOperation(lease); }, 3000));
+    else
+        QVERIFY(!error.isEmpty());
+
+    // Probing the chosen address sends exactly that address.
+    page.addressCombo->setCurrentIndex(page.addressCombo->findData(9));
+    page.scanCurrentAddress();
+    QVERIFY(page.scanTransactionId != 0);
+    QCOMPARE(page.deviceProfile().pollingAddress, 9);
+    QVERIFY(page.scanQueue.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!device.requests().isEmpty() && (shapeOf(device.requests().last()).address & 0x3F) == 9,
+                             3000);
 }
 
 void TestHomePage::pollingUpdatesLiveVariables()
