@@ -146,7 +146,10 @@ void TestUpdateManifest::rejectedDocument_data()
     for (int i = 0; i < 17; ++i)
         seventeen.append(asset());
     QTest::newRow("17 assets") << bytes(with(doc, "assets", seventeen)) << count;
-    QTest::newRow("duplicate platform") << bytes(document({asset(), asset(" WINDOWS ", "x86_64")}))
+    QJsonObject sameAfterNormalising = asset(" WINDOWS ", "x86_64");
+    sameAfterNormalising["filename"] = asset()["filename"];
+    sameAfterNormalising["url"] = asset()["url"];
+    QTest::newRow("duplicate platform") << bytes(document({asset(), sameAfterNormalising}))
                                         << QStringLiteral("更新清单包含重复的平台安装包");
 }
 
