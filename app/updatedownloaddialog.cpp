@@ -79,6 +79,8 @@ UpdateDownloadDialog::UpdateDownloadDialog(const QString &version, const UpdateA
     yesButton()->setEnabled(false);
     cancelButton()->setText(QStringLiteral("取消"));
     frame->setMinimumWidth(480);
+    // The frame's layout sizes it to its contents; the button row, which spans it, holds the width.
+    buttonGroup()->setMinimumWidth(480);
 
     QTimer::singleShot(0, this, &UpdateDownloadDialog::startDownload);
 }

@@ -1,4 +1,6 @@
+#include "app/settingsfile.h"
 #include "app/softwareupdatepage.h"
+#include "app/updatefeed.h"
 #include "app/updatedownloaddialog.h"
 #include "app/updatemanifest.h"
 #include "fluentqt/extra/settingcard.h"
@@ -9,6 +11,7 @@
 #include "fluentqt/widgets/switchbutton.h"
 #include "fluentqt/widgets/switchindicator.h"
 #include "tests/app/tlstestserver.h"
+#include "tests/fluentqt/widgetpaintcheck.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -49,6 +52,7 @@ private slots:
     void startupSwitch();
     void cancelFromPage();
     void installerNotStarted();
+    void addresses();
 
 private:
     UpdateAsset packageAsset(const QString &path) const;
@@ -215,6 +219,7 @@ void TestSoftwareUpdate::download()
     QVERIFY(!dialog.yesButton()->isEnabled());
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.open();
+    QVERIFY(dialog.widget()->width() >= 480);
 
     auto *bar = dialog.findChild<FluentQt::ProgressBar *>(QStringLiteral("updateDownloadProgressBar"));
     QVERIFY(bar);
@@ -246,6 +251,8 @@ void TestSoftwareUpdate::download()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("earlier"));
         QVERIFY(accepted.isEmpty());
+        if (status == 203)
+            WidgetPaintCheck::saveThemeSnapshots(&dialog, QStringLiteral("update-download-failed"));
     }
     QCOMPARE(filesIn(folder), QStringList{asset.fileName});
     QCOMPARE(m_server.requests(plainPath), 0);
@@ -371,6 +378,10 @@ void TestSoftwareUpdate::feed()
     QCOMPARE(statusOf(page), expected);
     QCOMPARE(download->isVisible(), downloadOffered);
     QCOMPARE(download->isEnabled(), true);
+    if (downloadOffered) {
+        page.resize(760, 520);
+        WidgetPaintCheck::saveThemeSnapshots(&page, QStringLiteral("software-update-page"));
+    }
     QCOMPARE(m_server.requests(path), 1);
     QCOMPARE(m_server.requests(plainPath), 0);
     QCOMPARE(m_server.lastUserAgent(), QByteArray("VelmorixStudio/0.3.6"));
@@ -510,6 +521,20 @@ void TestSoftwareUpdate::installerNotStarted()
     QFile file(cached);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), m_package);
+}
+
+void TestSoftwareUpdate::addresses()
+{
+    const QUrl feed = updateFeedUrl();
+    QCOMPARE(feed.scheme(), QStringLiteral("https"));
+    QVERIFY(!feed.host().isEmpty());
+    QCOMPARE(feed.path(), QStringLiteral("/VelmorixStudio/ota/latest.json"));
+
+    const QString ini = settingsFilePath();
+    QCOMPARE(QFileInfo(ini).fileName(), QStringLiteral("velmorix-studio.ini"));
+    QCOMPARE(QFileInfo(ini).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    QVERIFY(QFileInfo(ini).absoluteDir().exists());
+    QVERIFY(ini.startsWith(m_home.path()));
 }
 
 QTEST_MAIN(TestSoftwareUpdate)
