@@ -477,17 +477,19 @@ void TestSoftwareUpdate::cancelFromPage()
     // The dialog runs modally; a timer stands in for the user who cancels once bytes arrived.
     QTimer user;
     bool cancelled = false;
+    bool disabledMeanwhile = false;
     connect(&user, &QTimer::timeout, &page, [&] {
         auto *dialog = qobject_cast<UpdateDownloadDialog *>(QApplication::activeModalWidget());
         if (!dialog || cancelled || !labelText(dialog, "updateDownloadStatusLabel").endsWith(QLatin1Char('%')))
             return;
         cancelled = true;
-        QVERIFY(!download->isEnabled());
+        disabledMeanwhile = !download->isEnabled();
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     });
     user.start(10);
     QTest::mouseClick(download, Qt::LeftButton);
     QVERIFY(cancelled);
+    QVERIFY(disabledMeanwhile);
     QCOMPARE(statusOf(page), QStringLiteral("发现新版本 v0.4.0"));
     QVERIFY(download->isEnabled());
     QVERIFY(download->isVisible());
