@@ -48,6 +48,7 @@ private slots:
     void feed_data();
     void feed();
     void feedOnlyOnce();
+    void feedTimeout();
     void newCheckForgetsPackage();
     void startupSwitch();
     void cancelFromPage();
@@ -404,6 +405,18 @@ void TestSoftwareUpdate::feedOnlyOnce()
     QCOMPARE(statusOf(insecure), QStringLiteral("更新服务不可用"));
     QTest::qWait(0);
     QCOMPARE(m_server.requests(path), 1);
+}
+
+void TestSoftwareUpdate::feedTimeout()
+{
+    // The server answers the headers and then stays silent.
+    const QString path = QStringLiteral("/silent/latest.json");
+    m_server.setRoute(path, {200, QByteArray(), {}, true, 2000, true});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.checkForUpdates();
+    QTRY_VERIFY(m_server.requests(path) == 1);
+    QCOMPARE(statusOf(page), QStringLiteral("正在检查更新…"));
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(page), QStringLiteral("检查失败，请稍后重试"), 20000);
 }
 
 void TestSoftwareUpdate::newCheckForgetsPackage()
