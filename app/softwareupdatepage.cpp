@@ -1,0 +1,216 @@
+#include "app/softwareupdatepage.h"
+
+#include "app/updatedownloaddialog.h"
+#include "app/updatelaunchresult.h"
+#include "app/updatemanifest.h"
+#include "fluentqt/extra/settingcard.h"
+#include "fluentqt/extra/settingcardgroup.h"
+#include "fluentqt/extra/switchsettingcard.h"
+#include "fluentqt/foundation/fluenticon.h"
+#include "fluentqt/widgets/bodylabel.h"
+#include "fluentqt/widgets/primarypushbutton.h"
+#include "fluentqt/widgets/pushbutton.h"
+#include "fluentqt/widgets/titlelabel.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int feedTimeoutMs = 8000;
+constexpr qint64 maxFeedBytes = 65536;
+const char oversizedProperty[] = "velmorixFeedOversized";
+const QString checkOnStartupKey = QStringLiteral("updates/checkOnStartup");
+
+// A hostile or broken feed could stream without end: the reply is stopped as soon as it
+// announces or delivers more than a feed document may hold.
+void abortWhenOversized(QNetworkReply *reply, qint64 bytes)
+{
+    if (bytes > maxFeedBytes && reply->isRunning()) {
+        reply->setProperty(oversizedProperty, true);
+        reply->abort();
+    }
+}
+
+} // namespace
+
+SoftwareUpdatePage::SoftwareUpdatePage(const QUrl &manifestUrl, const QString &settingsPath, QWidget *parent,
+                                       QNetworkAccessManager *network)
+    : QWidget(parent)
+    , manifestUrl(manifestUrl)
+    , settingsPath(settingsPath)
+    , network(network ? network : new QNetworkAccessManager(this))
+{
+    setWindowTitle(QStringLiteral("软件更新"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 28, 32, 32);
+    layout->setSpacing(14);
+
+    auto *title = new FluentQt::TitleLabel(QStringLiteral("软件更新"), this);
+    auto *description = new FluentQt::BodyLabel(QStringLiteral("查看版本并管理应用更新。"), this);
+    description->setWordWrap(true);
+
+    auto *group = new FluentQt::SettingCardGroup(QStringLiteral("更新设置"), this);
+    auto *versionCard = new FluentQt::SettingCard(
+        FluentQt::FluentIcon::Info, QStringLiteral("当前版本"),
+        QStringLiteral("Velmorix Studio v%1").arg(QCoreApplication::applicationVersion()), group);
+    versionCard->setObjectName(QStringLiteral("updateCurrentVersionCard"));
+    automaticCheckCard = new FluentQt::SwitchSettingCard(FluentQt::FluentIcon::Update, QStringLiteral("启动时检查更新"),
+                                                         QStringLiteral("关闭后仅在点击“检查更新”时联网。"), group);
+    automaticCheckCard->setObjectName(QStringLiteral("updateAutomaticCheckCard"));
+    bool checkAtStart = true;
+    if (!settingsPath.isEmpty())
+        checkAtStart = QSettings(settingsPath, QSettings::IniFormat).value(checkOnStartupKey, true).toBool();
+    automaticCheckCard->setChecked(checkAtStart);
+    statusCard = new FluentQt::SettingCard(FluentQt::FluentIcon::Sync, QStringLiteral("更新状态"),
+                                           QStringLiteral("尚未检查"), group);
+    statusCard->setObjectName(QStringLiteral("updateStatusCard"));
+
+    checkButton = new FluentQt::PushButton(QStringLiteral("检查更新"), statusCard);
+    checkButton->setObjectName(QStringLiteral("updateCheckButton"));
+    downloadButton = new FluentQt::PrimaryPushButton(
+        FluentQt::fluentIcon(FluentQt::FluentIcon::Download, FluentQt::Theme::Auto), QStringLiteral("下载并安装"),
+        statusCard);
+    downloadButton->setObjectName(QStringLiteral("updateDownloadButton"));
+    statusCard->trailingLayout()->addWidget(checkButton);
+    statusCard->trailingLayout()->addWidget(downloadButton);
+    downloadButton->hide();
+
+    group->addSettingCards({versionCard, automaticCheckCard, statusCard});
+
+    layout->addWidget(title);
+    layout->addWidget(description);
+    layout->addSpacing(4);
+    layout->addWidget(group);
+    layout->addStretch(1);
+
+    connect(automaticCheckCard, &FluentQt::SwitchSettingCard::checkedChanged, this,
+            &SoftwareUpdatePage::setCheckOnStartup);
+    connect(checkButton, &QPushButton::clicked, this, &SoftwareUpdatePage::checkForUpdates);
+    connect(downloadButton, &QPushButton::clicked, this, &SoftwareUpdatePage::downloadAndInstall);
+}
+
+void SoftwareUpdatePage::setStatus(const QString &text)
+{
+    statusCard->setContent(text);
+}
+
+void SoftwareUpdatePage::checkForUpdates()
+{
+    if (!network || pendingReply)
+        return;
+    if (!manifestUrl.isValid() || manifestUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
+        setStatus(QStringLiteral("更新服务不可用"));
+        return;
+    }
+    availableAsset = UpdateAsset();
+    availableVersion.clear();
+    downloadButton->hide();
+    checkButton->setEnabled(false);
+    setStatus(QStringLiteral("正在检查更新…"));
+
+    QNetworkRequest request(manifestUrl);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QStringLiteral("VelmorixStudio/%1").arg(QCoreApplication::applicationVersion()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(feedTimeoutMs);
+
+    QNetworkReply *reply = network->get(request);
+    pendingReply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
+        abortWhenOversized(reply, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [reply] { abortWhenOversized(reply, reply->bytesAvailable()); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (pendingReply == reply)
+            pendingReply = nullptr;
+        checkButton->setEnabled(true);
+        handleManifestReply(reply);
+        reply->deleteLater();
+    });
+}
+
+void SoftwareUpdatePage::handleManifestReply(QNetworkReply *reply)
+{
+    if (reply && reply->property(oversizedProperty).toBool()) {
+        setStatus(QStringLiteral("更新信息无效：更新清单为空或超过大小限制"));
+        return;
+    }
+    if (!reply || reply->error() != QNetworkReply::NoError) {
+        setStatus(QStringLiteral("检查失败，请稍后重试"));
+        return;
+    }
+    UpdateManifest manifest;
+    QString error;
+    // Read bounded: the check above ran on the bytes as they arrived.
+    if (!parseUpdateManifest(reply->read(maxFeedBytes + 1), &manifest, &error)) {
+        setStatus(QStringLiteral("更新信息无效：%1").arg(error));
+        return;
+    }
+    bool ok = false;
+    const int order = compareVersions(QCoreApplication::applicationVersion(), manifest.version, &ok);
+    if (!ok) {
+        setStatus(QStringLiteral("当前版本号无效"));
+        return;
+    }
+    if (order < 0) {
+        UpdateAsset asset;
+        if (selectPlatformPackage(manifest, &asset, nullptr)) {
+            availableAsset = asset;
+            availableVersion = manifest.version;
+            setStatus(QStringLiteral("发现新版本 v%1").arg(manifest.version));
+            downloadButton->show();
+            downloadButton->setEnabled(true);
+        } else {
+            setStatus(QStringLiteral("发现新版本 v%1，但当前平台暂无安装包").arg(manifest.version));
+        }
+    } else if (order == 0) {
+        setStatus(QStringLiteral("当前已是最新版本"));
+    } else {
+        setStatus(QStringLiteral("当前版本高于可用版本 v%1").arg(manifest.version));
+    }
+}
+
+void SoftwareUpdatePage::checkOnStartup()
+{
+    if (automaticCheckCard && automaticCheckCard->isChecked())
+        checkForUpdates();
+    else
+        setStatus(QStringLiteral("启动时检查已关闭"));
+}
+
+void SoftwareUpdatePage::setCheckOnStartup(bool checked)
+{
+    if (settingsPath.isEmpty())
+        return;
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    settings.setValue(checkOnStartupKey, checked);
+    settings.sync();
+}
+
+void SoftwareUpdatePage::downloadAndInstall()
+{
+    if (!network || availableVersion.isEmpty() || availableAsset.fileName.isEmpty())
+        return;
+    downloadButton->setEnabled(false);
+    UpdateDownloadDialog dialog(availableVersion, availableAsset, network, window(), QString());
+    if (dialog.exec() != QDialog::Accepted) {
+        downloadButton->setEnabled(true);
+        return;
+    }
+    const UpdateLaunchResult result = launchWindowsUpdateHelper(availableAsset, dialog.downloadedFilePath());
+    setStatus(result.message);
+    if (!result.ok)
+        downloadButton->setEnabled(true);
+    if (result.quitApplication)
+        QTimer::singleShot(500, qApp, &QCoreApplication::quit);
+}
+
+#include "moc_softwareupdatepage.cpp"

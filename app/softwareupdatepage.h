@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/updateasset.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace FluentQt {
+class PrimaryPushButton;
+class PushButton;
+class SettingCard;
+class SwitchSettingCard;
+} // namespace FluentQt
+
+// Shows the running version, keeps the start-up check switch, asks the update feed for a newer
+// release and hands a verified package to the installer helper.
+class SoftwareUpdatePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SoftwareUpdatePage(const QUrl &manifestUrl, const QString &settingsPath, QWidget *parent,
+                       QNetworkAccessManager *network = nullptr);
+
+    void checkForUpdates();
+    void checkOnStartup();
+    void downloadAndInstall();
+    void handleManifestReply(QNetworkReply *reply);
+    void setCheckOnStartup(bool checked);
+
+private:
+    void setStatus(const QString &text);
+
+    QUrl manifestUrl;
+    QString settingsPath;
+    QNetworkAccessManager *network = nullptr;
+    QPointer<QNetworkReply> pendingReply;
+    FluentQt::SwitchSettingCard *automaticCheckCard = nullptr;
+    FluentQt::SettingCard *statusCard = nullptr;
+    FluentQt::PushButton *checkButton = nullptr;
+    FluentQt::PrimaryPushButton *downloadButton = nullptr;
+    UpdateAsset availableAsset;
+    QString availableVersion;
+};

@@ -1,0 +1,115 @@
+#include "app/updatelaunchresult.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace {
+
+QString canonicalOrClean(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(path).absolutePath()) : canonical;
+}
+
+// Folders that belong to the system or to many programs: swapping one would take everything
+// else in it along.
+QStringList sharedFolders()
+{
+    static const char *const fixed[] = {
+        "/bin", "/boot", "/dev", "/etc", "/home", "/lib", "/lib32", "/lib64", "/libx32", "/media", "/mnt",
+        "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys", "/tmp", "/usr", "/usr/bin", "/usr/games",
+        "/usr/include", "/usr/lib", "/usr/lib32", "/usr/lib64", "/usr/libexec", "/usr/local", "/usr/local/bin",
+        "/usr/local/lib", "/usr/local/sbin", "/usr/local/share", "/usr/sbin", "/usr/share", "/var", "/var/tmp",
+        "/snap"};
+    QStringList folders;
+    for (const char *path : fixed)
+        folders << QString::fromLatin1(path);
+    folders << QDir::homePath() << QDir::tempPath();
+    const QString searchPath = qEnvironmentVariable("PATH");
+    for (const QString &entry : searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        folders << entry;
+    return folders;
+}
+
+QString temporaryFolder()
+{
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return location.isEmpty() ? QDir::tempPath() : location;
+}
+
+UpdateLaunchResult failed(const QString &message)
+{
+    return {false, false, message};
+}
+
+} // namespace
+
+bool isReplaceableProgramDirectory(const QString &directory)
+{
+    if (directory.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(directory);
+    if (!info.isDir() || QDir(directory).isRoot())
+        return false;
+    const QString canonical = canonicalOrClean(directory);
+    if (canonical.isEmpty() || QDir(canonical).isRoot())
+        return false;
+    const QString plain = QDir::cleanPath(QDir(directory).absolutePath());
+    for (const QString &shared : sharedFolders()) {
+        const QString sharedCanonical = canonicalOrClean(shared);
+        if (canonical == sharedCanonical || plain == QDir::cleanPath(shared))
+            return false;
+    }
+    const QFileInfo parent(QFileInfo(canonical).absolutePath());
+    return QFileInfo(canonical).isWritable() && parent.isDir() && parent.isWritable();
+}
+
+UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QString &packagePath)
+{
+    const QFileInfo package(packagePath);
+    if (packagePath.isEmpty() || !package.exists() || !package.isFile() || package.size() != asset.size)
+        return failed(QStringLiteral("已下载的更新文件不存在或大小不正确。"));
+    if (asset.packageType != QLatin1String("zip") || !asset.fileName.endsWith(QLatin1String(".zip")))
+        return failed(QStringLiteral("Windows 更新包格式不是便携 ZIP。"));
+
+    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QString programFolder = QDir::cleanPath(executable.absolutePath());
+    if (!executable.isFile() || !isReplaceableProgramDirectory(programFolder))
+        return failed(QStringLiteral("当前程序目录不适合自动替换。"));
+
+    const QString tempFolder = temporaryFolder();
+    const QString scriptPath = QDir(tempFolder).filePath(
+        QStringLiteral("VelmorixStudio-update-%1.sh").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+
+    QFile source(QStringLiteral(":/app/update-installer.sh"));
+    QSaveFile script(scriptPath);
+    script.setDirectWriteFallback(false);
+    if (!source.open(QIODevice::ReadOnly) || !script.open(QIODevice::WriteOnly))
+        return failed(QStringLiteral("无法创建 Windows 更新辅助程序。"));
+    // The temporary folder may be shared: nobody else may change what sh is about to run.
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray text = source.readAll();
+    if (text.isEmpty() || script.write(text) != text.size() || !script.commit())
+        return failed(QStringLiteral("无法创建 Windows 更新辅助程序。"));
+
+    const QString expectedRoot = asset.fileName.chopped(4);
+    // The values travel as arguments only; the script text is the same for every update.
+    const QStringList arguments = {QDir::toNativeSeparators(scriptPath),
+                                   QString::number(QCoreApplication::applicationPid()),
+                                   QDir::toNativeSeparators(package.absoluteFilePath()),
+                                   QDir::toNativeSeparators(programFolder),
+                                   executable.fileName(),
+                                   expectedRoot};
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    if (shell.isEmpty() || !QProcess::startDetached(shell, arguments, tempFolder)) {
+        QFile::remove(scriptPath);
+        return failed(QStringLiteral("无法启动 Windows 更新辅助程序。"));
+    }
+    return {true, true, QStringLiteral("软件将关闭，完成文件替换后自动重新启动。")};
+}

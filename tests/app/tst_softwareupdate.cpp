@@ -1,0 +1,556 @@
+#include "app/settingsfile.h"
+#include "app/softwareupdatepage.h"
+#include "app/updatefeed.h"
+#include "app/updatedownloaddialog.h"
+#include "app/updatemanifest.h"
+#include "fluentqt/extra/settingcard.h"
+#include "fluentqt/extra/switchsettingcard.h"
+#include "fluentqt/widgets/bodylabel.h"
+#include "fluentqt/widgets/captionlabel.h"
+#include "fluentqt/widgets/progressbar.h"
+#include "fluentqt/widgets/switchbutton.h"
+#include "fluentqt/widgets/switchindicator.h"
+#include "tests/app/tlstestserver.h"
+#include "tests/fluentqt/widgetpaintcheck.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// The update check against a real HTTPS feed, the verified package download and the hand-over
+// to the installer, as far as it can run without replacing this test program.
+class TestSoftwareUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void byteSizes_data();
+    void byteSizes();
+    void download_data();
+    void download();
+    void retryAfterFailure();
+    void cancelDuringTransfer();
+    void missingNetwork();
+    void feed_data();
+    void feed();
+    void feedOnlyOnce();
+    void feedTimeout();
+    void newCheckForgetsPackage();
+    void startupSwitch();
+    void cancelFromPage();
+    void installerNotStarted();
+    void addresses();
+
+private:
+    UpdateAsset packageAsset(const QString &path) const;
+    QByteArray feedFor(const QString &version, const QString &os) const;
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_tmp;
+    TlsTestServer m_server;
+    QByteArray m_package;
+    QString m_arch;
+};
+
+namespace {
+
+const QString newVersion = QStringLiteral("0.4.0");
+
+QString labelText(const QWidget *dialog, const char *name)
+{
+    const auto *label = dialog->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<missing>");
+}
+
+QString statusOf(const SoftwareUpdatePage &page)
+{
+    return page.findChild<FluentQt::SettingCard *>(QStringLiteral("updateStatusCard"))->content();
+}
+
+QPushButton *button(const QWidget &page, const char *name)
+{
+    return page.findChild<QPushButton *>(QLatin1String(name));
+}
+
+// Files left in the version folder besides the expected ones: temporary files of a cancelled
+// save would show here.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+void TestSoftwareUpdate::initTestCase()
+{
+    QVERIFY(m_home.isValid() && m_tmp.isValid());
+    // Caches, settings and installer scripts all land in folders of this test.
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.3.6"));
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+
+    m_package.resize(300 * 1024);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(m_package.data()), m_package.size() / 4);
+    m_arch = normalizeArchitecture(QSysInfo::currentCpuArchitecture());
+}
+
+UpdateAsset TestSoftwareUpdate::packageAsset(const QString &path) const
+{
+    UpdateAsset asset;
+    asset.os = QStringLiteral("linux");
+    asset.architecture = m_arch;
+    asset.packageType = QStringLiteral("zip");
+    asset.fileName = QStringLiteral("VelmorixStudio-%1-linux-%2.zip").arg(newVersion, m_arch);
+    asset.size = m_package.size();
+    asset.sha256 = QCryptographicHash::hash(m_package, QCryptographicHash::Sha256).toHex();
+    asset.url = m_server.url(path + QLatin1Char('/') + asset.fileName);
+    return asset;
+}
+
+QByteArray TestSoftwareUpdate::feedFor(const QString &version, const QString &os) const
+{
+    const QString name = QStringLiteral("VelmorixStudio-%1-%2-%3.zip").arg(version, os, m_arch);
+    const QJsonObject asset{{"os", os},
+                            {"architecture", m_arch},
+                            {"package_type", "zip"},
+                            {"filename", name},
+                            {"size", double(m_package.size())},
+                            {"sha256", QString::fromLatin1(
+                                           QCryptographicHash::hash(m_package, QCryptographicHash::Sha256).toHex())},
+                            {"url", m_server.url(QStringLiteral("/pkg/") + name).toString()}};
+    const QJsonObject doc{{"schema_version", 1},
+                          {"product", "VelmorixStudio"},
+                          {"channel", "stable"},
+                          {"version", version},
+                          {"published_at", "2026-12-01T10:00:00Z"},
+                          {"release_notes_url", "https://example.invalid/notes"},
+                          {"assets", QJsonArray{asset}}};
+    return QJsonDocument(doc).toJson();
+}
+
+void TestSoftwareUpdate::byteSizes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("negative") << qint64(-5) << "-5 B";
+    QTest::newRow("1023") << qint64(1023) << "1023 B";
+    QTest::newRow("1536") << qint64(1536) << "1.5 KB";
+    QTest::newRow("just below MB") << qint64(1048575) << "1024.0 KB";
+    QTest::newRow("1 MB") << qint64(1048576) << "1.0 MB";
+    QTest::newRow("1 GB") << qint64(1073741824) << "1.00 GB";
+    QTest::newRow("4 GiB") << Q_INT64_C(4294967296) << "4.00 GB";
+}
+
+void TestSoftwareUpdate::byteSizes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(formatByteSize(bytes), text);
+}
+
+void TestSoftwareUpdate::download_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("redirectToHttp");
+    QTest::addColumn<QString>("message"); // empty: verified; a trailing "*" compares the start only
+
+    QByteArray changed = m_package;
+    changed[changed.size() / 2] = char(changed.at(changed.size() / 2) ^ 0x01);
+    QTest::newRow("exact") << 200 << m_package << false << QString();
+    QTest::newRow("oversize") << 200 << m_package + QByteArray(4096, 'x') << false
+                              << QStringLiteral("服务器返回的安装包大小超过更新清单。");
+    QTest::newRow("short") << 200 << m_package.left(m_package.size() - 1000) << false
+                           << QStringLiteral("下载不完整：应为 300.0 KB，实际为 299.0 KB。");
+    QTest::newRow("one byte changed") << 200 << changed << false
+                                      << QStringLiteral("SHA-256 校验失败，安装包可能已损坏或被替换。");
+    QTest::newRow("status 203") << 203 << m_package << false << QStringLiteral("下载失败：HTTP 203*");
+    QTest::newRow("not found") << 404 << QByteArray("gone") << false << QStringLiteral("下载失败：*");
+    QTest::newRow("redirect to http") << 302 << QByteArray() << true << QStringLiteral("下载失败：*");
+}
+
+void TestSoftwareUpdate::download()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, redirectToHttp);
+    QFETCH(QString, message);
+
+    const QString route = QStringLiteral("/dl/") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    const UpdateAsset asset = packageAsset(route);
+    const QString plainPath = route + QStringLiteral("/plain");
+    TlsTestServer::Route answer{status, body, {}, true, -1, false};
+    if (redirectToHttp)
+        answer.location = m_server.url(plainPath, QStringLiteral("http")).toEncoded();
+    m_server.setRoute(asset.url.path(), answer);
+
+    QTemporaryDir cache;
+    const QString folder = QDir(cache.path()).filePath(QStringLiteral("updates/v0.4.0"));
+    const QString target = QDir(folder).filePath(asset.fileName);
+    // A package of an earlier run stays until a new one is verified.
+    QVERIFY(QDir().mkpath(folder));
+    QFile earlier(target);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+    earlier.close();
+
+    QNetworkAccessManager network;
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    UpdateDownloadDialog dialog(newVersion, asset, &network, &window, cache.path());
+    QCOMPARE(labelText(&dialog, "updateDownloadStatusLabel"), QStringLiteral("正在连接下载服务器…"));
+    QCOMPARE(labelText(&dialog, "updateDownloadDetailLabel"), QStringLiteral("0 B / 300.0 KB"));
+    QVERIFY(!dialog.yesButton()->isEnabled());
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.open();
+    QVERIFY(dialog.widget()->width() >= 480);
+
+    auto *bar = dialog.findChild<FluentQt::ProgressBar *>(QStringLiteral("updateDownloadProgressBar"));
+    QVERIFY(bar);
+    if (message.isEmpty()) {
+        QTRY_COMPARE(labelText(&dialog, "updateDownloadStatusLabel"),
+                     QStringLiteral("下载与 SHA-256 校验完成，正在启动安装…"));
+        QVERIFY(!dialog.cancelButton()->isEnabled());
+        QCOMPARE(dialog.yesButton()->text(), QStringLiteral("正在启动…"));
+        QCOMPARE(bar->value(), 1000);
+        QCOMPARE(labelText(&dialog, "updateDownloadDetailLabel"), asset.fileName + QStringLiteral(" · 300.0 KB"));
+        QVERIFY(accepted.wait(5000));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.downloadedFilePath(), target);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), m_package);
+    } else {
+        QTRY_COMPARE(dialog.yesButton()->text(), QStringLiteral("重试"));
+        const QString shown = labelText(&dialog, "updateDownloadStatusLabel");
+        if (message.endsWith(QLatin1Char('*')))
+            QVERIFY2(shown.startsWith(message.chopped(1)) && shown.size() > message.size() - 1, qPrintable(shown));
+        else
+            QCOMPARE(shown, message);
+        QVERIFY(dialog.yesButton()->isEnabled());
+        QVERIFY(dialog.cancelButton()->isEnabled());
+        QVERIFY(bar->isError());
+        QCOMPARE(labelText(&dialog, "updateDownloadDetailLabel"), QStringLiteral("未安装任何更新，可检查网络后重试。"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("earlier"));
+        QVERIFY(accepted.isEmpty());
+        if (status == 203)
+            WidgetPaintCheck::saveThemeSnapshots(&dialog, QStringLiteral("update-download-failed"));
+    }
+    QCOMPARE(filesIn(folder), QStringList{asset.fileName});
+    QCOMPARE(m_server.requests(plainPath), 0);
+    QCOMPARE(m_server.lastUserAgent(), QByteArray("VelmorixStudio/0.3.6 updater"));
+}
+
+void TestSoftwareUpdate::retryAfterFailure()
+{
+    const UpdateAsset asset = packageAsset(QStringLiteral("/retry"));
+    m_server.setRoute(asset.url.path(), {203, m_package, {}, true, -1, false});
+    QTemporaryDir cache;
+    QNetworkAccessManager network;
+    QWidget window;
+    window.show();
+    UpdateDownloadDialog dialog(newVersion, asset, &network, &window, cache.path());
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.open();
+    QTRY_COMPARE(dialog.yesButton()->text(), QStringLiteral("重试"));
+
+    // The second transfer starts from zero: the bytes of the first must not count.
+    m_server.setRoute(asset.url.path(), {200, m_package, {}, true, -1, false});
+    QTest::mouseClick(dialog.yesButton(), Qt::LeftButton);
+    QVERIFY(accepted.wait(5000));
+    QFile file(dialog.downloadedFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), m_package);
+    QCOMPARE(m_server.requests(asset.url.path()), 2);
+}
+
+void TestSoftwareUpdate::cancelDuringTransfer()
+{
+    const UpdateAsset asset = packageAsset(QStringLiteral("/stall"));
+    // Half the package arrives, then the server goes quiet.
+    m_server.setRoute(asset.url.path(), {200, m_package.left(m_package.size() / 2), {}, true, m_package.size(), true});
+    QTemporaryDir cache;
+    QNetworkAccessManager network;
+    QWidget window;
+    window.show();
+    UpdateDownloadDialog dialog(newVersion, asset, &network, &window, cache.path());
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    dialog.open();
+    auto *bar = dialog.findChild<FluentQt::ProgressBar *>(QStringLiteral("updateDownloadProgressBar"));
+    QTRY_COMPARE(bar->value(), 500);
+    QCOMPARE(labelText(&dialog, "updateDownloadStatusLabel"), QStringLiteral("正在下载… 50%"));
+    QVERIFY(labelText(&dialog, "updateDownloadDetailLabel").startsWith(QStringLiteral("150.0 KB / 300.0 KB · ")));
+    const QString folder = QFileInfo(dialog.downloadedFilePath()).absolutePath();
+    QVERIFY(!QFile::exists(dialog.downloadedFilePath())); // only a commit names the file
+
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    QVERIFY(rejected.wait(5000));
+    QCOMPARE(filesIn(folder), QStringList());
+    // A late finish of the aborted reply changes nothing.
+    QTest::qWait(0);
+    QCOMPARE(labelText(&dialog, "updateDownloadStatusLabel"), QStringLiteral("正在下载… 50%"));
+}
+
+void TestSoftwareUpdate::missingNetwork()
+{
+    QTemporaryDir cache;
+    auto *network = new QNetworkAccessManager;
+    QWidget window;
+    window.show();
+    UpdateDownloadDialog dialog(newVersion, packageAsset(QStringLiteral("/none")), network, &window, cache.path());
+    delete network;
+    dialog.open();
+    QTRY_COMPARE(labelText(&dialog, "updateDownloadStatusLabel"), QStringLiteral("网络组件不可用，请重启软件后再试。"));
+    QCOMPARE(dialog.yesButton()->text(), QStringLiteral("重试"));
+}
+
+void TestSoftwareUpdate::feed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("announceLength");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("downloadOffered");
+
+    QByteArray big = feedFor(newVersion, QStringLiteral("linux"));
+    big.append(QByteArray(70 * 1024, ' '));
+    QTest::newRow("equal") << 200 << feedFor(QStringLiteral("0.3.6"), QStringLiteral("linux")) << true
+                           << QStringLiteral("当前已是最新版本") << false;
+    QTest::newRow("older") << 200 << feedFor(QStringLiteral("0.3.5"), QStringLiteral("linux")) << true
+                           << QStringLiteral("当前版本高于可用版本 v0.3.5") << false;
+    QTest::newRow("newer") << 200 << feedFor(newVersion, QStringLiteral("linux")) << true
+                           << QStringLiteral("发现新版本 v0.4.0") << true;
+    QTest::newRow("newer for macOS only") << 200 << feedFor(newVersion, QStringLiteral("macos")) << true
+                                          << QStringLiteral("发现新版本 v0.4.0，但当前平台暂无安装包") << false;
+    QTest::newRow("70 KB announced") << 200 << big << true
+                                     << QStringLiteral("更新信息无效：更新清单为空或超过大小限制") << false;
+    QTest::newRow("70 KB streamed") << 200 << big << false
+                                    << QStringLiteral("更新信息无效：更新清单为空或超过大小限制") << false;
+    QTest::newRow("not json") << 200 << QByteArray("<html>") << true
+                              << QStringLiteral("更新信息无效：更新清单不是有效 JSON") << false;
+    QTest::newRow("404") << 404 << QByteArray("missing") << true << QStringLiteral("检查失败，请稍后重试") << false;
+    QTest::newRow("redirect to http") << 302 << QByteArray() << true << QStringLiteral("检查失败，请稍后重试") << false;
+}
+
+void TestSoftwareUpdate::feed()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, announceLength);
+    QFETCH(QString, expected);
+    QFETCH(bool, downloadOffered);
+
+    const QString path = QStringLiteral("/feed/%1/latest.json").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    const QString plainPath = path + QStringLiteral(".plain");
+    TlsTestServer::Route route{status, body, {}, announceLength, -1, false};
+    if (status == 302)
+        route.location = m_server.url(plainPath, QStringLiteral("http")).toEncoded();
+    m_server.setRoute(path, route);
+
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.show();
+    QPushButton *check = button(page, "updateCheckButton");
+    QPushButton *download = button(page, "updateDownloadButton");
+    QVERIFY(download->isHidden());
+    QCOMPARE(statusOf(page), QStringLiteral("尚未检查"));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(statusOf(page), QStringLiteral("正在检查更新…"));
+    QVERIFY(!check->isEnabled());
+    QTRY_VERIFY(check->isEnabled());
+    QCOMPARE(statusOf(page), expected);
+    QCOMPARE(download->isVisible(), downloadOffered);
+    QCOMPARE(download->isEnabled(), true);
+    if (downloadOffered) {
+        page.resize(760, 520);
+        WidgetPaintCheck::saveThemeSnapshots(&page, QStringLiteral("software-update-page"));
+    }
+    QCOMPARE(m_server.requests(path), 1);
+    QCOMPARE(m_server.requests(plainPath), 0);
+    QCOMPARE(m_server.lastUserAgent(), QByteArray("VelmorixStudio/0.3.6"));
+}
+
+void TestSoftwareUpdate::feedOnlyOnce()
+{
+    const QString path = QStringLiteral("/once/latest.json");
+    m_server.setRoute(path, {200, feedFor(QStringLiteral("0.3.6"), QStringLiteral("linux")), {}, true, -1, false});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.checkForUpdates();
+    page.checkForUpdates();
+    QTRY_COMPARE(statusOf(page), QStringLiteral("当前已是最新版本"));
+    QCOMPARE(m_server.requests(path), 1);
+
+    // Only https feeds are asked; the result shown before stays.
+    QUrl plain = m_server.url(path, QStringLiteral("http"));
+    SoftwareUpdatePage insecure(plain, QString(), nullptr);
+    insecure.checkForUpdates();
+    QCOMPARE(statusOf(insecure), QStringLiteral("更新服务不可用"));
+    QTest::qWait(0);
+    QCOMPARE(m_server.requests(path), 1);
+}
+
+void TestSoftwareUpdate::feedTimeout()
+{
+    // The server answers the headers and then stays silent.
+    const QString path = QStringLiteral("/silent/latest.json");
+    m_server.setRoute(path, {200, QByteArray(), {}, true, 2000, true});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.checkForUpdates();
+    QTRY_VERIFY(m_server.requests(path) == 1);
+    QCOMPARE(statusOf(page), QStringLiteral("正在检查更新…"));
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(page), QStringLiteral("检查失败，请稍后重试"), 20000);
+}
+
+void TestSoftwareUpdate::newCheckForgetsPackage()
+{
+    const QString path = QStringLiteral("/again/latest.json");
+    m_server.setRoute(path, {200, feedFor(newVersion, QStringLiteral("linux")), {}, true, -1, false});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.show();
+    QPushButton *download = button(page, "updateDownloadButton");
+    page.checkForUpdates();
+    QTRY_VERIFY(download->isVisible());
+
+    m_server.setRoute(path, {200, feedFor(newVersion, QStringLiteral("macos")), {}, true, -1, false});
+    page.checkForUpdates();
+    QVERIFY(download->isHidden());
+    // Without a remembered package the download does nothing.
+    page.downloadAndInstall();
+    QTRY_COMPARE(statusOf(page), QStringLiteral("发现新版本 v0.4.0，但当前平台暂无安装包"));
+    page.downloadAndInstall();
+    QVERIFY(download->isHidden());
+}
+
+void TestSoftwareUpdate::startupSwitch()
+{
+    const QString path = QStringLiteral("/startup/latest.json");
+    m_server.setRoute(path, {200, feedFor(QStringLiteral("0.3.6"), QStringLiteral("linux")), {}, true, -1, false});
+    QTemporaryDir config;
+    const QString ini = config.filePath(QStringLiteral("velmorix-studio.ini"));
+    {
+        SoftwareUpdatePage page(m_server.url(path), ini, nullptr);
+        page.show();
+        auto *card = page.findChild<FluentQt::SwitchSettingCard *>(QStringLiteral("updateAutomaticCheckCard"));
+        QVERIFY(card->isChecked());
+        QVERIFY(!QFile::exists(ini)); // reading the default writes nothing
+        page.checkOnStartup();
+        QTRY_COMPARE(statusOf(page), QStringLiteral("当前已是最新版本"));
+        QTest::mouseClick(card->switchButton()->indicator(), Qt::LeftButton);
+        QVERIFY(!card->isChecked());
+        QCOMPARE(QSettings(ini, QSettings::IniFormat).value("updates/checkOnStartup"), QVariant(false));
+    }
+    SoftwareUpdatePage next(m_server.url(path), ini, nullptr);
+    QVERIFY(!next.findChild<FluentQt::SwitchSettingCard *>(QStringLiteral("updateAutomaticCheckCard"))->isChecked());
+    next.checkOnStartup();
+    QCOMPARE(statusOf(next), QStringLiteral("启动时检查已关闭"));
+    QTest::qWait(0);
+    QCOMPARE(m_server.requests(path), 1);
+
+    // Without a settings file the switch starts on and its changes are not stored anywhere.
+    SoftwareUpdatePage unsaved(m_server.url(path), QString(), nullptr);
+    unsaved.show();
+    auto *card = unsaved.findChild<FluentQt::SwitchSettingCard *>(QStringLiteral("updateAutomaticCheckCard"));
+    QVERIFY(card->isChecked());
+    QTest::mouseClick(card->switchButton()->indicator(), Qt::LeftButton);
+    QVERIFY(!card->isChecked());
+    QCOMPARE(QSettings(ini, QSettings::IniFormat).allKeys(), QStringList{"updates/checkOnStartup"});
+}
+
+void TestSoftwareUpdate::cancelFromPage()
+{
+    const QString path = QStringLiteral("/cancel/latest.json");
+    m_server.setRoute(path, {200, feedFor(newVersion, QStringLiteral("linux")), {}, true, -1, false});
+    const QString name = QStringLiteral("VelmorixStudio-0.4.0-linux-%1.zip").arg(m_arch);
+    m_server.setRoute(QStringLiteral("/pkg/") + name,
+                      {200, m_package.left(1000), {}, true, m_package.size(), true});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.show();
+    page.checkForUpdates();
+    QPushButton *download = button(page, "updateDownloadButton");
+    QTRY_VERIFY(download->isVisible());
+
+    // The dialog runs modally; a timer stands in for the user who cancels once bytes arrived.
+    QTimer user;
+    bool cancelled = false;
+    bool disabledMeanwhile = false;
+    connect(&user, &QTimer::timeout, &page, [&] {
+        auto *dialog = qobject_cast<UpdateDownloadDialog *>(QApplication::activeModalWidget());
+        if (!dialog || cancelled || !labelText(dialog, "updateDownloadStatusLabel").endsWith(QLatin1Char('%')))
+            return;
+        cancelled = true;
+        disabledMeanwhile = !download->isEnabled();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    user.start(10);
+    QTest::mouseClick(download, Qt::LeftButton);
+    QVERIFY(cancelled);
+    QVERIFY(disabledMeanwhile);
+    QCOMPARE(statusOf(page), QStringLiteral("发现新版本 v0.4.0"));
+    QVERIFY(download->isEnabled());
+    QVERIFY(download->isVisible());
+}
+
+void TestSoftwareUpdate::installerNotStarted()
+{
+    const QString path = QStringLiteral("/install/latest.json");
+    m_server.setRoute(path, {200, feedFor(newVersion, QStringLiteral("linux")), {}, true, -1, false});
+    const QString name = QStringLiteral("VelmorixStudio-0.4.0-linux-%1.zip").arg(m_arch);
+    m_server.setRoute(QStringLiteral("/pkg/") + name, {200, m_package, {}, true, -1, false});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.show();
+    page.checkForUpdates();
+    QPushButton *download = button(page, "updateDownloadButton");
+    QTRY_VERIFY(download->isVisible());
+
+    // No sh on the search path: the helper cannot start, so this program is never replaced.
+    QTemporaryDir emptyPath;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path().toLocal8Bit());
+    QTest::mouseClick(download, Qt::LeftButton);
+    qputenv("PATH", savedPath);
+
+    QCOMPARE(statusOf(page), QStringLiteral("无法启动 Windows 更新辅助程序。"));
+    QVERIFY(download->isEnabled());
+    QCOMPARE(QDir(m_tmp.path()).entryList({QStringLiteral("VelmorixStudio-update-*")}, QDir::AllEntries), QStringList());
+    const QString cached = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                               .filePath(QStringLiteral("updates/v0.4.0/") + name);
+    QVERIFY2(cached.startsWith(m_home.path()), qPrintable(cached));
+    QFile file(cached);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), m_package);
+}
+
+void TestSoftwareUpdate::addresses()
+{
+    const QUrl feed = updateFeedUrl();
+    QCOMPARE(feed.scheme(), QStringLiteral("https"));
+    QVERIFY(!feed.host().isEmpty());
+    QCOMPARE(feed.path(), QStringLiteral("/VelmorixStudio/ota/latest.json"));
+
+    const QString ini = settingsFilePath();
+    QCOMPARE(QFileInfo(ini).fileName(), QStringLiteral("velmorix-studio.ini"));
+    QCOMPARE(QFileInfo(ini).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    QVERIFY(QFileInfo(ini).absoluteDir().exists());
+    QVERIFY(ini.startsWith(m_home.path()));
+}
+
+QTEST_MAIN(TestSoftwareUpdate)
+#include "tst_softwareupdate.moc"
