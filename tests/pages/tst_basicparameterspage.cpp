@@ -76,8 +76,9 @@ class TestBasicParametersPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
-    void cleanup();
+    void cleanupTestCase();
 
     void readAnswersFillTheFields_data();
     void readAnswersFillTheFields();
@@ -97,7 +98,9 @@ private:
     std::unique_ptr<PageLog<BasicParametersPage>> log;
 };
 
-void TestBasicParametersPage::init()
+// Building the session host and the page takes seconds under the sanitizers: one of each serves
+// every test, and init() puts back what a test may have changed.
+void TestBasicParametersPage::initTestCase()
 {
     session = std::make_unique<Session>();
     QVERIFY(session->start());
@@ -109,7 +112,25 @@ void TestBasicParametersPage::init()
     log = std::make_unique<PageLog<BasicParametersPage>>(page.get());
 }
 
-void TestBasicParametersPage::cleanup()
+void TestBasicParametersPage::init()
+{
+    QVERIFY(session->identified());
+    session->home->setPollingAddress(0);
+    // Back to the device's own HART 7 identity after a test scripted another one.
+    if (session->home->onlineDeviceIdentity().universalRevision != 7) {
+        QVERIFY(click(page.get(), QStringLiteral("读取 CMD 0")));
+        QTRY_COMPARE(int(session->home->onlineDeviceIdentity().universalRevision), 7);
+        QTRY_VERIFY(!log->statuses.isEmpty() && log->lastLevel() != FluentQt::InfoLevel::Info);
+    }
+    session->line.requests.clear();
+    dialogs->titles.clear();
+    dialogs->texts.clear();
+    dialogs->typedCode.clear();
+    dialogs->decline = false;
+    log->clear();
+}
+
+void TestBasicParametersPage::cleanupTestCase()
 {
     log.reset();
     page.reset();
@@ -122,7 +143,7 @@ void TestBasicParametersPage::readAnswersFillTheFields_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("command");
     QTest::addColumn<QByteArray>("payload"); // empty: the device answers by itself
-    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("fields"); // "<unchanged>": what the field showed before
     QTest::addColumn<int>("burstItemsAdded");
 
     const quint16 manufacturer = 0x6042;
@@ -165,7 +186,9 @@ void TestBasicParametersPage::readAnswersFillTheFields_data()
         << 0;
     QTest::newRow("short output information leaves the fields")
         << QStringLiteral("读取 CMD 15") << 15 << hex("00010C42C8")
-        << QStringList({QStringLiteral("rangeUpperEdit="), QStringLiteral("rangeInfoLabel=尚未读取 CMD 15")}) << 0;
+        << QStringList({QStringLiteral("rangeUpperEdit=<unchanged>"), QStringLiteral("unitCombo=<unchanged>"),
+                        QStringLiteral("rangeInfoLabel=<unchanged>")})
+        << 0;
     QTest::newRow("burst running, 16-bit command")
         << QStringLiteral("读取状态") << 105 << hex("011F00000000000000000000012C")
         << QStringList({QStringLiteral("burstStateBadge=运行中 · CMD 300"), QStringLiteral("burstCommandCombo=300|CMD 300")})
@@ -175,7 +198,7 @@ void TestBasicParametersPage::readAnswersFillTheFields_data()
         << QStringList({QStringLiteral("burstStateBadge=已停止 · CMD 9"), QStringLiteral("burstCommandCombo=9|CMD 9")}) << 0;
     QTest::newRow("burst answer without a command")
         << QStringLiteral("读取状态") << 105 << hex("01")
-        << QStringList({QStringLiteral("burstStateBadge=运行中"), QStringLiteral("burstCommandCombo=1|CMD 1")}) << 0;
+        << QStringList({QStringLiteral("burstStateBadge=运行中"), QStringLiteral("burstCommandCombo=<unchanged>")}) << 0;
 }
 
 void TestBasicParametersPage::readAnswersFillTheFields()
@@ -190,11 +213,17 @@ void TestBasicParametersPage::readAnswersFillTheFields()
         session->line.scriptOk(command, payload);
     auto *burstCombo = page->findChild<FluentQt::ComboBox *>(QStringLiteral("burstCommandCombo"));
     const int burstItems = burstCombo->count();
+    QStringList expected;
+    for (const QString &field : std::as_const(fields)) {
+        const QString name = field.section(u'=', 0, 0);
+        const QString value = field.section(u'=', 1);
+        expected.append(name + u'=' + (value == QLatin1String("<unchanged>") ? fieldText(page.get(), name) : value));
+    }
     QVERIFY(click(page.get(), button));
     QTRY_COMPARE(log->lastStatus(), QStringLiteral("CMD %1 读取完成。").arg(command));
 
     QVERIFY(dialogs->titles.isEmpty());
-    for (const QString &field : std::as_const(fields))
+    for (const QString &field : std::as_const(expected))
         QCOMPARE(field.section(u'=', 0, 0) + u'=' + fieldText(page.get(), field.section(u'=', 0, 0)), field);
     QCOMPARE(burstCombo->count(), burstItems + burstItemsAdded);
     QVERIFY(log->statuses.contains(QStringLiteral("CMD %1 执行成功").arg(command)));

@@ -17,11 +17,12 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
-// Trim rules of PV device variable 0: support code, unit kPa, lower 0..10, upper 90..110.
+// Trim rules of PV device variable 0: support code, unit kPa, lower 0..10, upper 90..110, minimum
+// difference 50.
 QByteArray trimRules(int support)
 {
     return QByteArray(1, '\0') + char(support) + char(12) + hex("00000000") + hex("41200000") + hex("42B40000")
-           + hex("42DC0000");
+           + hex("42DC0000") + hex("42480000");
 }
 
 } // namespace
@@ -31,8 +32,9 @@ class TestCalibrationPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
-    void cleanup();
+    void cleanupTestCase();
 
     void fixedCurrentIsConfirmedWithTheTypedCode_data();
     void fixedCurrentIsConfirmedWithTheTypedCode();
@@ -61,7 +63,9 @@ private:
     std::unique_ptr<PageLog<CalibrationPage>> log;
 };
 
-void TestCalibrationPage::init()
+// Building the session host and the page takes seconds under the sanitizers: one of each serves
+// every test, and init() puts back what a test may have changed.
+void TestCalibrationPage::initTestCase()
 {
     session = std::make_unique<Session>();
     QVERIFY(session->start());
@@ -79,13 +83,25 @@ void TestCalibrationPage::init()
     log = std::make_unique<PageLog<CalibrationPage>>(page.get());
 }
 
-void TestCalibrationPage::cleanup()
+void TestCalibrationPage::init()
+{
+    QVERIFY(session->identified());
+    session->line.requests.clear();
+    dialogs->titles.clear();
+    dialogs->texts.clear();
+    dialogs->typedCode.clear();
+    dialogs->decline = false;
+    log->clear();
+}
+
+void TestCalibrationPage::cleanupTestCase()
 {
     log.reset();
     page.reset();
     dialogs.reset();
     session.reset();
 }
+
 
 QWidget *TestCalibrationPage::setUpRules(int support)
 {

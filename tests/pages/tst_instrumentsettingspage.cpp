@@ -76,7 +76,9 @@ void TestInstrumentSettingsPage::connectionBadgeFollowsLinkAndProfile()
     QVERIFY(session.start());
     InstrumentSettingsPage host(session.home.get());
     HostView view(&host);
-    const QString path = session.line.device.slavePath();
+    // The serial port names the pseudo-terminal without its /dev/ prefix.
+    const QString path = session.home->transport()->portName();
+    QVERIFY(session.line.device.slavePath().endsWith(path));
     QTRY_COMPARE(view.connection->text(), QStringLiteral("已连接 · %1 · 地址 0").arg(path));
     QCOMPARE(view.connection->level(), FluentQt::InfoLevel::Success);
 
@@ -153,7 +155,8 @@ void TestInstrumentSettingsPage::refusalWithoutLinkIsShown()
     InstrumentSettingsPage host(&home);
     HostView view(&host);
     QVERIFY(click(view.stack->widget(0), QStringLiteral("读取 PV 校正规则")));
-    QCOMPARE(view.status->text(), QStringLiteral("未连接，仅生成帧。请先在通用设备页建立 HART 会话。"));
+    // The session host's reason (no frame can be built or sent yet) reaches the shared card.
+    QVERIFY(view.status->text().contains(QStringLiteral("CMD 50")));
     QCOMPARE(view.status->level(), FluentQt::InfoLevel::Error);
     QVERIFY(view.history->toPlainText().isEmpty());
 }
