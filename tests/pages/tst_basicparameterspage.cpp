@@ -2,6 +2,7 @@
 #include "fluentqt/widgets/infobadge.h"
 #include "fluentqt/widgets/lineedit.h"
 #include "hart/hartcommontables.h"
+#include "hart/hartstatus.h"
 #include "pages/basicparameterspage.h"
 #include "tests/pages/instrumentpagebench.h"
 
@@ -86,6 +87,7 @@ private slots:
     void writesSendTheExactPayloads_data();
     void writesSendTheExactPayloads();
     void differingReadBackFailsTheWrite();
+    void warningAcknowledgementIsVerifiedToo();
     void refusedInputSendsNothing_data();
     void refusedInputSendsNothing();
     void hart5DeviceGetsTheCompatibleBurstForms();
@@ -378,6 +380,23 @@ void TestBasicParametersPage::differingReadBackFailsTheWrite()
     session->line.scriptOk(16, hex("000001"));
     QVERIFY(click(page.get(), QStringLiteral("读取 16")));
     QTRY_COMPARE(log->lastStatus(), QStringLiteral("CMD 16 读取完成。"));
+}
+
+void TestBasicParametersPage::warningAcknowledgementIsVerifiedToo()
+{
+    // Response code 8 (updated with a warning) is an accepted answer to command 34.
+    session->line.script(34, hex("0800") + single(0.5f));
+    session->line.scriptOk(15, outputInformation(0, 12, 100, 0, 0.5f));
+    setField(page.get(), QStringLiteral("dampingEdit=0.5"));
+    QVERIFY(click(page.get(), QStringLiteral("写入阻尼")));
+    QTRY_VERIFY(!log->levels.isEmpty() && log->lastLevel() != FluentQt::InfoLevel::Info);
+    QCOMPARE(log->lastLevel(), FluentQt::InfoLevel::Success);
+    const QString warning = QStringLiteral("CMD 34 警告：%1，已采用仪表返回值").arg(describeResponseCode(8));
+    const qsizetype at = log->statuses.indexOf(warning);
+    QVERIFY2(at >= 0, qPrintable(log->statuses.join(u'|')));
+    QCOMPARE(log->levels.at(at), FluentQt::InfoLevel::Warning);
+    QCOMPARE(log->statuses.at(at + 1), QStringLiteral("CMD 34 ACK 已接受，正在执行独立回读 CMD 15"));
+    QCOMPARE(fieldText(page.get(), QStringLiteral("dampingEdit")), QStringLiteral("0.5"));
 }
 
 void TestBasicParametersPage::refusedInputSendsNothing_data()
