@@ -174,6 +174,7 @@ void TestInstrumentSettingsPage::sessionHostMayGoFirst()
 
     // The main window tears the session host down first; the pages keep only guarded links.
     session->home.reset();
+    QCOMPARE(view.connection->text(), QStringLiteral("未连接 · 请先返回通用设备页连接"));
     const QString status = view.status->text();
     for (const QString &text : {QStringLiteral("读取 CMD 14"), QStringLiteral("写入 17"), QStringLiteral("设置脉冲命令")})
         QVERIFY(click(view.stack->widget(1), text));
