@@ -302,8 +302,8 @@ void TestBasicParametersPage::writesSendTheExactPayloads_data()
                                        << QStringLiteral("写入特性") << 47 << hex("01") << 15
                                        << outputInformation(1, 12, 100, 0, 1)
                                        << QStringList{QStringLiteral("rangeUpperEdit=100")};
-    QTest::newRow("polling address") << QStringList({QStringLiteral("pollingAddressCombo=5"), QStringLiteral("loopCurrentModeCombo=0")})
-                                     << QStringLiteral("写入 CMD 6") << 6 << hex("0500") << -1 << QByteArray()
+    QTest::newRow("polling address") << QStringList({QStringLiteral("pollingAddressCombo=4"), QStringLiteral("loopCurrentModeCombo=0")})
+                                     << QStringLiteral("写入 CMD 6") << 6 << hex("0400") << -1 << QByteArray()
                                      << QStringList({QStringLiteral("pollingAddressCombo=5|5"),
                                                      QStringLiteral("loopCurrentModeCombo=0|禁用回路电流 · 0")});
     QTest::newRow("burst command, HART 7") << QStringList{QStringLiteral("burstCommandCombo=9")}
@@ -326,8 +326,12 @@ void TestBasicParametersPage::writesSendTheExactPayloads()
     QFETCH(QStringList, fieldsAfter);
 
     HartFieldDevice &device = session->line.device;
-    if (command != 17 && command != 18)
+    if (command == 6) {
+        // The answer carries the address with its top bits set; only the low six count.
+        session->line.scriptOk(6, hex("8500"));
+    } else if (command != 17 && command != 18) {
         device.acceptWrite(quint8(command), int(payload.size()));
+    }
     if (!readBackAnswer.isEmpty())
         session->line.scriptOk(readBack, readBackAnswer);
     for (const QString &assignment : std::as_const(setup))
