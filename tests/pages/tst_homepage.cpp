@@ -298,7 +298,7 @@ void TestHomePage::pollInterval()
     QTRY_COMPARE_WITH_TIMEOUT(int(device.requests().size()), 1, 3000);
     const int before = 1;
     page.pollOnce();
-    QTest::qWaitFor([&] { return device.requests().size() > before; }, 200);
+    QVERIFY(!QTest::qWaitFor([&] { return device.requests().size() > before; }, 200));
     QCOMPARE(int(device.requests().size()), before);
 }
 
