@@ -7,6 +7,7 @@
 #include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/pages/instrumentpagebench.h"
 
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
     void sharedCardShowsBothPages();
     void refusalWithoutLinkIsShown();
     void sessionHostMayGoFirst();
+    void closingThePageEndsItsWrite();
     void snapshots();
 };
 
@@ -180,6 +182,29 @@ void TestInstrumentSettingsPage::sessionHostMayGoFirst()
         QVERIFY(click(view.stack->widget(1), text));
     QVERIFY(click(view.stack->widget(0), QStringLiteral("读取 PV 校正规则")));
     QCOMPARE(view.status->text(), status);
+}
+
+void TestInstrumentSettingsPage::closingThePageEndsItsWrite()
+{
+    Session session;
+    QVERIFY(session.start());
+    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), 10000);
+    DialogOperator dialogs;
+    auto host = std::make_unique<InstrumentSettingsPage>(session.home.get());
+    HostView view(host.get());
+    // The write goes out under the exclusive lease and the device never answers it.
+    session.line.device.setSilent(true);
+    view.stack->widget(1)->findChild<QLineEdit *>(QStringLiteral("finalAssemblyEdit"))->setText(QStringLiteral("7"));
+    QVERIFY(click(view.stack->widget(1), QStringLiteral("写入 19")));
+    QCOMPARE(view.status->text(), QStringLiteral("已发送 CMD 19，等待仪表响应"));
+    QString error;
+    QCOMPARE(session.home->beginExclusiveOperation(QStringLiteral("其他页面"), &error), quint64(0));
+
+    host.reset();
+    // Its transaction was cancelled and its lease given back: another owner gets the session.
+    const quint64 lease = session.home->beginExclusiveOperation(QStringLiteral("其他页面"), &error);
+    QVERIFY2(lease != 0, qPrintable(error));
+    QVERIFY(session.home->endExclusiveOperation(lease));
 }
 
 void TestInstrumentSettingsPage::snapshots()
