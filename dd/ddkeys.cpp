@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace {
 
 // One to four hex digits, or -1: the usual part of a tag, read without the general
@@ -72,4 +74,39 @@ QString ddSourceNameKey(const QString &source, const QString &name)
 QString ddSourceItemKey(const QString &source, quint32 itemId)
 {
     return normalizeDdDeviceKey(source) + kUnitSeparator + QString::number(itemId);
+}
+
+const QString &DdSourceKeys::normalized(const QString &source)
+{
+    if (!m_hasLast || source != m_lastSource) {
+        m_lastSource = source;
+        m_lastKey = normalizeDdDeviceKey(source);
+        m_hasLast = true;
+    }
+    return m_lastKey;
+}
+
+QString DdSourceKeys::keyOf(const QString &source, QStringView tail)
+{
+    const QString &prefix = normalized(source);
+    QString key;
+    key.reserve(prefix.size() + 1 + tail.size());
+    key.append(prefix).append(kUnitSeparator).append(tail);
+    return key;
+}
+
+QString DdSourceKeys::nameKey(const QString &source, const QString &name)
+{
+    return keyOf(source, name);
+}
+
+QString DdSourceKeys::itemKey(const QString &source, quint32 itemId)
+{
+    char16_t digits[10];
+    qsizetype at = std::size(digits);
+    do {
+        digits[--at] = char16_t(u'0' + itemId % 10);
+        itemId /= 10;
+    } while (itemId != 0);
+    return keyOf(source, QStringView(digits + at, std::size(digits) - at));
 }

@@ -53,50 +53,14 @@ void fillEmpty(QString &target, const QString &value)
         target = value;
 }
 
-// The composite keys of the key functions, with each distinct source tag normalised once:
-// a catalogue has a handful of tags and thousands of records.
-class SourceKeys
-{
-public:
-    QString nameKey(const QString &source, const QString &name) { return keyOf(source, name); }
-    QString itemKey(const QString &source, quint32 itemId)
-    {
-        char digits[16];
-        int at = int(sizeof digits);
-        do {
-            digits[--at] = char('0' + itemId % 10);
-            itemId /= 10;
-        } while (itemId != 0);
-        return keyOf(source, QLatin1String(digits + at, int(sizeof digits) - at));
-    }
-
-private:
-    // The normalised tag and separator of the last source asked for; records come in long
-    // runs of one source, and each key is then made in one allocation.
-    template<typename Tail>
-    QString keyOf(const QString &source, const Tail &tail)
-    {
-        if (!m_hasLast || source != m_lastSource) {
-            m_lastSource = source;
-            m_lastPrefix = normalizeDdDeviceKey(source) + kUnitSeparator;
-            m_hasLast = true;
-        }
-        QString key;
-        key.reserve(m_lastPrefix.size() + tail.size());
-        key.append(m_lastPrefix);
-        key.append(tail);
-        return key;
-    }
-
-    bool m_hasLast = false;
-    QString m_lastSource;
-    QString m_lastPrefix;
-};
-
 int distinctNumericTags(const QList<DdSymbol> &symbols)
 {
     QSet<quint32> tags;
+    const QString *previous = nullptr; // symbols come in long runs of one source
     for (const DdSymbol &symbol : symbols) {
+        if (previous && symbol.source == *previous)
+            continue;
+        previous = &symbol.source;
         const DdSourceTagNumber number = parseSourceTagNumber(symbol.source);
         if (number.ok)
             tags.insert(number.value);
@@ -128,9 +92,10 @@ QHash<QString, QList<DdBitField>> collectBitFields(const QList<DdMethod> &method
     QHash<QString, QList<DdBitField>> groups;
     QHash<QString, int> positions;
     const DdMethodStringIndex strings(literalStrings);
+    DdSourceKeys keys;
     for (const DdMethod &method : methods) {
         for (const DdBitField &field : extractIndexedMethodBitFields(method, strings)) {
-            const QString groupKey = ddSourceItemKey(method.source, field.variableId);
+            const QString groupKey = keys.itemKey(method.source, field.variableId);
             const QString identity
                 = groupKey + kUnitSeparator + QString::number(field.mask) + kUnitSeparator + field.name;
             QList<DdBitField> &group = groups[groupKey];
@@ -432,7 +397,7 @@ void resolveObjects(DdCatalog &catalog)
 {
     const QHash<QString, QList<DdBitField>> bitFields = collectBitFields(catalog.m_methods, catalog.m_literalStrings);
 
-    SourceKeys keys;
+    DdSourceKeys keys;
     QHash<QString, const DdVariable *> variablesByName;
     QHash<QString, const DdVariable *> variablesById;
     variablesByName.reserve(catalog.m_variables.size());

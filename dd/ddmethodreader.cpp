@@ -169,8 +169,9 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         return;
 
     QHash<quint32, QList<QString>> menusOfMethod;
+    DdSourceKeys keys;
     for (const DdMenu &menu : std::as_const(m_menus)) {
-        if (normalizeDdDeviceKey(menu.source) != sourceKey)
+        if (!keys.matches(menu.source, sourceKey))
             continue;
         for (const DdMenuItem &item : menu.items) {
             if (item.kind == QLatin1String("method") && item.itemId != 0)

@@ -111,8 +111,9 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
     const QList<DdSymbol> symbols = m_symbols;
     // Positions of the variables already read, by name within this source.
     QHash<QString, QList<int>> known;
+    DdSourceKeys keys;
     for (int i = 0; i < m_variables.size(); ++i) {
-        if (normalizeDdDeviceKey(m_variables.at(i).source) == sourceKey)
+        if (keys.matches(m_variables.at(i).source, sourceKey))
             known[m_variables.at(i).name].append(i);
     }
     std::optional<DdNamePatternIndex> ownNames;
@@ -120,7 +121,7 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
     std::optional<DdLiteralTextIndex> ownLiterals;
     const DdLiteralTextIndex &literalTexts = literalTextIndex(&ownLiterals);
     for (const DdSymbol &symbol : symbols) {
-        if (symbol.kind != QLatin1String("variable") || normalizeDdDeviceKey(symbol.source) != sourceKey)
+        if (symbol.kind != QLatin1String("variable") || !keys.matches(symbol.source, sourceKey))
             continue;
         const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x01, symbol.itemId, 250);
         const qsizetype a = at.nameAt;
@@ -137,7 +138,7 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
         parseIndexedEnumerationTable(attributes + enumerationElementAt(bytes, at.nameEnd), m_units, m_unitIndex,
                                      literalTexts, fileName, symbol.name, &enumValues);
         if (!enumValues.isEmpty())
-            m_enumValuesByVariable.insert(ddSourceNameKey(source, symbol.name), enumValues);
+            m_enumValuesByVariable.insert(keys.nameKey(source, symbol.name), enumValues);
 
         DdVariable fresh;
         parseVariableAttributes(attributes, m_unitIndex, &fresh.attributes, &fresh);
@@ -220,9 +221,10 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
     const QString sourceKey = normalizeDdDeviceKey(source);
     std::optional<DdNamePatternIndex> ownNames;
     const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, m_symbols, &ownNames);
+    DdSourceKeys keys;
     for (const DdSymbol &symbol : std::as_const(m_symbols)) {
         if ((symbol.kind != QLatin1String("variable") && symbol.kind != QLatin1String("command"))
-            || normalizeDdDeviceKey(symbol.source) != sourceKey)
+            || !keys.matches(symbol.source, sourceKey))
             continue;
         const qsizetype m = namePatterns.firstOf(symbol.name);
         if (m < 0)
