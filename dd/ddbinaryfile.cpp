@@ -110,12 +110,15 @@ QString hexBytesPrefix(const QByteArray &bytes, int count)
     if (n == 0)
         return {};
     static constexpr char16_t digits[] = u"0123456789ABCDEF";
-    QString hex(3 * n - 1, QLatin1Char(' '));
-    QChar *out = hex.data();
+    QString hex(3 * n - 1, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(hex.data());
+    const char *in = bytes.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const quint8 b = ddByteAt(bytes, i);
-        out[3 * i] = QChar(digits[b >> 4]);
-        out[3 * i + 1] = QChar(digits[b & 0x0F]);
+        const quint8 b = quint8(in[i]);
+        if (i > 0)
+            *out++ = u' ';
+        *out++ = digits[b >> 4];
+        *out++ = digits[b & 0x0F];
     }
     return hex;
 }
@@ -123,8 +126,8 @@ QString hexBytesPrefix(const QByteArray &bytes, int count)
 QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
 {
     QList<QPair<QString, QString>> runs;
-    QString language;
-    QByteArrayView previousLanguageBytes;
+    // Runs mostly take turns among a few languages; each is made once and shared.
+    QList<QString> languages;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         const int letters = languageMarkerLetters(bytes, pos);
@@ -135,12 +138,17 @@ QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
                 break;
             continue;
         }
-        // The closing '|' is inside the bytes, so both slices below are in range. Runs mostly
-        // repeat the language before them; that one is shared instead of made again.
+        // The closing '|' is inside the bytes, so both slices below are in range.
         const QByteArrayView languageBytes = QByteArrayView(bytes).sliced(pos + 1, letters);
-        if (language.isNull() || languageBytes != QByteArrayView(previousLanguageBytes))
-            language = QString::fromLatin1(languageBytes);
-        previousLanguageBytes = languageBytes;
+        const qsizetype known = std::find_if(languages.cbegin(), languages.cend(),
+                                             [&](const QString &language) {
+                                                 return language.size() == languageBytes.size()
+                                                     && QLatin1String(languageBytes) == language;
+                                             })
+            - languages.cbegin();
+        if (known == languages.size())
+            languages.append(QString::fromLatin1(languageBytes));
+        const QString language = languages.at(known);
         const qsizetype textStart = pos + letters + 2;
         qsizetype end = textStart;
         while (end < bytes.size() && end - textStart < 512 && ddByteAt(bytes, end) >= 0x20

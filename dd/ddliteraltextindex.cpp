@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 DdLiteralTextIndex::DdLiteralTextIndex(const QList<DdLiteralString> &strings)
     : m_strings(strings)
 {
@@ -18,7 +20,8 @@ QString DdLiteralTextIndex::text(const QString &language, int index, const QStri
     const auto candidates = m_byNumber.constFind(index);
     if (candidates == m_byNumber.constEnd())
         return {};
-    const QString baseName = QFileInfo(fileName).completeBaseName();
+    // Only needed when the string of the file itself is not the first of its language.
+    std::optional<QString> baseName;
     const DdLiteralString *sameBase = nullptr;
     const DdLiteralString *first = nullptr;
     for (qsizetype i : candidates.value()) {
@@ -27,7 +30,9 @@ QString DdLiteralTextIndex::text(const QString &language, int index, const QStri
             continue;
         if (literal.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
             return literal.text;
-        if (!sameBase && m_completeBaseNames.value(literal.fileName).compare(baseName, Qt::CaseInsensitive) == 0)
+        if (!baseName)
+            baseName = QFileInfo(fileName).completeBaseName();
+        if (!sameBase && m_completeBaseNames.value(literal.fileName).compare(*baseName, Qt::CaseInsensitive) == 0)
             sameBase = &literal;
         if (!first)
             first = &literal;

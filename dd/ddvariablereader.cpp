@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstring>
+
 namespace {
 
 bool isIdentifierChar(quint8 c)
@@ -170,9 +172,20 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
     const QString fileName = QFileInfo(path).fileName();
     // ddSourceNameKey with the source normalised once for the whole file.
     const QString keyPrefix = normalizeDdDeviceKey(source) + kUnitSeparator;
-    qsizetype g = bytes.indexOf('\0');
+    // A label block follows a NUL that ends an identifier of two or more characters; most NULs
+    // of a file do not, and are passed over before their length is read.
+    const char *data = bytes.constData();
+    const auto nextNul = [&](qsizetype from) {
+        const void *found = from < bytes.size() ? std::memchr(data + from, 0, size_t(bytes.size() - from)) : nullptr;
+        return found ? qsizetype(static_cast<const char *>(found) - data) : qsizetype(-1);
+    };
+    qsizetype g = nextNul(0);
     while (g >= 0) {
         qsizetype next = g + 1;
+        if (g < 3 || !isIdentifierChar(ddByteAt(bytes, g - 1)) || !isIdentifierChar(ddByteAt(bytes, g - 2))) {
+            g = nextNul(next);
+            continue;
+        }
         const DdVarint length = readDdVarint(bytes, g + 1);
         const qsizetype m = length.end;
         if (length.ok && length.value >= 3 && length.value <= 8000 && m < bytes.size() && bytes.at(m) == '|'
@@ -208,7 +221,7 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
                 }
             }
         }
-        g = bytes.indexOf('\0', next);
+        g = nextNul(next);
     }
 }
 
