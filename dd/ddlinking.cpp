@@ -85,19 +85,49 @@ void mergeBitField(DdBitField &held, const DdBitField &field)
         held.expression += QLatin1String(" | ") + field.expression;
 }
 
-// Bit fields of all METHOD sources, merged per variable of a source.
-QHash<QString, QList<DdBitField>> collectBitFields(const QList<DdMethod> &methods,
-                                                   const QList<DdLiteralString> &literalStrings)
+// Records keyed by their normalised source and a name or an item id. The source becomes a
+// number, one per distinct normalised tag, so no composite key text is made per record.
+using SourceName = std::pair<int, QString>;
+using SourceItem = std::pair<int, quint32>;
+
+class SourceNumbers
 {
-    QHash<QString, QList<DdBitField>> groups;
+public:
+    int of(const QString &source)
+    {
+        if (!m_hasLast || source != m_lastSource) {
+            m_lastSource = source;
+            const QString key = normalizeDdDeviceKey(source);
+            auto number = m_numbers.constFind(key);
+            if (number == m_numbers.constEnd())
+                number = m_numbers.insert(key, int(m_numbers.size()));
+            m_last = number.value();
+            m_hasLast = true;
+        }
+        return m_last;
+    }
+    SourceName nameKey(const QString &source, const QString &name) { return {of(source), name}; }
+    SourceItem itemKey(const QString &source, quint32 itemId) { return {of(source), itemId}; }
+
+private:
+    QHash<QString, int> m_numbers;
+    bool m_hasLast = false;
+    QString m_lastSource;
+    int m_last = -1;
+};
+
+// Bit fields of all METHOD sources, merged per variable of a source.
+QHash<SourceItem, QList<DdBitField>> collectBitFields(const QList<DdMethod> &methods,
+                                                      const QList<DdLiteralString> &literalStrings, SourceNumbers &keys)
+{
+    QHash<SourceItem, QList<DdBitField>> groups;
     QHash<QString, int> positions;
     const DdMethodStringIndex strings(literalStrings);
-    DdSourceKeys keys;
     for (const DdMethod &method : methods) {
         for (const DdBitField &field : extractIndexedMethodBitFields(method, strings)) {
-            const QString groupKey = keys.itemKey(method.source, field.variableId);
-            const QString identity
-                = groupKey + kUnitSeparator + QString::number(field.mask) + kUnitSeparator + field.name;
+            const SourceItem groupKey = keys.itemKey(method.source, field.variableId);
+            const QString identity = QString::number(groupKey.first) + kUnitSeparator + QString::number(groupKey.second)
+                + kUnitSeparator + QString::number(field.mask) + kUnitSeparator + field.name;
             QList<DdBitField> &group = groups[groupKey];
             const auto held = positions.constFind(identity);
             if (held == positions.constEnd()) {
@@ -208,9 +238,9 @@ private:
 
 // The record under the first key, else the one under the second; the second table is only
 // consulted when the first has nothing.
-template<typename Record>
-const Record *firstFound(const QHash<QString, const Record *> &first, const QString &firstKey,
-                         const QHash<QString, const Record *> &second, const QString &secondKey)
+template<typename Record, typename FirstKey, typename SecondKey>
+const Record *firstFound(const QHash<FirstKey, const Record *> &first, const FirstKey &firstKey,
+                         const QHash<SecondKey, const Record *> &second, const SecondKey &secondKey)
 {
     const auto found = first.constFind(firstKey);
     return found != first.constEnd() ? found.value() : second.value(secondKey);
@@ -395,36 +425,37 @@ void buildMenuIndex(DdCatalog &catalog)
 
 void resolveObjects(DdCatalog &catalog)
 {
-    const QHash<QString, QList<DdBitField>> bitFields = collectBitFields(catalog.m_methods, catalog.m_literalStrings);
+    SourceNumbers keys;
+    const QHash<SourceItem, QList<DdBitField>> bitFields
+        = collectBitFields(catalog.m_methods, catalog.m_literalStrings, keys);
 
-    DdSourceKeys keys;
-    QHash<QString, const DdVariable *> variablesByName;
-    QHash<QString, const DdVariable *> variablesById;
+    QHash<SourceName, const DdVariable *> variablesByName;
+    QHash<SourceItem, const DdVariable *> variablesById;
     variablesByName.reserve(catalog.m_variables.size());
     variablesById.reserve(catalog.m_variables.size());
     for (const DdVariable &variable : std::as_const(catalog.m_variables)) {
-        const QString nameKey = keys.nameKey(variable.source, variable.name);
-        const QString itemKey = keys.itemKey(variable.source, variable.itemId);
+        const SourceName nameKey = keys.nameKey(variable.source, variable.name);
+        const SourceItem itemKey = keys.itemKey(variable.source, variable.itemId);
         if (!variablesByName.contains(nameKey))
             variablesByName.insert(nameKey, &variable);
         if (!variablesById.contains(itemKey))
             variablesById.insert(itemKey, &variable);
     }
-    QHash<QString, const DdImportEntry *> importsByName;
-    QHash<QString, const DdImportEntry *> importsById;
+    QHash<SourceName, const DdImportEntry *> importsByName;
+    QHash<SourceItem, const DdImportEntry *> importsById;
     for (const DdImportEntry &entry : std::as_const(catalog.m_imports)) {
         importsByName.insert(keys.nameKey(entry.source, entry.name), &entry);
         importsById.insert(keys.itemKey(entry.source, entry.itemId), &entry);
     }
-    QHash<QString, const DdCommand *> commandsByName;
-    QHash<QString, const DdCommand *> commandsById;
+    QHash<SourceName, const DdCommand *> commandsByName;
+    QHash<SourceItem, const DdCommand *> commandsById;
     commandsByName.reserve(catalog.m_commands.size());
     commandsById.reserve(catalog.m_commands.size());
     for (const DdCommand &command : std::as_const(catalog.m_commands)) {
         commandsByName.insert(keys.nameKey(command.source, command.name), &command);
         commandsById.insert(keys.itemKey(command.source, command.itemId), &command);
     }
-    QHash<QString, const DdItemLabel *> labels;
+    QHash<SourceName, const DdItemLabel *> labels;
     labels.reserve(catalog.m_itemLabels.size());
     for (const DdItemLabel &label : std::as_const(catalog.m_itemLabels))
         labels.insert(keys.nameKey(label.source, label.identifier), &label);
@@ -448,8 +479,8 @@ void resolveObjects(DdCatalog &catalog)
         object.fileName = symbol.fileName;
         object.source = symbol.source;
         object.symbolType = symbol.type;
-        const QString nameKey = keys.nameKey(symbol.source, symbol.name);
-        const QString itemKey = keys.itemKey(symbol.source, symbol.itemId);
+        const SourceName nameKey = keys.nameKey(symbol.source, symbol.name);
+        const SourceItem itemKey = keys.itemKey(symbol.source, symbol.itemId);
         object.bitFields = bitFields.value(itemKey);
 
         const DdVariable *variable = firstFound(variablesByName, nameKey, variablesById, itemKey);
