@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -27,17 +28,33 @@ bool isIdentifierChar(quint8 c)
 }
 
 // Letters of a language marker "|xx|" at pos (2 to 8 ASCII letters), else 0.
-int languageMarkerLetters(const QByteArray &bytes, qsizetype pos)
+int languageMarkerLetters(QByteArrayView bytes, qsizetype pos)
 {
     if (pos < 0 || pos >= bytes.size() || bytes.at(pos) != '|')
         return 0;
     qsizetype i = pos + 1;
-    while (i < bytes.size() && i - pos - 1 < 9 && isAsciiLetter(ddByteAt(bytes, i)))
+    while (i < bytes.size() && i - pos - 1 < 9 && isAsciiLetter(quint8(bytes.at(i))))
         ++i;
     const int letters = int(i - pos - 1);
     if (letters < 2 || letters > 8 || i >= bytes.size() || bytes.at(i) != '|')
         return 0;
     return letters;
+}
+
+// The language of a marker; the usual two are shared literals, any other is made once per
+// call and shared by its runs.
+QString languageOf(QByteArrayView letters, QList<QString> *others)
+{
+    if (letters.size() == 2 && letters.at(0) == 'e' && letters.at(1) == 'n')
+        return QStringLiteral("en");
+    if (letters.size() == 2 && letters.at(0) == 'z' && letters.at(1) == 'h')
+        return QStringLiteral("zh");
+    for (const QString &known : std::as_const(*others)) {
+        if (known.size() == letters.size() && QLatin1String(letters) == known)
+            return known;
+    }
+    others->append(QString::fromLatin1(letters));
+    return others->constLast();
 }
 
 bool isIdentifier(const QByteArray &text)
@@ -123,38 +140,31 @@ QString hexBytesPrefix(const QByteArray &bytes, int count)
     return hex;
 }
 
-QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
+QList<QPair<QString, QString>> parseLanguageRuns(QByteArrayView bytes)
 {
     QList<QPair<QString, QString>> runs;
-    // Runs mostly take turns among a few languages; each is made once and shared.
-    QList<QString> languages;
+    QList<QString> otherLanguages;
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
     qsizetype pos = 0;
-    while (pos < bytes.size()) {
+    while (pos < size) {
         const int letters = languageMarkerLetters(bytes, pos);
         if (letters == 0) {
             // Only a '|' starts a marker.
-            pos = bytes.indexOf('|', pos + 1);
-            if (pos < 0)
+            const void *bar = pos + 1 < size ? std::memchr(data + pos + 1, '|', size_t(size - pos - 1)) : nullptr;
+            if (!bar)
                 break;
+            pos = static_cast<const char *>(bar) - data;
             continue;
         }
         // The closing '|' is inside the bytes, so both slices below are in range.
-        const QByteArrayView languageBytes = QByteArrayView(bytes).sliced(pos + 1, letters);
-        const qsizetype known = std::find_if(languages.cbegin(), languages.cend(),
-                                             [&](const QString &language) {
-                                                 return language.size() == languageBytes.size()
-                                                     && QLatin1String(languageBytes) == language;
-                                             })
-            - languages.cbegin();
-        if (known == languages.size())
-            languages.append(QString::fromLatin1(languageBytes));
-        const QString language = languages.at(known);
+        const QString language = languageOf(bytes.sliced(pos + 1, letters), &otherLanguages);
         const qsizetype textStart = pos + letters + 2;
+        const qsizetype limit = qMin(size, textStart + 512);
         qsizetype end = textStart;
-        while (end < bytes.size() && end - textStart < 512 && ddByteAt(bytes, end) >= 0x20
-               && languageMarkerLetters(bytes, end) == 0)
+        while (end < limit && quint8(data[end]) >= 0x20 && (data[end] != '|' || languageMarkerLetters(bytes, end) == 0))
             ++end;
-        const QString text = QString::fromUtf8(QByteArrayView(bytes).sliced(textStart, end - textStart)).trimmed();
+        const QString text = QString::fromUtf8(bytes.sliced(textStart, end - textStart)).trimmed();
         if (!text.isEmpty())
             runs.append({language, text});
         pos = end;

@@ -202,7 +202,7 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
                 if (m_itemLabelIndex.contains(key)) {
                     next = blockEnd;
                 } else {
-                    const auto runs = parseLanguageRuns(bytes.mid(m, length.value));
+                    const auto runs = parseLanguageRuns(QByteArrayView(bytes).sliced(m, length.value));
                     if (!runs.isEmpty()) {
                         DdItemLabel label;
                         label.identifier = identifier;
