@@ -280,29 +280,24 @@ QList<DdSymbol> readDdObjectTable(const QByteArray &bytes, const QString &fileNa
     if (start < 10 || start >= bytes.size() || end > bytes.size())
         return {};
 
-    // Backward pass: chain length of each candidate, kept in descending offset order so a
-    // candidate's successor (always at a higher offset) is found by binary search.
-    std::vector<qint64> offsets;
-    std::vector<int> chains;
-    const auto chainAt = [&](qint64 offset) {
-        const auto it = std::lower_bound(offsets.cbegin(), offsets.cend(), offset, std::greater<qint64>());
-        if (it == offsets.cend() || *it != offset)
-            return 0;
-        return chains[size_t(it - offsets.cbegin())];
-    };
+    // Backward pass: chain length of each candidate, looked up by offset when an earlier
+    // candidate's successor (always at a higher offset) is reached. Every offset of the pass
+    // leaves four bytes before the end, so the length words are read directly.
+    const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
+    std::vector<int> chains(size_t(end - start), 0); // by offset - start; 0 is no candidate
     qint64 best = -1;
     int bestChain = 0;
     for (qint64 p = end - 10; p >= start; --p) {
-        const qint64 length = readBe32(bytes, p);
+        const qint64 length = (quint32(data[p]) << 24) | (quint32(data[p + 1]) << 16) | (quint32(data[p + 2]) << 8)
+            | quint32(data[p + 3]);
         const qint64 next = p + length + 17;
         if (length < 6 || next > end)
             continue;
-        const int following = next == end ? 0 : chainAt(next);
+        const int following = next == end ? 0 : chains[size_t(next - start)];
         if (next != end && following == 0)
             continue;
         const int chain = following + 1;
-        offsets.push_back(p);
-        chains.push_back(chain);
+        chains[size_t(p - start)] = chain;
         if (chain > bestChain) {
             bestChain = chain;
             best = p;

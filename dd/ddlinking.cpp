@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <queue>
@@ -269,7 +270,11 @@ QList<DdEnumValue> derivedEnumeration(int first, int next, const DdLiteralTextIn
 
 QString ddSymbolKey(const DdSymbol &symbol)
 {
-    const QString number = QString::number(symbol.itemId);
+    char16_t digits[10];
+    qsizetype at = std::size(digits);
+    for (quint32 id = symbol.itemId; at == std::size(digits) || id != 0; id /= 10)
+        digits[--at] = char16_t(u'0' + id % 10);
+    const QStringView number(digits + at, std::size(digits) - at);
     QString key;
     key.reserve(symbol.kind.size() + symbol.name.size() + number.size() + 2);
     key.append(symbol.kind).append(kUnitSeparator).append(symbol.name).append(kUnitSeparator).append(number);
@@ -343,17 +348,21 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     QList<bool> numeric;
     keys.reserve(symbols.size());
     numeric.reserve(symbols.size());
+    const QString *previous = nullptr; // symbols come in long runs of one source
     for (const DdSymbol &symbol : symbols) {
         keys.append(ddSymbolKey(symbol));
-        numeric.append(isNumericTag(symbol.source));
+        numeric.append(previous && symbol.source == *previous ? numeric.last() : isNumericTag(symbol.source));
+        previous = &symbol.source;
         if (numeric.last())
             continue;
         Filler &filler = fillers[keys.last()];
         fillEmpty(filler.type, symbol.type);
         fillEmpty(filler.note, symbol.note);
     }
+    // Symbols of a tag that is no revision only fill in and give way to numbered ones; with
+    // none of them (the fillers stay empty), nothing needs to be looked up.
     QSet<QString> numericKeys;
-    for (qsizetype i = 0; i < symbols.size(); ++i) {
+    for (qsizetype i = 0; i < symbols.size() && !fillers.isEmpty(); ++i) {
         if (!numeric.at(i))
             continue;
         DdSymbol &symbol = symbols[i];
@@ -366,12 +375,12 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     }
 
     QList<DdSymbol> merged;
-    QHash<QString, qsizetype> kept;
+    QHash<std::pair<QString, QString>, qsizetype> kept; // symbol key and source
     for (qsizetype i = 0; i < symbols.size(); ++i) {
         const DdSymbol &symbol = symbols.at(i);
         if (!numeric.at(i) && numericKeys.contains(keys.at(i)))
             continue;
-        const QString key = keys.at(i) + kUnitSeparator + symbol.source;
+        const std::pair<QString, QString> key(keys.at(i), symbol.source);
         const auto at = kept.constFind(key);
         if (at == kept.constEnd()) {
             kept.insert(key, merged.size());
@@ -381,7 +390,7 @@ void mergeSymbols(QList<DdSymbol> &symbols)
             fillEmpty(merged[at.value()].note, symbol.note);
         }
     }
-    symbols = merged;
+    symbols = std::move(merged);
 }
 
 void mergeImports(QList<DdImportEntry> &imports)
