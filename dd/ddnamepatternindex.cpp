@@ -20,9 +20,10 @@ DdNamePatternIndex::DdNamePatternIndex(const QByteArray &bytes, const QList<DdSy
             continue;
         if (accepts && !accepts(i + length + 2))
             continue;
-        const QByteArray name = bytes.mid(i + 2, length - 1);
+        // Looked up without a copy; only a kept name is copied out of the file.
+        const QByteArray name = QByteArray::fromRawData(bytes.constData() + i + 2, length - 1);
         if (wanted.contains(name) && !m_first.contains(name))
-            m_first.insert(name, i);
+            m_first.insert(QByteArray(name.constData(), name.size()), i);
     }
 }
 
