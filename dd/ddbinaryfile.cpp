@@ -550,8 +550,11 @@ bool DdCatalog::readLiteralStrings(const QString &path, const QString &source, Q
     const QString fileName = QFileInfo(path).fileName();
     // A language is letters only, so the pair is as distinct as language '|' text would be.
     QSet<QPair<QString, QString>> seen;
+    const QList<QPair<QString, QString>> runs = parseLanguageRuns(bytes);
+    seen.reserve(runs.size());
+    m_literalStrings.reserve(m_literalStrings.size() + runs.size());
     int index = 0;
-    for (const auto &run : parseLanguageRuns(bytes)) {
+    for (const auto &run : runs) {
         const qsizetype before = seen.size();
         seen.insert(run);
         if (seen.size() == before)

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -83,9 +84,23 @@ QList<DdMethodSourceBlock> findMethodSourceBlocks(const QByteArray &bytes)
     QList<DdMethodSourceBlock> blocks;
     if (bytes.size() <= 3)
         return blocks;
+    // "{\n" found from its '{': a general two-byte search over a whole file cost more.
+    const char *data = bytes.constData();
+    const auto nextOpening = [&](qsizetype from) {
+        while (from + 1 < bytes.size()) {
+            const void *brace = std::memchr(data + from, '{', size_t(bytes.size() - from - 1));
+            if (!brace)
+                return qsizetype(-1);
+            const qsizetype at = static_cast<const char *>(brace) - data;
+            if (data[at + 1] == '\n')
+                return at;
+            from = at + 1;
+        }
+        return qsizetype(-1);
+    };
     qsizetype pos = 0;
     while (true) {
-        const qsizetype c = bytes.indexOf("{\n", pos);
+        const qsizetype c = nextOpening(pos);
         if (c < 0)
             break;
         const qsizetype d = bytes.indexOf('\0', c);
