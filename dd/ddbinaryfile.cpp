@@ -282,14 +282,18 @@ QList<DdSymbol> readDdObjectTable(const QByteArray &bytes, const QString &fileNa
 
     // Backward pass: chain length of each candidate, looked up by offset when an earlier
     // candidate's successor (always at a higher offset) is reached. Every offset of the pass
-    // leaves four bytes before the end, so the length words are read directly.
+    // leaves four bytes before the end, so the big-endian length word at each offset is the
+    // one after it shifted by a byte.
     const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
     std::vector<int> chains(size_t(end - start), 0); // by offset - start; 0 is no candidate
     qint64 best = -1;
     int bestChain = 0;
+    quint32 word = end - 10 >= start
+        ? (quint32(data[end - 9]) << 24) | (quint32(data[end - 8]) << 16) | (quint32(data[end - 7]) << 8)
+        : 0;
     for (qint64 p = end - 10; p >= start; --p) {
-        const qint64 length = (quint32(data[p]) << 24) | (quint32(data[p + 1]) << 16) | (quint32(data[p + 2]) << 8)
-            | quint32(data[p + 3]);
+        word = (quint32(data[p]) << 24) | (word >> 8);
+        const qint64 length = word;
         const qint64 next = p + length + 17;
         if (length < 6 || next > end)
             continue;

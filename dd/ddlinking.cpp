@@ -311,9 +311,17 @@ int sizeFromTypeName(const QString &type)
 int commandNumberFromName(const QString &name, QString *accessKind)
 {
     static const QRegularExpression pattern(QStringLiteral("(?:^|_)(read|write|command)([0-9A-Fa-f]{2,4})(?:_|$)"));
-    // Most names hold none of the three words; they need no pattern match.
-    if (!name.contains(QLatin1String("read")) && !name.contains(QLatin1String("write"))
-        && !name.contains(QLatin1String("command")))
+    // Most names hold none of the three words at their start or after an underscore, where
+    // the pattern wants them; they need no pattern match.
+    const auto verbAt = [&name](qsizetype at) {
+        const QStringView rest = QStringView(name).sliced(at);
+        return rest.startsWith(QLatin1String("read")) || rest.startsWith(QLatin1String("write"))
+            || rest.startsWith(QLatin1String("command"));
+    };
+    bool verb = verbAt(0);
+    for (qsizetype bar = name.indexOf(QLatin1Char('_')); !verb && bar >= 0; bar = name.indexOf(QLatin1Char('_'), bar + 1))
+        verb = verbAt(bar + 1);
+    if (!verb)
         return -1;
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())

@@ -73,11 +73,12 @@ bool isPatternWordChar(QChar c)
 // Start of the first "switch ( name ) {" with a word boundary before it, as the pattern
 // \bswitch\s*\(\s*name\s*\)\s*\{ finds it, or -1. Compiling that pattern for every name
 // cost more than all the rest of the method analysis; a name with white space at an end
-// (where the pattern could backtrack into it) and text that is not valid UTF-16 still go
-// through the pattern.
+// (where the pattern could backtrack into it) still goes through the pattern. The pattern
+// finds nothing in text that is not valid UTF-16, so neither does the scan; that is checked
+// only once a statement is found.
 qsizetype switchStatementStart(const QString &text, const QString &name)
 {
-    if ((!name.isEmpty() && (isPatternSpace(name.front()) || isPatternSpace(name.back()))) || !text.isValidUtf16()) {
+    if (!name.isEmpty() && (isPatternSpace(name.front()) || isPatternSpace(name.back()))) {
         const QRegularExpression pattern(escapedPattern(QStringLiteral("\\bswitch\\s*\\(\\s*%1\\s*\\)\\s*\\{"), name));
         const QRegularExpressionMatch match = pattern.match(text);
         return match.hasMatch() ? match.capturedStart() : -1;
@@ -103,7 +104,7 @@ qsizetype switchStatementStart(const QString &text, const QString &name)
             continue;
         i = skipSpace(i + 1);
         if (i < size && text.at(i) == QLatin1Char('{'))
-            return at;
+            return text.isValidUtf16() ? at : -1; // the pattern matches nothing in other text
     }
     return -1;
 }
@@ -768,8 +769,14 @@ QString cleanOptionText(QString text)
 {
     static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
     static const QRegularExpression edges(QStringLiteral("^[\\s\"'()]+|[\\s\"',;()]+$"));
-    // One line without marks at its ends needs no pattern at all (the common case).
-    if (!text.contains(QLatin1String("\\n")) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+    // One line without marks at its ends needs no pattern at all (the common case): no line
+    // end and no escaped one, found in one pass.
+    bool severalLines = false;
+    for (qsizetype i = 0; i < text.size() && !severalLines; ++i) {
+        const QChar c = text.at(i);
+        severalLines = c == u'\n' || c == u'\r' || (c == u'\\' && i + 1 < text.size() && text.at(i + 1) == u'n');
+    }
+    if (!severalLines) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty() || (!QStringView(u"\"'()").contains(trimmed.front())
                                   && !QStringView(u"\"',;()").contains(trimmed.back())))

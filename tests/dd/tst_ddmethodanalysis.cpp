@@ -368,6 +368,9 @@ void TestDdMethodAnalysis::cleanText_data()
     QTest::newRow("empty last lines") << "keep (this)\r\n\"\";\r\n" << "keep (this";
     QTest::newRow("leading marks only") << "('value" << "value";
     QTest::newRow("nothing left") << " \"\" " << "\"\"";
+    QTest::newRow("backslash without a line end") << " C:\\dir\\ " << "C:\\dir\\";
+    QTest::newRow("escaped line feed at the end") << "value\\n" << "value";
+    QTest::newRow("carriage return alone") << "first\rsecond" << "second";
 }
 
 void TestDdMethodAnalysis::cleanText()
