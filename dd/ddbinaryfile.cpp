@@ -503,9 +503,20 @@ qsizetype ddLastIndexNear(const QByteArray &bytes, const QByteArray &pattern, qs
     const qsizetype from = qMax<qsizetype>(0, at - maxDistance);
     if (at < from || from >= bytes.size())
         return -1;
-    const qsizetype found
-        = QByteArrayView(bytes).sliced(from, qMin(bytes.size() - from, at - from + pattern.size())).lastIndexOf(pattern);
-    return found < 0 ? -1 : from + found;
+    const QByteArrayView window = QByteArrayView(bytes).sliced(from, qMin(bytes.size() - from, at - from + pattern.size()));
+    if (pattern.isEmpty()) {
+        const qsizetype found = window.lastIndexOf(pattern);
+        return found < 0 ? -1 : from + found;
+    }
+    // The windows are a few hundred bytes: a plain backward scan from the first byte beats
+    // the general search there.
+    const char first = pattern.front();
+    const qsizetype rest = pattern.size() - 1;
+    for (qsizetype p = window.size() - pattern.size(); p >= 0; --p) {
+        if (window.at(p) == first && std::memcmp(window.data() + p + 1, pattern.constData() + 1, size_t(rest)) == 0)
+            return from + p;
+    }
+    return -1;
 }
 
 void DdCatalog::readFileHeader(const QString &path)
