@@ -480,6 +480,19 @@ void resolveObjects(DdCatalog &catalog)
     std::optional<DdLiteralTextIndex> ownLiterals;
     const DdLiteralTextIndex &literals = catalog.literalTextIndex(&ownLiterals);
 
+    // Variables of one file share their revisions, so the origin text is made once per run.
+    QString originDevice;
+    QString originDd;
+    QString originText;
+    const auto typeOrigin = [&](const DdVariable &variable) {
+        if (originText.isNull() || variable.deviceRevision != originDevice || variable.ddRevision != originDd) {
+            originDevice = variable.deviceRevision;
+            originDd = variable.ddRevision;
+            originText = QStringLiteral("Device %1 / DD %2").arg(originDevice, originDd);
+        }
+        return originText;
+    };
+
     // Step C: one object per symbol.
     QSet<QString> seen;
     seen.reserve(catalog.m_symbols.size());
@@ -504,7 +517,7 @@ void resolveObjects(DdCatalog &catalog)
         if (variable && !variable->name.isEmpty()) {
             object.typeName = variable->typeName;
             object.sizeBytes = variable->sizeBytes;
-            object.typeOrigin = QStringLiteral("Device %1 / DD %2").arg(variable->deviceRevision, variable->ddRevision);
+            object.typeOrigin = typeOrigin(*variable);
             object.enumValues = variable->enumValues;
             object.attributes = variable->attributes;
             object.hasMin = variable->hasMin;
