@@ -4,6 +4,7 @@
 #include "dd/ddkeys.h"
 #include "dd/ddliteralstrings.h"
 #include "dd/ddmethodstringindex.h"
+#include "dd/ddpatternscan.h"
 #include "dd/ddprimitives.h"
 
 #include <QHash>
@@ -58,18 +59,6 @@ const QRegularExpression &selectCallPattern()
     return pattern;
 }
 
-// The pattern classes \s and \w without Unicode properties: ASCII only.
-bool isPatternSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
-}
-
-bool isPatternWordChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-}
-
 // Start of the first "switch ( name ) {" with a word boundary before it, as the pattern
 // \bswitch\s*\(\s*name\s*\)\s*\{ finds it, or -1. Compiling that pattern for every name
 // cost more than all the rest of the method analysis; a name with white space at an end
@@ -109,92 +98,21 @@ qsizetype switchStatementStart(const QString &text, const QString &name)
     return -1;
 }
 
-// The bit-field patterns below, matched by hand: each is a chain of identifiers, spaces, fixed
-// marks and numbers in which no part can give back a character to the next (an identifier or
-// a number is always followed by a space or a mark), so matching each part as far as it goes
-// finds exactly what the pattern finds. Running them through the pattern engine cost more than
-// all the rest of the method analysis.
+// The bit-field patterns below, matched by hand (see DdPatternCursor): running them through
+// the pattern engine cost more than all the rest of the method analysis.
 struct BitFieldMatch
 {
     qsizetype end = 0;
     std::array<QStringView, 4> captured; // 0 is the whole match
 };
 
-class PatternCursor
-{
-public:
-    PatternCursor(QStringView text, qsizetype at)
-        : m_text(text)
-        , m_at(at)
-    {
-    }
-
-    qsizetype at() const { return m_at; }
-    void spaces()
-    {
-        while (m_at < m_text.size() && isPatternSpace(m_text.at(m_at)))
-            ++m_at;
-    }
-    // [A-Za-z_]\w*
-    bool identifier(QStringView *out)
-    {
-        const qsizetype start = m_at;
-        if (m_at >= m_text.size() || !isIdentifierStart(m_text.at(m_at)))
-            return false;
-        while (m_at < m_text.size() && isPatternWordChar(m_text.at(m_at)))
-            ++m_at;
-        *out = m_text.sliced(start, m_at - start);
-        return true;
-    }
-    bool mark(QLatin1String text)
-    {
-        if (!m_text.sliced(m_at).startsWith(text))
-            return false;
-        m_at += text.size();
-        return true;
-    }
-    // 0x[0-9a-fA-F]+|\d+
-    bool number(QStringView *out)
-    {
-        const qsizetype start = m_at;
-        const auto run = [this](qsizetype from, bool hex) {
-            qsizetype i = from;
-            while (i < m_text.size() && (hex ? isHexDigit(m_text.at(i)) : isDecimal(m_text.at(i))))
-                ++i;
-            return i;
-        };
-        if (m_text.sliced(m_at).startsWith(QLatin1String("0x")) && run(m_at + 2, true) > m_at + 2)
-            m_at = run(m_at + 2, true);
-        else
-            m_at = run(m_at, false);
-        *out = m_text.sliced(start, m_at - start);
-        return m_at > start;
-    }
-    // \d+
-    bool digits(QStringView *out)
-    {
-        const qsizetype start = m_at;
-        while (m_at < m_text.size() && isDecimal(m_text.at(m_at)))
-            ++m_at;
-        *out = m_text.sliced(start, m_at - start);
-        return m_at > start;
-    }
-
-    static bool isIdentifierStart(QChar c) { return isPatternWordChar(c) && !isDecimal(c); }
-    static bool isDecimal(QChar c) { return c >= u'0' && c <= u'9'; }
-
-private:
-    QStringView m_text;
-    qsizetype m_at;
-};
-
 // \b followed by an identifier start at `at`.
 bool startsWord(QStringView text, qsizetype at)
 {
-    return PatternCursor::isIdentifierStart(text.at(at)) && (at == 0 || !isPatternWordChar(text.at(at - 1)));
+    return DdPatternCursor::isIdentifierStart(text.at(at)) && wordBoundaryBefore(text, at);
 }
 
-bool finish(QStringView text, qsizetype start, const PatternCursor &cursor, BitFieldMatch *match)
+bool finish(QStringView text, qsizetype start, const DdPatternCursor &cursor, BitFieldMatch *match)
 {
     match->end = cursor.at();
     match->captured[0] = text.sliced(start, cursor.at() - start);
@@ -206,7 +124,7 @@ bool localAssignmentAt(QStringView text, qsizetype at, BitFieldMatch *m)
 {
     if (!startsWord(text, at))
         return false;
-    PatternCursor c(text, at);
+    DdPatternCursor c(text, at);
     if (!c.identifier(&m->captured[1]))
         return false;
     c.spaces();
@@ -233,7 +151,7 @@ bool maskedLocalAt(QStringView text, qsizetype at, BitFieldMatch *m)
 {
     if (!startsWord(text, at))
         return false;
-    PatternCursor c(text, at);
+    DdPatternCursor c(text, at);
     if (!c.identifier(&m->captured[1]))
         return false;
     c.spaces();
@@ -255,7 +173,7 @@ bool maskedLocalAt(QStringView text, qsizetype at, BitFieldMatch *m)
 // \(\s*([A-Za-z_]\w*)\s*&\s*(number)\s*\)\s*==\s*(number)
 bool maskedComparisonAt(QStringView text, qsizetype at, BitFieldMatch *m)
 {
-    PatternCursor c(text, at);
+    DdPatternCursor c(text, at);
     if (!c.mark(QLatin1String("(")))
         return false;
     c.spaces();
@@ -282,7 +200,7 @@ bool comparisonAt(QStringView text, qsizetype at, BitFieldMatch *m)
 {
     if (!startsWord(text, at))
         return false;
-    PatternCursor c(text, at);
+    DdPatternCursor c(text, at);
     if (!c.identifier(&m->captured[1]))
         return false;
     c.spaces();
@@ -292,21 +210,13 @@ bool comparisonAt(QStringView text, qsizetype at, BitFieldMatch *m)
     return c.number(&m->captured[2]) && finish(text, at, c, m);
 }
 
-// End of the spaces that end at `end`, read backwards.
-qsizetype spacesBefore(QStringView text, qsizetype end)
-{
-    while (end > 0 && isPatternSpace(text.at(end - 1)))
-        --end;
-    return end;
-}
-
 // Start of the identifier that is the whole word ending at `end`, or -1.
 qsizetype identifierBefore(QStringView text, qsizetype end)
 {
     qsizetype start = end;
     while (start > 0 && isPatternWordChar(text.at(start - 1)))
         --start;
-    return start < end && PatternCursor::isIdentifierStart(text.at(start)) ? start : -1;
+    return start < end && DdPatternCursor::isIdentifierStart(text.at(start)) ? start : -1;
 }
 
 // Position before `end` if the character there (after spaces read backwards) is `mark`, or -1.
