@@ -122,92 +122,37 @@ bool finish(QStringView text, qsizetype start, const DdPatternCursor &cursor, Bi
 // \b([A-Za-z_]\w*)\s*=\s*_ivar_value\s*\(\s*(\d+)\s*\)\s*;
 bool localAssignmentAt(QStringView text, qsizetype at, BitFieldMatch *m)
 {
-    if (!startsWord(text, at))
-        return false;
     DdPatternCursor c(text, at);
-    if (!c.identifier(&m->captured[1]))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String("=")))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String("_ivar_value")))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String("(")))
-        return false;
-    c.spaces();
-    if (!c.digits(&m->captured[2]))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String(")")))
-        return false;
-    c.spaces();
-    return c.mark(QLatin1String(";")) && finish(text, at, c, m);
+    return startsWord(text, at) && c.identifier(&m->captured[1]) && c.spaces().mark(QLatin1String("="))
+        && c.spaces().mark(QLatin1String("_ivar_value")) && c.spaces().mark(QLatin1String("("))
+        && c.spaces().digits(&m->captured[2]) && c.spaces().mark(QLatin1String(")"))
+        && c.spaces().mark(QLatin1String(";")) && finish(text, at, c, m);
 }
 
 // \b([A-Za-z_]\w*)\s*=\s*([A-Za-z_]\w*)\s*&\s*(number)\s*;
 bool maskedLocalAt(QStringView text, qsizetype at, BitFieldMatch *m)
 {
-    if (!startsWord(text, at))
-        return false;
     DdPatternCursor c(text, at);
-    if (!c.identifier(&m->captured[1]))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String("=")))
-        return false;
-    c.spaces();
-    if (!c.identifier(&m->captured[2]))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String("&")))
-        return false;
-    c.spaces();
-    if (!c.number(&m->captured[3]))
-        return false;
-    c.spaces();
-    return c.mark(QLatin1String(";")) && finish(text, at, c, m);
+    return startsWord(text, at) && c.identifier(&m->captured[1]) && c.spaces().mark(QLatin1String("="))
+        && c.spaces().identifier(&m->captured[2]) && c.spaces().mark(QLatin1String("&"))
+        && c.spaces().number(&m->captured[3]) && c.spaces().mark(QLatin1String(";")) && finish(text, at, c, m);
 }
 
 // \(\s*([A-Za-z_]\w*)\s*&\s*(number)\s*\)\s*==\s*(number)
 bool maskedComparisonAt(QStringView text, qsizetype at, BitFieldMatch *m)
 {
     DdPatternCursor c(text, at);
-    if (!c.mark(QLatin1String("(")))
-        return false;
-    c.spaces();
-    if (!c.identifier(&m->captured[1]))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String("&")))
-        return false;
-    c.spaces();
-    if (!c.number(&m->captured[2]))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String(")")))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String("==")))
-        return false;
-    c.spaces();
-    return c.number(&m->captured[3]) && finish(text, at, c, m);
+    return c.mark(QLatin1String("(")) && c.spaces().identifier(&m->captured[1]) && c.spaces().mark(QLatin1String("&"))
+        && c.spaces().number(&m->captured[2]) && c.spaces().mark(QLatin1String(")"))
+        && c.spaces().mark(QLatin1String("==")) && c.spaces().number(&m->captured[3]) && finish(text, at, c, m);
 }
 
 // \b([A-Za-z_]\w*)\s*==\s*(number)
 bool comparisonAt(QStringView text, qsizetype at, BitFieldMatch *m)
 {
-    if (!startsWord(text, at))
-        return false;
     DdPatternCursor c(text, at);
-    if (!c.identifier(&m->captured[1]))
-        return false;
-    c.spaces();
-    if (!c.mark(QLatin1String("==")))
-        return false;
-    c.spaces();
-    return c.number(&m->captured[2]) && finish(text, at, c, m);
+    return startsWord(text, at) && c.identifier(&m->captured[1]) && c.spaces().mark(QLatin1String("=="))
+        && c.spaces().number(&m->captured[2]) && finish(text, at, c, m);
 }
 
 // Start of the identifier that is the whole word ending at `end`, or -1.

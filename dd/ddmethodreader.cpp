@@ -148,17 +148,10 @@ void forEachCall(QStringView text, std::initializer_list<QLatin1String> keywords
             continue;
         DdPatternCursor cursor(text, open + 1);
         CallMatch match;
-        cursor.spaces();
-        if (!cursor.digits(&match.first))
+        if (!cursor.spaces().digits(&match.first)
+            || (withTransaction
+                && !(cursor.spaces().mark(QLatin1String(",")) && cursor.spaces().number(&match.second))))
             continue;
-        if (withTransaction) {
-            cursor.spaces();
-            if (!cursor.mark(QLatin1String(",")))
-                continue;
-            cursor.spaces();
-            if (!cursor.number(&match.second))
-                continue;
-        }
         match.end = cursor.at();
         take(std::as_const(match));
         from = match.end;

@@ -48,10 +48,12 @@ public:
     }
 
     qsizetype at() const { return m_at; }
-    void spaces()
+    // \s*, so that a pattern reads as a chain: c.spaces().mark(...) && c.spaces().digits(...)
+    DdPatternCursor &spaces()
     {
         while (m_at < m_text.size() && isPatternSpace(m_text.at(m_at)))
             ++m_at;
+        return *this;
     }
     // [A-Za-z_]\w*
     bool identifier(QStringView *out)
