@@ -102,11 +102,16 @@ QString DdSourceKeys::nameKey(const QString &source, const QString &name)
 
 QString DdSourceKeys::itemKey(const QString &source, quint32 itemId)
 {
-    char16_t digits[10];
-    qsizetype at = std::size(digits);
+    char16_t buffer[10];
+    return keyOf(source, ddDecimalDigits(itemId, buffer));
+}
+
+QStringView ddDecimalDigits(quint32 value, char16_t (&buffer)[10])
+{
+    qsizetype at = qsizetype(std::size(buffer));
     do {
-        digits[--at] = char16_t(u'0' + itemId % 10);
-        itemId /= 10;
-    } while (itemId != 0);
-    return keyOf(source, QStringView(digits + at, std::size(digits) - at));
+        buffer[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return QStringView(buffer + at, qsizetype(std::size(buffer)) - at);
 }

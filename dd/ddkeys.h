@@ -19,6 +19,10 @@ bool isPreferredSourceTag(const QString &a, const QString &b);
 QString ddSourceNameKey(const QString &source, const QString &name);
 QString ddSourceItemKey(const QString &source, quint32 itemId);
 
+// The decimal digits of a value, written into the caller's buffer: keys that hold an item id
+// are then made in one allocation.
+QStringView ddDecimalDigits(quint32 value, char16_t (&buffer)[10]);
+
 // normalizeDdDeviceKey and the composite keys for records that come in long runs of one
 // source: a catalogue has a handful of tags and thousands of records, so the tag of the last
 // source asked for is kept and each key is made in one allocation.

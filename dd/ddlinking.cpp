@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <numeric>
 #include <queue>
@@ -270,11 +269,8 @@ QList<DdEnumValue> derivedEnumeration(int first, int next, const DdLiteralTextIn
 
 QString ddSymbolKey(const DdSymbol &symbol)
 {
-    char16_t digits[10];
-    qsizetype at = std::size(digits);
-    for (quint32 id = symbol.itemId; at == std::size(digits) || id != 0; id /= 10)
-        digits[--at] = char16_t(u'0' + id % 10);
-    const QStringView number(digits + at, std::size(digits) - at);
+    char16_t buffer[10];
+    const QStringView number = ddDecimalDigits(symbol.itemId, buffer);
     QString key;
     key.reserve(symbol.kind.size() + symbol.name.size() + number.size() + 2);
     key.append(symbol.kind).append(kUnitSeparator).append(symbol.name).append(kUnitSeparator).append(number);
