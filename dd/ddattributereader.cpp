@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -55,7 +56,10 @@ bool decodeLimit(int tag, const QByteArray &content, DdVariable *variable, QStri
         if (ddByteAt(content, k) != 0xD6 || ddByteAt(content, k + 1) != 0x05 || ddByteAt(content, k + 2) != 0x17)
             continue;
         const double value = readFloatBe(content, k + 3);
-        *text = QString::number(value, 'g', 8);
+        // A whole number of up to seven digits is written by 'g' as that integer; most limits
+        // are, and the general conversion costs several times more.
+        *text = value == std::trunc(value) && std::fabs(value) < 1e7 ? QString::number(qint64(value))
+                                                                     : QString::number(value, 'g', 8);
         if (tag == 18) {
             variable->hasMin = true;
             variable->minValue = value;

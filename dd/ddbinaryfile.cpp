@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -27,17 +28,33 @@ bool isIdentifierChar(quint8 c)
 }
 
 // Letters of a language marker "|xx|" at pos (2 to 8 ASCII letters), else 0.
-int languageMarkerLetters(const QByteArray &bytes, qsizetype pos)
+int languageMarkerLetters(QByteArrayView bytes, qsizetype pos)
 {
     if (pos < 0 || pos >= bytes.size() || bytes.at(pos) != '|')
         return 0;
     qsizetype i = pos + 1;
-    while (i < bytes.size() && i - pos - 1 < 9 && isAsciiLetter(ddByteAt(bytes, i)))
+    while (i < bytes.size() && i - pos - 1 < 9 && isAsciiLetter(quint8(bytes.at(i))))
         ++i;
     const int letters = int(i - pos - 1);
     if (letters < 2 || letters > 8 || i >= bytes.size() || bytes.at(i) != '|')
         return 0;
     return letters;
+}
+
+// The language of a marker; the usual two are shared literals, any other is made once per
+// call and shared by its runs.
+QString languageOf(QByteArrayView letters, QList<QString> *others)
+{
+    if (letters.size() == 2 && letters.at(0) == 'e' && letters.at(1) == 'n')
+        return QStringLiteral("en");
+    if (letters.size() == 2 && letters.at(0) == 'z' && letters.at(1) == 'h')
+        return QStringLiteral("zh");
+    for (const QString &known : std::as_const(*others)) {
+        if (known.size() == letters.size() && QLatin1String(letters) == known)
+            return known;
+    }
+    others->append(QString::fromLatin1(letters));
+    return others->constLast();
 }
 
 bool isIdentifier(const QByteArray &text)
@@ -110,43 +127,44 @@ QString hexBytesPrefix(const QByteArray &bytes, int count)
     if (n == 0)
         return {};
     static constexpr char16_t digits[] = u"0123456789ABCDEF";
-    QString hex(3 * n - 1, QLatin1Char(' '));
-    QChar *out = hex.data();
+    QString hex(3 * n - 1, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(hex.data());
+    const char *in = bytes.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const quint8 b = ddByteAt(bytes, i);
-        out[3 * i] = QChar(digits[b >> 4]);
-        out[3 * i + 1] = QChar(digits[b & 0x0F]);
+        const quint8 b = quint8(in[i]);
+        if (i > 0)
+            *out++ = u' ';
+        *out++ = digits[b >> 4];
+        *out++ = digits[b & 0x0F];
     }
     return hex;
 }
 
-QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes)
+QList<QPair<QString, QString>> parseLanguageRuns(QByteArrayView bytes)
 {
     QList<QPair<QString, QString>> runs;
-    QString language;
-    QByteArrayView previousLanguageBytes;
+    QList<QString> otherLanguages;
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
     qsizetype pos = 0;
-    while (pos < bytes.size()) {
+    while (pos < size) {
         const int letters = languageMarkerLetters(bytes, pos);
         if (letters == 0) {
             // Only a '|' starts a marker.
-            pos = bytes.indexOf('|', pos + 1);
-            if (pos < 0)
+            const void *bar = pos + 1 < size ? std::memchr(data + pos + 1, '|', size_t(size - pos - 1)) : nullptr;
+            if (!bar)
                 break;
+            pos = static_cast<const char *>(bar) - data;
             continue;
         }
-        // The closing '|' is inside the bytes, so both slices below are in range. Runs mostly
-        // repeat the language before them; that one is shared instead of made again.
-        const QByteArrayView languageBytes = QByteArrayView(bytes).sliced(pos + 1, letters);
-        if (language.isNull() || languageBytes != QByteArrayView(previousLanguageBytes))
-            language = QString::fromLatin1(languageBytes);
-        previousLanguageBytes = languageBytes;
+        // The closing '|' is inside the bytes, so both slices below are in range.
+        const QString language = languageOf(bytes.sliced(pos + 1, letters), &otherLanguages);
         const qsizetype textStart = pos + letters + 2;
+        const qsizetype limit = qMin(size, textStart + 512);
         qsizetype end = textStart;
-        while (end < bytes.size() && end - textStart < 512 && ddByteAt(bytes, end) >= 0x20
-               && languageMarkerLetters(bytes, end) == 0)
+        while (end < limit && quint8(data[end]) >= 0x20 && (data[end] != '|' || languageMarkerLetters(bytes, end) == 0))
             ++end;
-        const QString text = QString::fromUtf8(QByteArrayView(bytes).sliced(textStart, end - textStart)).trimmed();
+        const QString text = QString::fromUtf8(bytes.sliced(textStart, end - textStart)).trimmed();
         if (!text.isEmpty())
             runs.append({language, text});
         pos = end;
@@ -262,29 +280,28 @@ QList<DdSymbol> readDdObjectTable(const QByteArray &bytes, const QString &fileNa
     if (start < 10 || start >= bytes.size() || end > bytes.size())
         return {};
 
-    // Backward pass: chain length of each candidate, kept in descending offset order so a
-    // candidate's successor (always at a higher offset) is found by binary search.
-    std::vector<qint64> offsets;
-    std::vector<int> chains;
-    const auto chainAt = [&](qint64 offset) {
-        const auto it = std::lower_bound(offsets.cbegin(), offsets.cend(), offset, std::greater<qint64>());
-        if (it == offsets.cend() || *it != offset)
-            return 0;
-        return chains[size_t(it - offsets.cbegin())];
-    };
+    // Backward pass: chain length of each candidate, looked up by offset when an earlier
+    // candidate's successor (always at a higher offset) is reached. Every offset of the pass
+    // leaves four bytes before the end, so the big-endian length word at each offset is the
+    // one after it shifted by a byte.
+    const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
+    std::vector<int> chains(size_t(end - start), 0); // by offset - start; 0 is no candidate
     qint64 best = -1;
     int bestChain = 0;
+    quint32 word = end - 10 >= start
+        ? (quint32(data[end - 9]) << 24) | (quint32(data[end - 8]) << 16) | (quint32(data[end - 7]) << 8)
+        : 0;
     for (qint64 p = end - 10; p >= start; --p) {
-        const qint64 length = readBe32(bytes, p);
+        word = (quint32(data[p]) << 24) | (word >> 8);
+        const qint64 length = word;
         const qint64 next = p + length + 17;
         if (length < 6 || next > end)
             continue;
-        const int following = next == end ? 0 : chainAt(next);
+        const int following = next == end ? 0 : chains[size_t(next - start)];
         if (next != end && following == 0)
             continue;
         const int chain = following + 1;
-        offsets.push_back(p);
-        chains.push_back(chain);
+        chains[size_t(p - start)] = chain;
         if (chain > bestChain) {
             bestChain = chain;
             best = p;
@@ -486,9 +503,20 @@ qsizetype ddLastIndexNear(const QByteArray &bytes, const QByteArray &pattern, qs
     const qsizetype from = qMax<qsizetype>(0, at - maxDistance);
     if (at < from || from >= bytes.size())
         return -1;
-    const qsizetype found
-        = QByteArrayView(bytes).sliced(from, qMin(bytes.size() - from, at - from + pattern.size())).lastIndexOf(pattern);
-    return found < 0 ? -1 : from + found;
+    const QByteArrayView window = QByteArrayView(bytes).sliced(from, qMin(bytes.size() - from, at - from + pattern.size()));
+    if (pattern.isEmpty()) {
+        const qsizetype found = window.lastIndexOf(pattern);
+        return found < 0 ? -1 : from + found;
+    }
+    // The windows are a few hundred bytes: a plain backward scan from the first byte beats
+    // the general search there.
+    const char first = pattern.front();
+    const qsizetype rest = pattern.size() - 1;
+    for (qsizetype p = window.size() - pattern.size(); p >= 0; --p) {
+        if (window.at(p) == first && std::memcmp(window.data() + p + 1, pattern.constData() + 1, size_t(rest)) == 0)
+            return from + p;
+    }
+    return -1;
 }
 
 void DdCatalog::readFileHeader(const QString &path)
@@ -537,8 +565,11 @@ bool DdCatalog::readLiteralStrings(const QString &path, const QString &source, Q
     const QString fileName = QFileInfo(path).fileName();
     // A language is letters only, so the pair is as distinct as language '|' text would be.
     QSet<QPair<QString, QString>> seen;
+    const QList<QPair<QString, QString>> runs = parseLanguageRuns(bytes);
+    seen.reserve(runs.size());
+    m_literalStrings.reserve(m_literalStrings.size() + runs.size());
     int index = 0;
-    for (const auto &run : parseLanguageRuns(bytes)) {
+    for (const auto &run : runs) {
         const qsizetype before = seen.size();
         seen.insert(run);
         if (seen.size() == before)

@@ -39,7 +39,7 @@ struct DdFormatRef
 QByteArray be32Bytes(int value);
 QString hexBytesPrefix(const QByteArray &bytes, int count);
 
-QList<QPair<QString, QString>> parseLanguageRuns(const QByteArray &bytes);
+QList<QPair<QString, QString>> parseLanguageRuns(QByteArrayView bytes);
 
 QList<DdSymbol> readDdObjectTable(const QString &path, const QString &source);
 // The same over bytes already read from the file named fileName.

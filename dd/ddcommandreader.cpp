@@ -106,8 +106,9 @@ void DdCatalog::parseCommandTemplates(const QString &path, const QString &source
         = selectDdSymbols(m_symbols, sameSource, ddSymbolsOfKind(QStringLiteral("command"), sameSource));
     const QHash<quint32, DdSymbol> &symbolsById = selection.byId;
     QHash<int, DdVariable> variablesById;
+    DdSourceKeys keys;
     for (const DdVariable &variable : std::as_const(m_variables)) {
-        if (normalizeDdDeviceKey(variable.source) == sourceKey && !variablesById.contains(int(variable.itemId)))
+        if (keys.matches(variable.source, sourceKey) && !variablesById.contains(int(variable.itemId)))
             variablesById.insert(int(variable.itemId), variable);
     }
     const auto names = [&](const QList<quint32> &ids) {
@@ -195,20 +196,21 @@ void DdCatalog::mapDelegatedCommands()
     if (std::none_of(m_commands.cbegin(), m_commands.cend(), [](const DdCommand &c) { return !c.symbolName.isEmpty(); }))
         return;
     QHash<QString, DdCommand> commandsByKey;
+    DdSourceKeys keys;
     for (const DdCommand &command : std::as_const(m_commands))
-        commandsByKey.insert(ddSourceNameKey(command.source, command.name), command);
+        commandsByKey.insert(keys.nameKey(command.source, command.name), command);
     // Only the names are needed: a symbol's name before a variable's.
     QHash<QString, QString> symbolNames;
     for (const DdSymbol &symbol : std::as_const(m_symbols))
-        symbolNames.insert(ddSourceItemKey(symbol.source, symbol.itemId), symbol.name);
+        symbolNames.insert(keys.itemKey(symbol.source, symbol.itemId), symbol.name);
     QHash<QString, QString> variableNames;
     for (const DdVariable &variable : std::as_const(m_variables))
-        variableNames.insert(ddSourceItemKey(variable.source, variable.itemId), variable.name);
+        variableNames.insert(keys.itemKey(variable.source, variable.itemId), variable.name);
 
     const auto namesFor = [&](const QString &source, const QList<quint32> &ids) {
         QList<QString> out;
         for (quint32 id : ids) {
-            const QString key = ddSourceItemKey(source, id);
+            const QString key = keys.itemKey(source, id);
             const auto symbol = symbolNames.constFind(key);
             const auto variable = variableNames.constFind(key);
             if (symbol != symbolNames.constEnd())
@@ -233,7 +235,7 @@ void DdCatalog::mapDelegatedCommands()
         const DdCommand *target = nullptr;
         QString name = command.symbolName;
         while (!name.isEmpty()) {
-            const QString key = ddSourceNameKey(command.source, name);
+            const QString key = keys.nameKey(command.source, name);
             const auto found = commandsByKey.constFind(key);
             if (visited.contains(key) || found == commandsByKey.constEnd())
                 break;

@@ -8,6 +8,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -84,15 +85,20 @@ QHash<quint64, qsizetype> firstGraphicObjects(const QByteArray &bytes, const QLi
     QHash<quint64, qsizetype> found;
     QSet<quint64> wanted;
     bool typeWanted[256] = {};
+    // The low 16 bits of the wanted ids: most headers of wanted types are other items, and
+    // this rules them out before a lookup.
+    std::vector<bool> lowIdWanted(0x10000, false);
     for (const DdSymbol &symbol : symbols) {
         const quint8 typeCode = quint8(graphicTypeCode(symbol.kind));
         wanted.insert(headerKey(typeCode, symbol.itemId));
         typeWanted[typeCode] = true;
+        lowIdWanted[symbol.itemId & 0xFFFF] = true;
     }
     const qsizetype size = bytes.size();
+    const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
     for (qsizetype g = 4; g + 6 <= size && found.size() < wanted.size(); ++g) {
-        const quint8 typeCode = ddByteAt(bytes, g);
-        if (!typeWanted[typeCode] || ddByteAt(bytes, g + 1) != 0)
+        const quint8 typeCode = data[g];
+        if (!typeWanted[typeCode] || data[g + 1] != 0 || !lowIdWanted[(data[g + 4] << 8) | data[g + 5]])
             continue;
         const quint64 key = headerKey(typeCode, readBe32(bytes, g + 2));
         if (!wanted.contains(key) || found.contains(key))

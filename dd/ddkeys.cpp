@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace {
 
 // One to four hex digits, or -1: the usual part of a tag, read without the general
@@ -72,4 +74,44 @@ QString ddSourceNameKey(const QString &source, const QString &name)
 QString ddSourceItemKey(const QString &source, quint32 itemId)
 {
     return normalizeDdDeviceKey(source) + kUnitSeparator + QString::number(itemId);
+}
+
+const QString &DdSourceKeys::normalized(const QString &source)
+{
+    if (!m_hasLast || source != m_lastSource) {
+        m_lastSource = source;
+        m_lastKey = normalizeDdDeviceKey(source);
+        m_hasLast = true;
+    }
+    return m_lastKey;
+}
+
+QString DdSourceKeys::keyOf(const QString &source, QStringView tail)
+{
+    const QString &prefix = normalized(source);
+    QString key;
+    key.reserve(prefix.size() + 1 + tail.size());
+    key.append(prefix).append(kUnitSeparator).append(tail);
+    return key;
+}
+
+QString DdSourceKeys::nameKey(const QString &source, const QString &name)
+{
+    return keyOf(source, name);
+}
+
+QString DdSourceKeys::itemKey(const QString &source, quint32 itemId)
+{
+    char16_t buffer[10];
+    return keyOf(source, ddDecimalDigits(itemId, buffer));
+}
+
+QStringView ddDecimalDigits(quint32 value, char16_t (&buffer)[10])
+{
+    qsizetype at = qsizetype(std::size(buffer));
+    do {
+        buffer[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return QStringView(buffer + at, qsizetype(std::size(buffer)) - at);
 }

@@ -53,50 +53,14 @@ void fillEmpty(QString &target, const QString &value)
         target = value;
 }
 
-// The composite keys of the key functions, with each distinct source tag normalised once:
-// a catalogue has a handful of tags and thousands of records.
-class SourceKeys
-{
-public:
-    QString nameKey(const QString &source, const QString &name) { return keyOf(source, name); }
-    QString itemKey(const QString &source, quint32 itemId)
-    {
-        char digits[16];
-        int at = int(sizeof digits);
-        do {
-            digits[--at] = char('0' + itemId % 10);
-            itemId /= 10;
-        } while (itemId != 0);
-        return keyOf(source, QLatin1String(digits + at, int(sizeof digits) - at));
-    }
-
-private:
-    // The normalised tag and separator of the last source asked for; records come in long
-    // runs of one source, and each key is then made in one allocation.
-    template<typename Tail>
-    QString keyOf(const QString &source, const Tail &tail)
-    {
-        if (!m_hasLast || source != m_lastSource) {
-            m_lastSource = source;
-            m_lastPrefix = normalizeDdDeviceKey(source) + kUnitSeparator;
-            m_hasLast = true;
-        }
-        QString key;
-        key.reserve(m_lastPrefix.size() + tail.size());
-        key.append(m_lastPrefix);
-        key.append(tail);
-        return key;
-    }
-
-    bool m_hasLast = false;
-    QString m_lastSource;
-    QString m_lastPrefix;
-};
-
 int distinctNumericTags(const QList<DdSymbol> &symbols)
 {
     QSet<quint32> tags;
+    const QString *previous = nullptr; // symbols come in long runs of one source
     for (const DdSymbol &symbol : symbols) {
+        if (previous && symbol.source == *previous)
+            continue;
+        previous = &symbol.source;
         const DdSourceTagNumber number = parseSourceTagNumber(symbol.source);
         if (number.ok)
             tags.insert(number.value);
@@ -121,18 +85,49 @@ void mergeBitField(DdBitField &held, const DdBitField &field)
         held.expression += QLatin1String(" | ") + field.expression;
 }
 
-// Bit fields of all METHOD sources, merged per variable of a source.
-QHash<QString, QList<DdBitField>> collectBitFields(const QList<DdMethod> &methods,
-                                                   const QList<DdLiteralString> &literalStrings)
+// Records keyed by their normalised source and a name or an item id. The source becomes a
+// number, one per distinct normalised tag, so no composite key text is made per record.
+using SourceName = std::pair<int, QString>;
+using SourceItem = std::pair<int, quint32>;
+
+class SourceNumbers
 {
-    QHash<QString, QList<DdBitField>> groups;
+public:
+    int of(const QString &source)
+    {
+        if (!m_hasLast || source != m_lastSource) {
+            m_lastSource = source;
+            const QString key = normalizeDdDeviceKey(source);
+            auto number = m_numbers.constFind(key);
+            if (number == m_numbers.constEnd())
+                number = m_numbers.insert(key, int(m_numbers.size()));
+            m_last = number.value();
+            m_hasLast = true;
+        }
+        return m_last;
+    }
+    SourceName nameKey(const QString &source, const QString &name) { return {of(source), name}; }
+    SourceItem itemKey(const QString &source, quint32 itemId) { return {of(source), itemId}; }
+
+private:
+    QHash<QString, int> m_numbers;
+    bool m_hasLast = false;
+    QString m_lastSource;
+    int m_last = -1;
+};
+
+// Bit fields of all METHOD sources, merged per variable of a source.
+QHash<SourceItem, QList<DdBitField>> collectBitFields(const QList<DdMethod> &methods,
+                                                      const QList<DdLiteralString> &literalStrings, SourceNumbers &keys)
+{
+    QHash<SourceItem, QList<DdBitField>> groups;
     QHash<QString, int> positions;
     const DdMethodStringIndex strings(literalStrings);
     for (const DdMethod &method : methods) {
         for (const DdBitField &field : extractIndexedMethodBitFields(method, strings)) {
-            const QString groupKey = ddSourceItemKey(method.source, field.variableId);
-            const QString identity
-                = groupKey + kUnitSeparator + QString::number(field.mask) + kUnitSeparator + field.name;
+            const SourceItem groupKey = keys.itemKey(method.source, field.variableId);
+            const QString identity = QString::number(groupKey.first) + kUnitSeparator + QString::number(groupKey.second)
+                + kUnitSeparator + QString::number(field.mask) + kUnitSeparator + field.name;
             QList<DdBitField> &group = groups[groupKey];
             const auto held = positions.constFind(identity);
             if (held == positions.constEnd()) {
@@ -243,9 +238,9 @@ private:
 
 // The record under the first key, else the one under the second; the second table is only
 // consulted when the first has nothing.
-template<typename Record>
-const Record *firstFound(const QHash<QString, const Record *> &first, const QString &firstKey,
-                         const QHash<QString, const Record *> &second, const QString &secondKey)
+template<typename Record, typename FirstKey, typename SecondKey>
+const Record *firstFound(const QHash<FirstKey, const Record *> &first, const FirstKey &firstKey,
+                         const QHash<SecondKey, const Record *> &second, const SecondKey &secondKey)
 {
     const auto found = first.constFind(firstKey);
     return found != first.constEnd() ? found.value() : second.value(secondKey);
@@ -274,7 +269,8 @@ QList<DdEnumValue> derivedEnumeration(int first, int next, const DdLiteralTextIn
 
 QString ddSymbolKey(const DdSymbol &symbol)
 {
-    const QString number = QString::number(symbol.itemId);
+    char16_t buffer[10];
+    const QStringView number = ddDecimalDigits(symbol.itemId, buffer);
     QString key;
     key.reserve(symbol.kind.size() + symbol.name.size() + number.size() + 2);
     key.append(symbol.kind).append(kUnitSeparator).append(symbol.name).append(kUnitSeparator).append(number);
@@ -311,9 +307,17 @@ int sizeFromTypeName(const QString &type)
 int commandNumberFromName(const QString &name, QString *accessKind)
 {
     static const QRegularExpression pattern(QStringLiteral("(?:^|_)(read|write|command)([0-9A-Fa-f]{2,4})(?:_|$)"));
-    // Most names hold none of the three words; they need no pattern match.
-    if (!name.contains(QLatin1String("read")) && !name.contains(QLatin1String("write"))
-        && !name.contains(QLatin1String("command")))
+    // Most names hold none of the three words at their start or after an underscore, where
+    // the pattern wants them; they need no pattern match.
+    const auto verbAt = [&name](qsizetype at) {
+        const QStringView rest = QStringView(name).sliced(at);
+        return rest.startsWith(QLatin1String("read")) || rest.startsWith(QLatin1String("write"))
+            || rest.startsWith(QLatin1String("command"));
+    };
+    bool verb = verbAt(0);
+    for (qsizetype bar = name.indexOf(QLatin1Char('_')); !verb && bar >= 0; bar = name.indexOf(QLatin1Char('_'), bar + 1))
+        verb = verbAt(bar + 1);
+    if (!verb)
         return -1;
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
@@ -348,17 +352,21 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     QList<bool> numeric;
     keys.reserve(symbols.size());
     numeric.reserve(symbols.size());
+    const QString *previous = nullptr; // symbols come in long runs of one source
     for (const DdSymbol &symbol : symbols) {
         keys.append(ddSymbolKey(symbol));
-        numeric.append(isNumericTag(symbol.source));
+        numeric.append(previous && symbol.source == *previous ? numeric.last() : isNumericTag(symbol.source));
+        previous = &symbol.source;
         if (numeric.last())
             continue;
         Filler &filler = fillers[keys.last()];
         fillEmpty(filler.type, symbol.type);
         fillEmpty(filler.note, symbol.note);
     }
+    // Symbols of a tag that is no revision only fill in and give way to numbered ones; with
+    // none of them (the fillers stay empty), nothing needs to be looked up.
     QSet<QString> numericKeys;
-    for (qsizetype i = 0; i < symbols.size(); ++i) {
+    for (qsizetype i = 0; i < symbols.size() && !fillers.isEmpty(); ++i) {
         if (!numeric.at(i))
             continue;
         DdSymbol &symbol = symbols[i];
@@ -371,12 +379,12 @@ void mergeSymbols(QList<DdSymbol> &symbols)
     }
 
     QList<DdSymbol> merged;
-    QHash<QString, qsizetype> kept;
+    QHash<std::pair<QString, QString>, qsizetype> kept; // symbol key and source
     for (qsizetype i = 0; i < symbols.size(); ++i) {
         const DdSymbol &symbol = symbols.at(i);
         if (!numeric.at(i) && numericKeys.contains(keys.at(i)))
             continue;
-        const QString key = keys.at(i) + kUnitSeparator + symbol.source;
+        const std::pair<QString, QString> key(keys.at(i), symbol.source);
         const auto at = kept.constFind(key);
         if (at == kept.constEnd()) {
             kept.insert(key, merged.size());
@@ -386,7 +394,7 @@ void mergeSymbols(QList<DdSymbol> &symbols)
             fillEmpty(merged[at.value()].note, symbol.note);
         }
     }
-    symbols = merged;
+    symbols = std::move(merged);
 }
 
 void mergeImports(QList<DdImportEntry> &imports)
@@ -430,42 +438,56 @@ void buildMenuIndex(DdCatalog &catalog)
 
 void resolveObjects(DdCatalog &catalog)
 {
-    const QHash<QString, QList<DdBitField>> bitFields = collectBitFields(catalog.m_methods, catalog.m_literalStrings);
+    SourceNumbers keys;
+    const QHash<SourceItem, QList<DdBitField>> bitFields
+        = collectBitFields(catalog.m_methods, catalog.m_literalStrings, keys);
 
-    SourceKeys keys;
-    QHash<QString, const DdVariable *> variablesByName;
-    QHash<QString, const DdVariable *> variablesById;
+    QHash<SourceName, const DdVariable *> variablesByName;
+    QHash<SourceItem, const DdVariable *> variablesById;
     variablesByName.reserve(catalog.m_variables.size());
     variablesById.reserve(catalog.m_variables.size());
     for (const DdVariable &variable : std::as_const(catalog.m_variables)) {
-        const QString nameKey = keys.nameKey(variable.source, variable.name);
-        const QString itemKey = keys.itemKey(variable.source, variable.itemId);
+        const SourceName nameKey = keys.nameKey(variable.source, variable.name);
+        const SourceItem itemKey = keys.itemKey(variable.source, variable.itemId);
         if (!variablesByName.contains(nameKey))
             variablesByName.insert(nameKey, &variable);
         if (!variablesById.contains(itemKey))
             variablesById.insert(itemKey, &variable);
     }
-    QHash<QString, const DdImportEntry *> importsByName;
-    QHash<QString, const DdImportEntry *> importsById;
+    QHash<SourceName, const DdImportEntry *> importsByName;
+    QHash<SourceItem, const DdImportEntry *> importsById;
     for (const DdImportEntry &entry : std::as_const(catalog.m_imports)) {
         importsByName.insert(keys.nameKey(entry.source, entry.name), &entry);
         importsById.insert(keys.itemKey(entry.source, entry.itemId), &entry);
     }
-    QHash<QString, const DdCommand *> commandsByName;
-    QHash<QString, const DdCommand *> commandsById;
+    QHash<SourceName, const DdCommand *> commandsByName;
+    QHash<SourceItem, const DdCommand *> commandsById;
     commandsByName.reserve(catalog.m_commands.size());
     commandsById.reserve(catalog.m_commands.size());
     for (const DdCommand &command : std::as_const(catalog.m_commands)) {
         commandsByName.insert(keys.nameKey(command.source, command.name), &command);
         commandsById.insert(keys.itemKey(command.source, command.itemId), &command);
     }
-    QHash<QString, const DdItemLabel *> labels;
+    QHash<SourceName, const DdItemLabel *> labels;
     labels.reserve(catalog.m_itemLabels.size());
     for (const DdItemLabel &label : std::as_const(catalog.m_itemLabels))
         labels.insert(keys.nameKey(label.source, label.identifier), &label);
     const bool singleRevision = distinctNumericTags(catalog.m_symbols) <= 1;
     std::optional<DdLiteralTextIndex> ownLiterals;
     const DdLiteralTextIndex &literals = catalog.literalTextIndex(&ownLiterals);
+
+    // Variables of one file share their revisions, so the origin text is made once per run.
+    QString originDevice;
+    QString originDd;
+    QString originText;
+    const auto typeOrigin = [&](const DdVariable &variable) {
+        if (originText.isNull() || variable.deviceRevision != originDevice || variable.ddRevision != originDd) {
+            originDevice = variable.deviceRevision;
+            originDd = variable.ddRevision;
+            originText = QStringLiteral("Device %1 / DD %2").arg(originDevice, originDd);
+        }
+        return originText;
+    };
 
     // Step C: one object per symbol.
     QSet<QString> seen;
@@ -483,15 +505,15 @@ void resolveObjects(DdCatalog &catalog)
         object.fileName = symbol.fileName;
         object.source = symbol.source;
         object.symbolType = symbol.type;
-        const QString nameKey = keys.nameKey(symbol.source, symbol.name);
-        const QString itemKey = keys.itemKey(symbol.source, symbol.itemId);
+        const SourceName nameKey = keys.nameKey(symbol.source, symbol.name);
+        const SourceItem itemKey = keys.itemKey(symbol.source, symbol.itemId);
         object.bitFields = bitFields.value(itemKey);
 
         const DdVariable *variable = firstFound(variablesByName, nameKey, variablesById, itemKey);
         if (variable && !variable->name.isEmpty()) {
             object.typeName = variable->typeName;
             object.sizeBytes = variable->sizeBytes;
-            object.typeOrigin = QStringLiteral("Device %1 / DD %2").arg(variable->deviceRevision, variable->ddRevision);
+            object.typeOrigin = typeOrigin(*variable);
             object.enumValues = variable->enumValues;
             object.attributes = variable->attributes;
             object.hasMin = variable->hasMin;

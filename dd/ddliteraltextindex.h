@@ -20,6 +20,9 @@ public:
 
 private:
     QList<DdLiteralString> m_strings;
-    QHash<int, QList<qsizetype>> m_byNumber;   // string number -> positions in list order
+    // The positions of one number in list order: its first, then each one's successor (-1
+    // ends), so no list is made per number.
+    QHash<int, qsizetype> m_firstOfNumber;
+    QList<qsizetype> m_nextOfNumber;
     QHash<QString, QString> m_completeBaseNames; // file name as stored -> name without its last suffix
 };

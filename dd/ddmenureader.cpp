@@ -44,7 +44,11 @@ void appendUnique(QList<QString> *list, const QString &name)
 bool symbolsSpanSeveralRevisions(const QList<DdSymbol> &symbols)
 {
     QSet<QString> tags;
+    const QString *previous = nullptr; // symbols come in long runs of one source
     for (const DdSymbol &symbol : symbols) {
+        if (previous && symbol.source == *previous)
+            continue;
+        previous = &symbol.source;
         if (!parseSourceTagNumber(symbol.source).ok)
             continue;
         tags.insert(normalizeDdDeviceKey(symbol.source));

@@ -4,6 +4,7 @@
 #include "dd/ddkeys.h"
 #include "dd/ddliteralstrings.h"
 #include "dd/ddmethodstringindex.h"
+#include "dd/ddpatternscan.h"
 #include "dd/ddprimitives.h"
 
 #include <QHash>
@@ -58,26 +59,15 @@ const QRegularExpression &selectCallPattern()
     return pattern;
 }
 
-// The pattern classes \s and \w without Unicode properties: ASCII only.
-bool isPatternSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
-}
-
-bool isPatternWordChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-}
-
 // Start of the first "switch ( name ) {" with a word boundary before it, as the pattern
 // \bswitch\s*\(\s*name\s*\)\s*\{ finds it, or -1. Compiling that pattern for every name
 // cost more than all the rest of the method analysis; a name with white space at an end
-// (where the pattern could backtrack into it) and text that is not valid UTF-16 still go
-// through the pattern.
+// (where the pattern could backtrack into it) still goes through the pattern. The pattern
+// finds nothing in text that is not valid UTF-16, so neither does the scan; that is checked
+// only once a statement is found.
 qsizetype switchStatementStart(const QString &text, const QString &name)
 {
-    if ((!name.isEmpty() && (isPatternSpace(name.front()) || isPatternSpace(name.back()))) || !text.isValidUtf16()) {
+    if (!name.isEmpty() && (isPatternSpace(name.front()) || isPatternSpace(name.back()))) {
         const QRegularExpression pattern(escapedPattern(QStringLiteral("\\bswitch\\s*\\(\\s*%1\\s*\\)\\s*\\{"), name));
         const QRegularExpressionMatch match = pattern.match(text);
         return match.hasMatch() ? match.capturedStart() : -1;
@@ -103,9 +93,129 @@ qsizetype switchStatementStart(const QString &text, const QString &name)
             continue;
         i = skipSpace(i + 1);
         if (i < size && text.at(i) == QLatin1Char('{'))
-            return at;
+            return text.isValidUtf16() ? at : -1; // the pattern matches nothing in other text
     }
     return -1;
+}
+
+// The bit-field patterns below, matched by hand (see DdPatternCursor): running them through
+// the pattern engine cost more than all the rest of the method analysis.
+struct BitFieldMatch
+{
+    qsizetype end = 0;
+    std::array<QStringView, 4> captured; // 0 is the whole match
+};
+
+// \b followed by an identifier start at `at`.
+bool startsWord(QStringView text, qsizetype at)
+{
+    return DdPatternCursor::isIdentifierStart(text.at(at)) && wordBoundaryBefore(text, at);
+}
+
+bool finish(QStringView text, qsizetype start, const DdPatternCursor &cursor, BitFieldMatch *match)
+{
+    match->end = cursor.at();
+    match->captured[0] = text.sliced(start, cursor.at() - start);
+    return true;
+}
+
+// \b([A-Za-z_]\w*)\s*=\s*_ivar_value\s*\(\s*(\d+)\s*\)\s*;
+bool localAssignmentAt(QStringView text, qsizetype at, BitFieldMatch *m)
+{
+    DdPatternCursor c(text, at);
+    return startsWord(text, at) && c.identifier(&m->captured[1]) && c.spaces().mark(QLatin1String("="))
+        && c.spaces().mark(QLatin1String("_ivar_value")) && c.spaces().mark(QLatin1String("("))
+        && c.spaces().digits(&m->captured[2]) && c.spaces().mark(QLatin1String(")"))
+        && c.spaces().mark(QLatin1String(";")) && finish(text, at, c, m);
+}
+
+// \b([A-Za-z_]\w*)\s*=\s*([A-Za-z_]\w*)\s*&\s*(number)\s*;
+bool maskedLocalAt(QStringView text, qsizetype at, BitFieldMatch *m)
+{
+    DdPatternCursor c(text, at);
+    return startsWord(text, at) && c.identifier(&m->captured[1]) && c.spaces().mark(QLatin1String("="))
+        && c.spaces().identifier(&m->captured[2]) && c.spaces().mark(QLatin1String("&"))
+        && c.spaces().number(&m->captured[3]) && c.spaces().mark(QLatin1String(";")) && finish(text, at, c, m);
+}
+
+// \(\s*([A-Za-z_]\w*)\s*&\s*(number)\s*\)\s*==\s*(number)
+bool maskedComparisonAt(QStringView text, qsizetype at, BitFieldMatch *m)
+{
+    DdPatternCursor c(text, at);
+    return c.mark(QLatin1String("(")) && c.spaces().identifier(&m->captured[1]) && c.spaces().mark(QLatin1String("&"))
+        && c.spaces().number(&m->captured[2]) && c.spaces().mark(QLatin1String(")"))
+        && c.spaces().mark(QLatin1String("==")) && c.spaces().number(&m->captured[3]) && finish(text, at, c, m);
+}
+
+// \b([A-Za-z_]\w*)\s*==\s*(number)
+bool comparisonAt(QStringView text, qsizetype at, BitFieldMatch *m)
+{
+    DdPatternCursor c(text, at);
+    return startsWord(text, at) && c.identifier(&m->captured[1]) && c.spaces().mark(QLatin1String("=="))
+        && c.spaces().number(&m->captured[2]) && finish(text, at, c, m);
+}
+
+// Start of the identifier that is the whole word ending at `end`, or -1.
+qsizetype identifierBefore(QStringView text, qsizetype end)
+{
+    qsizetype start = end;
+    while (start > 0 && isPatternWordChar(text.at(start - 1)))
+        --start;
+    return start < end && DdPatternCursor::isIdentifierStart(text.at(start)) ? start : -1;
+}
+
+// Position before `end` if the character there (after spaces read backwards) is `mark`, or -1.
+qsizetype markBefore(QStringView text, qsizetype end, QChar mark)
+{
+    end = spacesBefore(text, end);
+    return end > 0 && text.at(end - 1) == mark ? end - 1 : -1;
+}
+
+// The only start from which each pattern could reach its fixed text at `at`, or -1: every part
+// before it is read backwards as the forward match would read it.
+qsizetype localAssignmentStart(QStringView text, qsizetype at)
+{
+    const qsizetype equals = markBefore(text, at, QLatin1Char('='));
+    return equals < 0 ? -1 : identifierBefore(text, spacesBefore(text, equals));
+}
+
+qsizetype maskedLocalStart(QStringView text, qsizetype at)
+{
+    const qsizetype source = identifierBefore(text, spacesBefore(text, at));
+    const qsizetype equals = source < 0 ? -1 : markBefore(text, source, QLatin1Char('='));
+    return equals < 0 ? -1 : identifierBefore(text, spacesBefore(text, equals));
+}
+
+qsizetype maskedComparisonStart(QStringView text, qsizetype at)
+{
+    const qsizetype local = identifierBefore(text, spacesBefore(text, at));
+    return local < 0 ? -1 : markBefore(text, local, QLatin1Char('('));
+}
+
+qsizetype comparisonStart(QStringView text, qsizetype at)
+{
+    return identifierBefore(text, spacesBefore(text, at));
+}
+
+// The matches a global pattern match would give, left to right without overlap. Every match
+// holds the fixed text `anchor` at a place from which its start is found backwards, so only
+// the places of the anchor are tried. Text that is not valid UTF-16 gives none, as the
+// pattern engine refuses it.
+template<typename StartOf, typename MatchAt, typename Take>
+void forEachMatch(QStringView text, bool validUtf16, QLatin1String anchor, StartOf startOf, MatchAt matchAt,
+                  Take take)
+{
+    if (!validUtf16)
+        return;
+    qsizetype from = 0; // where the last match ended
+    BitFieldMatch match;
+    for (qsizetype at = text.indexOf(anchor); at >= 0; at = text.indexOf(anchor, at + 1)) {
+        const qsizetype start = startOf(text, at);
+        if (start < from || !matchAt(text, start, &match))
+            continue;
+        take(std::as_const(match));
+        from = match.end;
+    }
 }
 
 QStringList optionListParts(const QString &text)
@@ -193,31 +303,25 @@ namespace {
 
 QList<DdBitField> bitFieldsIn(const DdMethod &method, const StringTable &table)
 {
-    static const QRegularExpression localPattern(
-        QStringLiteral("\\b([A-Za-z_]\\w*)\\s*=\\s*_ivar_value\\s*\\(\\s*(\\d+)\\s*\\)\\s*;"));
-    static const QRegularExpression maskedLocalPattern(
-        QStringLiteral("\\b([A-Za-z_]\\w*)\\s*=\\s*([A-Za-z_]\\w*)\\s*&\\s*%1\\s*;").arg(kNumber));
-    static const QRegularExpression maskedComparisonPattern(
-        QStringLiteral("\\(\\s*([A-Za-z_]\\w*)\\s*&\\s*%1\\s*\\)\\s*==\\s*%1").arg(kNumber));
-    static const QRegularExpression comparisonPattern(QStringLiteral("\\b([A-Za-z_]\\w*)\\s*==\\s*%1").arg(kNumber));
     static const QRegularExpression orPattern(QStringLiteral("\\b([A-Za-z_]\\w*)\\s*\\|=\\s*([A-Za-z_]\\w*)\\s*;"));
 
     QList<DdBitField> records;
     const QString &text = method.sourceText;
     if (text.isEmpty())
         return records;
+    const bool validUtf16 = text.isValidUtf16();
 
     // Locals read from variables; the order of first assignment fixes the order of step 3.
     QHash<QString, quint32> localVariables;
     QList<QString> localOrder;
-    for (const QRegularExpressionMatch &m : localPattern.globalMatch(text)) {
+    forEachMatch(text, validUtf16, QLatin1String("_ivar_value"), localAssignmentStart, localAssignmentAt, [&](const BitFieldMatch &m) {
         bool ok = false;
-        const quint32 id = m.captured(2).toUInt(&ok, 10);
-        const QString local = m.captured(1);
+        const quint32 id = m.captured[2].toUInt(&ok, 10);
+        const QString local = m.captured[1].toString();
         if (!localVariables.contains(local))
             localOrder.append(local);
         localVariables.insert(local, ok ? id : 0);
-    }
+    });
     if (localVariables.isEmpty())
         return records;
 
@@ -233,19 +337,19 @@ QList<DdBitField> bitFieldsIn(const DdMethod &method, const StringTable &table)
     };
 
     QHash<QString, QString> maskSources;
-    for (const QRegularExpressionMatch &m : maskedLocalPattern.globalMatch(text)) {
-        const auto local = localVariables.constFind(m.captured(2));
+    forEachMatch(text, validUtf16, QLatin1String("&"), maskedLocalStart, maskedLocalAt, [&](const BitFieldMatch &m) {
+        const auto local = localVariables.constFind(m.captured[2].toString());
         if (local == localVariables.constEnd())
-            continue;
+            return;
         bool ok = false;
-        const quint64 mask = parseDdNumber(m.captured(3), &ok);
+        const quint64 mask = parseDdNumber(m.captured[3].toString(), &ok);
         if (!ok || mask == 0)
-            continue;
-        DdBitField field = newRecord(local.value(), m.captured(1), mask, m.captured(0).trimmed());
+            return;
+        DdBitField field = newRecord(local.value(), m.captured[1].toString(), mask, m.captured[0].trimmed().toString());
         field.options = switchCaseValues(text, field.name, mask, field.shift);
         records.append(field);
-        maskSources.insert(m.captured(1), m.captured(2));
-    }
+        maskSources.insert(m.captured[1].toString(), m.captured[2].toString());
+    });
 
     for (const QString &local : std::as_const(localOrder)) {
         const QList<quint64> options = switchCaseValues(text, local, 0, 0);
@@ -256,16 +360,16 @@ QList<DdBitField> bitFieldsIn(const DdMethod &method, const StringTable &table)
         records.append(field);
     }
 
-    for (const QRegularExpressionMatch &m : maskedComparisonPattern.globalMatch(text)) {
-        const auto local = localVariables.constFind(m.captured(1));
+    forEachMatch(text, validUtf16, QLatin1String("&"), maskedComparisonStart, maskedComparisonAt, [&](const BitFieldMatch &m) {
+        const auto local = localVariables.constFind(m.captured[1].toString());
         if (local == localVariables.constEnd())
-            continue;
+            return;
         bool maskOk = false;
         bool valueOk = false;
-        const quint64 mask = parseDdNumber(m.captured(2), &maskOk);
-        const quint64 value = parseDdNumber(m.captured(3), &valueOk);
+        const quint64 mask = parseDdNumber(m.captured[2].toString(), &maskOk);
+        const quint64 value = parseDdNumber(m.captured[3].toString(), &valueOk);
         if (!maskOk || !valueOk || mask == 0)
-            continue;
+            return;
         const int shift = trailingZeroBits(mask);
         const quint64 option = (value & mask) >> shift;
         const auto existing = std::find_if(records.begin(), records.end(), [&](const DdBitField &field) {
@@ -273,24 +377,24 @@ QList<DdBitField> bitFieldsIn(const DdMethod &method, const StringTable &table)
         });
         if (existing != records.end()) {
             addOnce(existing->options, option);
-            continue;
+            return;
         }
-        DdBitField field
-            = newRecord(local.value(), QStringLiteral("mask_%1").arg(QString::number(mask, 16)), mask, m.captured(0));
+        DdBitField field = newRecord(local.value(), QStringLiteral("mask_%1").arg(QString::number(mask, 16)), mask,
+                                     m.captured[0].toString());
         field.options.append(option);
         records.append(field);
-    }
+    });
 
-    for (const QRegularExpressionMatch &m : comparisonPattern.globalMatch(text)) {
+    forEachMatch(text, validUtf16, QLatin1String("=="), comparisonStart, comparisonAt, [&](const BitFieldMatch &m) {
         bool ok = false;
-        const quint64 value = parseDdNumber(m.captured(2), &ok);
+        const quint64 value = parseDdNumber(m.captured[2].toString(), &ok);
         if (!ok)
-            continue;
+            return;
         for (DdBitField &field : records) {
-            if (field.name == m.captured(1))
+            if (field.name == m.captured[1])
                 addOnce(field.options, maskedValue(value, field.mask, field.shift));
         }
-    }
+    });
 
     // Every match holds "|="; most methods have none, and the scan is not free.
     const bool hasOr = text.contains(QLatin1String("|="));
@@ -520,8 +624,14 @@ QString cleanOptionText(QString text)
 {
     static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
     static const QRegularExpression edges(QStringLiteral("^[\\s\"'()]+|[\\s\"',;()]+$"));
-    // One line without marks at its ends needs no pattern at all (the common case).
-    if (!text.contains(QLatin1String("\\n")) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+    // One line without marks at its ends needs no pattern at all (the common case): no line
+    // end and no escaped one, found in one pass.
+    bool severalLines = false;
+    for (qsizetype i = 0; i < text.size() && !severalLines; ++i) {
+        const QChar c = text.at(i);
+        severalLines = c == u'\n' || c == u'\r' || (c == u'\\' && i + 1 < text.size() && text.at(i + 1) == u'n');
+    }
+    if (!severalLines) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty() || (!QStringView(u"\"'()").contains(trimmed.front())
                                   && !QStringView(u"\"',;()").contains(trimmed.back())))

@@ -8,12 +8,13 @@
 #include "dd/ddliteraltextindex.h"
 #include "dd/ddmenureader.h"
 #include "dd/ddnamepatternindex.h"
+#include "dd/ddpatternscan.h"
 #include "dd/ddreadersupport.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -83,9 +84,23 @@ QList<DdMethodSourceBlock> findMethodSourceBlocks(const QByteArray &bytes)
     QList<DdMethodSourceBlock> blocks;
     if (bytes.size() <= 3)
         return blocks;
+    // "{\n" found from its '{': a general two-byte search over a whole file cost more.
+    const char *data = bytes.constData();
+    const auto nextOpening = [&](qsizetype from) {
+        while (from + 1 < bytes.size()) {
+            const void *brace = std::memchr(data + from, '{', size_t(bytes.size() - from - 1));
+            if (!brace)
+                return qsizetype(-1);
+            const qsizetype at = static_cast<const char *>(brace) - data;
+            if (data[at + 1] == '\n')
+                return at;
+            from = at + 1;
+        }
+        return qsizetype(-1);
+    };
     qsizetype pos = 0;
     while (true) {
-        const qsizetype c = bytes.indexOf("{\n", pos);
+        const qsizetype c = nextOpening(pos);
         if (c < 0)
             break;
         const qsizetype d = bytes.indexOf('\0', c);
@@ -104,54 +119,94 @@ QList<DdMethodSourceBlock> findMethodSourceBlocks(const QByteArray &bytes)
     return blocks;
 }
 
+namespace {
+
+// One call `keyword ( number` (and `, number` after it for a transaction).
+struct CallMatch
+{
+    qsizetype end = 0;
+    QStringView first;
+    QStringView second;
+};
+
+// The matches a global match of \b(?:keywords)\s*\(\s*(\d+) gives, or with withTransaction
+// of \b(?:keywords)\s*\(\s*(\d+)\s*,\s*(0x[0-9a-fA-F]+|\d+), left to right without
+// overlap: each from its '(' back to the keyword that ends before it (no keyword of a set ends
+// another, so there is at most one), forward from it by hand (see DdPatternCursor).
+template<typename Take>
+void forEachCall(QStringView text, std::initializer_list<QLatin1String> keywords, bool withTransaction, Take take)
+{
+    qsizetype from = 0; // where the last match ended
+    for (qsizetype open = text.indexOf(u'('); open >= 0; open = text.indexOf(u'(', open + 1)) {
+        const QStringView before = text.first(spacesBefore(text, open));
+        const auto keyword = std::find_if(keywords.begin(), keywords.end(),
+                                          [&before](QLatin1String candidate) { return before.endsWith(candidate); });
+        if (keyword == keywords.end())
+            continue;
+        const qsizetype start = before.size() - keyword->size();
+        if (start < from || !wordBoundaryBefore(text, start))
+            continue;
+        DdPatternCursor cursor(text, open + 1);
+        CallMatch match;
+        if (!cursor.spaces().digits(&match.first)
+            || (withTransaction
+                && !(cursor.spaces().mark(QLatin1String(",")) && cursor.spaces().number(&match.second))))
+            continue;
+        match.end = cursor.at();
+        take(std::as_const(match));
+        from = match.end;
+    }
+}
+
+} // namespace
+
 void extractMethodReferences(const QString &sourceText, QList<int> *commandsSent,
                              QList<DdCommandTransaction> *commandTransactions, QList<quint32> *variablesTouched,
                              QList<quint32> *abortMethods)
 {
-    static const QRegularExpression sendPattern(QStringLiteral("\\bsend(?:_command(?:_trans)?)?\\s*\\(\\s*(\\d+)"));
-    static const QRegularExpression variablePattern(
-        QStringLiteral("\\b(?:_iassign|_fassign|_vassign|_ivar_value|_fvar_value)\\s*\\(\\s*(\\d+)"));
-    static const QRegularExpression abortPattern(
-        QStringLiteral("\\b(?:_add_abort_method|_remove_abort_method)\\s*\\(\\s*(\\d+)"));
-    static const QRegularExpression transactionPattern(
-        QStringLiteral("\\bsend_command_trans\\s*\\(\\s*(\\d+)\\s*,\\s*(0x[0-9a-fA-F]+|\\d+)"));
-
+    // The patterns match nothing in text that is not valid UTF-16.
+    if (!sourceText.isValidUtf16())
+        return;
     if (commandsSent) {
-        for (const QRegularExpressionMatch &m : sendPattern.globalMatch(sourceText)) {
-            bool ok = false;
-            const int number = m.captured(1).toInt(&ok, 10);
-            if (ok && number >= 0)
-                appendOnce(commandsSent, number);
-        }
+        forEachCall(sourceText,
+                    {QLatin1String("send_command_trans"), QLatin1String("send_command"), QLatin1String("send")}, false,
+                    [&](const CallMatch &m) {
+                        bool ok = false;
+                        const int number = m.first.toInt(&ok, 10);
+                        if (ok && number >= 0)
+                            appendOnce(commandsSent, number);
+                    });
     }
-    const auto collectIds = [&sourceText](const QRegularExpression &pattern, QList<quint32> *ids) {
+    const auto collectIds = [&sourceText](std::initializer_list<QLatin1String> keywords, QList<quint32> *ids) {
         if (!ids)
             return;
-        for (const QRegularExpressionMatch &m : pattern.globalMatch(sourceText)) {
+        forEachCall(sourceText, keywords, false, [&](const CallMatch &m) {
             bool ok = false;
-            const quint32 id = m.captured(1).toUInt(&ok, 10);
+            const quint32 id = m.first.toUInt(&ok, 10);
             if (ok)
                 appendOnce(ids, id);
-        }
+        });
     };
-    collectIds(variablePattern, variablesTouched);
-    collectIds(abortPattern, abortMethods);
+    collectIds({QLatin1String("_iassign"), QLatin1String("_fassign"), QLatin1String("_vassign"),
+                QLatin1String("_ivar_value"), QLatin1String("_fvar_value")},
+               variablesTouched);
+    collectIds({QLatin1String("_add_abort_method"), QLatin1String("_remove_abort_method")}, abortMethods);
     if (commandTransactions) {
-        for (const QRegularExpressionMatch &m : transactionPattern.globalMatch(sourceText)) {
+        forEachCall(sourceText, {QLatin1String("send_command_trans")}, true, [&](const CallMatch &m) {
             bool commandOk = false;
             bool transactionOk = false;
-            const int command = m.captured(1).toInt(&commandOk, 10);
+            const int command = m.first.toInt(&commandOk, 10);
             // C rules: 0x hexadecimal, a leading 0 octal (so 08 does not convert), else decimal.
-            const quint64 transaction = m.captured(2).toULongLong(&transactionOk, 0);
+            const quint64 transaction = m.second.toULongLong(&transactionOk, 0);
             if (!commandOk || !transactionOk || transaction > 255)
-                continue;
+                return;
             const bool present
                 = std::any_of(commandTransactions->cbegin(), commandTransactions->cend(), [&](const auto &pair) {
                       return pair.commandNumber == command && pair.transaction == int(transaction);
                   });
             if (!present)
                 commandTransactions->append(DdCommandTransaction{command, int(transaction)});
-        }
+        });
     }
 }
 
@@ -169,8 +224,9 @@ void DdCatalog::readMethods(const QString &path, const QString &source)
         return;
 
     QHash<quint32, QList<QString>> menusOfMethod;
+    DdSourceKeys keys;
     for (const DdMenu &menu : std::as_const(m_menus)) {
-        if (normalizeDdDeviceKey(menu.source) != sourceKey)
+        if (!keys.matches(menu.source, sourceKey))
             continue;
         for (const DdMenuItem &item : menu.items) {
             if (item.kind == QLatin1String("method") && item.itemId != 0)

@@ -28,15 +28,15 @@ DdSymbolSelection selectDdSymbols(const QList<DdSymbol> &symbols, const DdSymbol
 DdSymbolFilter ddSymbolsOfSource(const QString &source)
 {
     const QString key = normalizeDdDeviceKey(source);
-    return [key](const DdSymbol &symbol) { return normalizeDdDeviceKey(symbol.source) == key; };
+    return [key, keys = DdSourceKeys()](const DdSymbol &symbol) mutable { return keys.matches(symbol.source, key); };
 }
 
 DdSymbolFilter ddSymbolsCompatibleWith(const QString &source)
 {
     const QString key = normalizeDdDeviceKey(source);
     const bool any = source.isEmpty();
-    return [key, any](const DdSymbol &symbol) {
-        return any || symbol.source.isEmpty() || normalizeDdDeviceKey(symbol.source) == key;
+    return [key, any, keys = DdSourceKeys()](const DdSymbol &symbol) mutable {
+        return any || symbol.source.isEmpty() || keys.matches(symbol.source, key);
     };
 }
 

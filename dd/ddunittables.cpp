@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace {
 
 bool isUnitTableNameByte(char c)
@@ -21,6 +23,16 @@ bool isUnitIndexNameByte(char c)
 quint8 byteAt(const QByteArray &bytes, qsizetype position)
 {
     return quint8(bytes.at(position));
+}
+
+// The next position from `from` holding 0x87, the first byte of every marker below, or the
+// size when there is none: the scans step from one to the next instead of byte by byte.
+qsizetype nextMarkerLead(const QByteArray &bytes, qsizetype from)
+{
+    if (from >= bytes.size())
+        return bytes.size();
+    const void *found = std::memchr(bytes.constData() + from, 0x87, size_t(bytes.size() - from));
+    return found ? qsizetype(static_cast<const char *>(found) - bytes.constData()) : bytes.size();
 }
 
 // A name field of n bytes at position: allowed bytes closed by one 00 byte. The caller keeps it inside.
@@ -79,7 +91,7 @@ QList<DdEnumValue> scanDdUnitTable(const QByteArray &bytes)
         const bool marker = byteAt(bytes, p) == 0x87 && byteAt(bytes, p + 1) == 0xEC && byteAt(bytes, p + 2) == 0x80;
         const int n = marker ? byteAt(bytes, p + 4) : 0;
         if (!marker || n < 2 || n > 80 || p + n + 5 > size || !isNameField(bytes, p + 5, n, isUnitTableNameByte)) {
-            ++p;
+            p = nextMarkerLead(bytes, p + 1);
             continue;
         }
         DdEnumValue entry;
@@ -112,7 +124,7 @@ QHash<int, DdEnumValue> scanDdUnitIndex(const QByteArray &bytes)
                             && p + 4 < size;
         const int n = marker ? byteAt(bytes, p + 4) : 0;
         if (!marker || n < 2 || n > 32 || p + n + 5 > size || !isNameField(bytes, p + 5, n, isUnitIndexNameByte)) {
-            ++p;
+            p = nextMarkerLead(bytes, p + 1);
             continue;
         }
         DdEnumValue entry;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstring>
+
 namespace {
 
 bool isIdentifierChar(quint8 c)
@@ -111,8 +113,9 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
     const QList<DdSymbol> symbols = m_symbols;
     // Positions of the variables already read, by name within this source.
     QHash<QString, QList<int>> known;
+    DdSourceKeys keys;
     for (int i = 0; i < m_variables.size(); ++i) {
-        if (normalizeDdDeviceKey(m_variables.at(i).source) == sourceKey)
+        if (keys.matches(m_variables.at(i).source, sourceKey))
             known[m_variables.at(i).name].append(i);
     }
     std::optional<DdNamePatternIndex> ownNames;
@@ -120,7 +123,7 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
     std::optional<DdLiteralTextIndex> ownLiterals;
     const DdLiteralTextIndex &literalTexts = literalTextIndex(&ownLiterals);
     for (const DdSymbol &symbol : symbols) {
-        if (symbol.kind != QLatin1String("variable") || normalizeDdDeviceKey(symbol.source) != sourceKey)
+        if (symbol.kind != QLatin1String("variable") || !keys.matches(symbol.source, sourceKey))
             continue;
         const DdItemLandmarks at = findDdItemLandmarks(bytes, namePatterns, symbol.name, 0x01, symbol.itemId, 250);
         const qsizetype a = at.nameAt;
@@ -137,7 +140,7 @@ void DdCatalog::readVariables(const QString &path, const QString &source)
         parseIndexedEnumerationTable(attributes + enumerationElementAt(bytes, at.nameEnd), m_units, m_unitIndex,
                                      literalTexts, fileName, symbol.name, &enumValues);
         if (!enumValues.isEmpty())
-            m_enumValuesByVariable.insert(ddSourceNameKey(source, symbol.name), enumValues);
+            m_enumValuesByVariable.insert(keys.nameKey(source, symbol.name), enumValues);
 
         DdVariable fresh;
         parseVariableAttributes(attributes, m_unitIndex, &fresh.attributes, &fresh);
@@ -169,9 +172,20 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
     const QString fileName = QFileInfo(path).fileName();
     // ddSourceNameKey with the source normalised once for the whole file.
     const QString keyPrefix = normalizeDdDeviceKey(source) + kUnitSeparator;
-    qsizetype g = bytes.indexOf('\0');
+    // A label block follows a NUL that ends an identifier of two or more characters; most NULs
+    // of a file do not, and are passed over before their length is read.
+    const char *data = bytes.constData();
+    const auto nextNul = [&](qsizetype from) {
+        const void *found = from < bytes.size() ? std::memchr(data + from, 0, size_t(bytes.size() - from)) : nullptr;
+        return found ? qsizetype(static_cast<const char *>(found) - data) : qsizetype(-1);
+    };
+    qsizetype g = nextNul(0);
     while (g >= 0) {
         qsizetype next = g + 1;
+        if (g < 3 || !isIdentifierChar(ddByteAt(bytes, g - 1)) || !isIdentifierChar(ddByteAt(bytes, g - 2))) {
+            g = nextNul(next);
+            continue;
+        }
         const DdVarint length = readDdVarint(bytes, g + 1);
         const qsizetype m = length.end;
         if (length.ok && length.value >= 3 && length.value <= 8000 && m < bytes.size() && bytes.at(m) == '|'
@@ -188,7 +202,7 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
                 if (m_itemLabelIndex.contains(key)) {
                     next = blockEnd;
                 } else {
-                    const auto runs = parseLanguageRuns(bytes.mid(m, length.value));
+                    const auto runs = parseLanguageRuns(QByteArrayView(bytes).sliced(m, length.value));
                     if (!runs.isEmpty()) {
                         DdItemLabel label;
                         label.identifier = identifier;
@@ -207,7 +221,7 @@ void DdCatalog::readItemLabels(const QString &path, const QString &source)
                 }
             }
         }
-        g = bytes.indexOf('\0', next);
+        g = nextNul(next);
     }
 }
 
@@ -220,9 +234,10 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
     const QString sourceKey = normalizeDdDeviceKey(source);
     std::optional<DdNamePatternIndex> ownNames;
     const DdNamePatternIndex &namePatterns = symbolNameIndex(path, bytes, m_symbols, &ownNames);
+    DdSourceKeys keys;
     for (const DdSymbol &symbol : std::as_const(m_symbols)) {
         if ((symbol.kind != QLatin1String("variable") && symbol.kind != QLatin1String("command"))
-            || normalizeDdDeviceKey(symbol.source) != sourceKey)
+            || !keys.matches(symbol.source, sourceKey))
             continue;
         const qsizetype m = namePatterns.firstOf(symbol.name);
         if (m < 0)

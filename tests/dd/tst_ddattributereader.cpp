@@ -185,6 +185,13 @@ void TestDdAttributeReader::attributeRanges_data()
                                                  << "17 EDIT_FORMAT len=10";
     QTest::newRow("type of 9 bytes") << element(15, QByteArray(9, '\x84')) << "";
     QTest::newRow("attribute 0x21") << element(0x21, "abcdef") << "";
+    // Limits as the 'g' form with eight digits writes them.
+    QTest::newRow("whole limit") << floatAttribute(20, 250.0f) << "20 MAX_VALUE 250";
+    QTest::newRow("negative whole limit") << floatAttribute(19, -3.0f) << "19 DEFAULT_VALUE -3";
+    QTest::newRow("seven digits") << floatAttribute(19, 9999999.0f) << "19 DEFAULT_VALUE 9999999";
+    QTest::newRow("eight digits") << floatAttribute(20, 12345678.0f) << "20 MAX_VALUE 12345678";
+    QTest::newRow("nine digits") << floatAttribute(20, 123456792.0f) << "20 MAX_VALUE 1.2345679e+08";
+    QTest::newRow("fraction") << floatAttribute(20, 0.5f) << "20 MAX_VALUE 0.5";
 }
 
 void TestDdAttributeReader::attributeRanges()

@@ -235,6 +235,10 @@ void TestDdBinaryFile::languageRuns_data()
     QTest::newRow("capped at 512 bytes") << QByteArray("|en|") + QByteArray(600, 'a')
                                          << Runs{{"en", QString(512, QLatin1Char('a'))}};
     QTest::newRow("case kept") << QByteArray("|EN|Upper") << Runs{{"EN", "Upper"}};
+    QTest::newRow("languages taking turns")
+        << QByteArray("|de|Druck|fr|Pression|de|Tief|en|Low|zh|Di|en|High|fr|Haute")
+        << Runs{{"de", "Druck"}, {"fr", "Pression"}, {"de", "Tief"}, {"en", "Low"},
+                {"zh", "Di"},    {"en", "High"},     {"fr", "Haute"}};
 }
 
 void TestDdBinaryFile::languageRuns()

@@ -335,6 +335,10 @@ void TestDdLinking::inferredCommands_data()
     QTest::newRow("five digits") << "read12345" << -1 << "untouched";
     QTest::newRow("upper case verb") << "READ0A" << -1 << "untouched";
     QTest::newRow("glued prefix") << "xread0A" << -1 << "untouched";
+    QTest::newRow("leading underscore") << "_write01" << 1 << "write";
+    QTest::newRow("doubled underscores") << "a__command1F__b" << 31 << "action";
+    QTest::newRow("verb after a glued one") << "xread0A_read0B" << 11 << "read";
+    QTest::newRow("ends in an underscore") << "read_" << -1 << "untouched";
 }
 
 void TestDdLinking::inferredCommands()

@@ -112,6 +112,42 @@ void TestDdMethodAnalysis::bitFields_data()
         << "v = _ivar_value(1); v = _ivar_value(2); switch (v) { case 1: }" << QStringList{"2 v 0x0 0 [1]"};
     QTest::newRow("variable id beyond 32 bits") << "v = _ivar_value(4294967296); switch (v) { case 1: }"
                                                 << QStringList{"0 v 0x0 0 [1]"};
+    // Spacing, word edges and numbers as the patterns of the analysis read them: \s is the six
+    // ASCII spaces only, \w ASCII letters, digits and the underscore, a number 0x and hex digits
+    // or else decimal digits.
+    QTest::newRow("ascii spaces between the parts")
+        << "raw\t=\v_ivar_value\f(\r12\n)\t;\nb\t=\traw\t&\t0x30\t;\nswitch (b) { case 0x10: }"
+        << QStringList{"12 b 0x30 4 [1]"};
+    QTest::newRow("no-break space is no space")
+        << QString::fromUtf8("raw = _ivar_value(12); b = raw &\u00A00x30; switch (b) { case 0x10: }") << QStringList{};
+    QTest::newRow("digit before the local") << "9raw = _ivar_value(12); switch (raw) { case 1: }" << QStringList{};
+    QTest::newRow("non-ascii letter before the local")
+        << QString::fromUtf8("\u00E9raw = _ivar_value(12); switch (raw) { case 1: }") << QStringList{"12 raw 0x0 0 [1]"};
+    QTest::newRow("masks without hex digits")
+        << "raw = _ivar_value(12); b = raw & 0x; c = raw & 0X30; d = raw & 0x3G; e = raw & 0x0F; switch (e) { case 1: }"
+        << QStringList{"12 e 0xf 0 [1]"};
+    QTest::newRow("compared numbers end at the first other character")
+        << "raw = _ivar_value(12); switch (raw) { case 1: } if (raw == 0x) {} if (raw == 0X1F) {}"
+           " if (raw == 0x1FZ) {} if (raw === 5) {} if (raw= =6) {} if (xraw == 7) {}"
+        << QStringList{"12 raw 0x0 0 [1,0,31]"};
+    QTest::newRow("locals named like the read")
+        << "x_ivar_value = _ivar_value(3); a = x_ivar_value(4); _ivar_value = _ivar_value(2);"
+           " switch (x_ivar_value) { case 1: } switch (_ivar_value) { case 5: }"
+        << QStringList{"3 x_ivar_value 0x0 0 [1]", "2 _ivar_value 0x0 0 [5]"};
+    QTest::newRow("chained assignments and doubled marks")
+        << "raw = _ivar_value(12); a = b = raw & 0x3; c = raw & d & 0x3; e = raw && 0x3; f = raw & & 0x3;"
+           " g=raw&0x0C; switch (b) { case 1: } switch (g) { case 4: }"
+        << QStringList{"12 b 0x3 0 [1]", "12 g 0xc 2 [1]"};
+    QTest::newRow("chained comparisons")
+        << "raw = _ivar_value(12); switch (raw) { case 1: } if (a == raw == 3) {} if (raw == == 4) {}"
+           " if (raw == 0x1F == 6) {} if (raw==7==8) {} if (raw ==9) {}"
+        << QStringList{"12 raw 0x0 0 [1,3,31,7,9]"};
+    QTest::newRow("masked comparisons inside conditions")
+        << "raw = _ivar_value(12); if ((raw & 0x0C) == 0x08 & (raw & 0x03) == 2) {} if (x(raw & 0x30) == 0x20) {}"
+           " if ((raw & 0x30 & 0x10) == 0x10) {}"
+        << QStringList{"12 mask_c 0xc 2 [2]", "12 mask_3 0x3 0 [2]", "12 mask_30 0x30 4 [2]"};
+    QTest::newRow("lone surrogate")
+        << QStringView(u"raw = _ivar_value(12); switch (raw) { case 1: } \xD800").toString() << QStringList{};
 }
 
 void TestDdMethodAnalysis::bitFields()
@@ -332,6 +368,9 @@ void TestDdMethodAnalysis::cleanText_data()
     QTest::newRow("empty last lines") << "keep (this)\r\n\"\";\r\n" << "keep (this";
     QTest::newRow("leading marks only") << "('value" << "value";
     QTest::newRow("nothing left") << " \"\" " << "\"\"";
+    QTest::newRow("backslash without a line end") << " C:\\dir\\ " << "C:\\dir\\";
+    QTest::newRow("escaped line feed at the end") << "value\\n" << "value";
+    QTest::newRow("carriage return alone") << "first\rsecond" << "second";
 }
 
 void TestDdMethodAnalysis::cleanText()

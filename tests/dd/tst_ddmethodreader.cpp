@@ -357,6 +357,22 @@ void TestDdMethodReader::references_data()
                                << QList<int>{} << QStringList{} << QList<quint32>{200, 201, 202, 203} << QList<quint32>{};
     QTest::newRow("abort methods") << "_add_abort_method(9); _remove_abort_method(9); _remove_abort_method(10);"
                                    << QList<int>{} << QStringList{} << QList<quint32>{} << QList<quint32>{9, 10};
+    // Spaces, word edges and numbers as the patterns read them (\s the six ASCII spaces, \w
+    // ASCII letters, digits and the underscore).
+    QTest::newRow("spaces and other calls")
+        << "send\t(\n10); send_trans(6); _send(8); send(x); send( 11 ); send(send(3)); send(7send(8);"
+        << QList<int>{10, 11, 3, 7} << QStringList{} << QList<quint32>{} << QList<quint32>{};
+    QTest::newRow("edges of the names")
+        << QString::fromUtf8("\u00E9send(1); send\u00A0(2); x_iassign(6); _iassign2(7); (_fvar_value(9));"
+                             " a_add_abort_method(13); _add_abort_method(_add_abort_method(14))")
+        << QList<int>{1} << QStringList{} << QList<quint32>{9} << QList<quint32>{14};
+    QTest::newRow("transaction numbers")
+        << "send_command_trans(5,0x); send_command_trans(6, 0X3); send_command_trans(11, 0x1G);"
+           " send_command_trans(12 ,0xFF)send_command_trans(13,0x100)"
+        << QList<int>{5, 6, 11, 12, 13} << QStringList{"5/0", "6/0", "11/1", "12/255"} << QList<quint32>{}
+        << QList<quint32>{};
+    QTest::newRow("lone surrogate") << QStringView(u"send(1); _ivar_value(2); \xD800").toString() << QList<int>{}
+                                    << QStringList{} << QList<quint32>{} << QList<quint32>{};
 }
 
 void TestDdMethodReader::references()
