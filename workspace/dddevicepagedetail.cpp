@@ -52,7 +52,8 @@ FluentQt::SimpleCardWidget *newCard(QWidget *parent, const QString &heading, con
 {
     auto *card = new FluentQt::SimpleCardWidget(parent);
     card->setBorderRadius(8);
-    auto *layout = new QVBoxLayout(card);
+    // The card comes with its own vertical layout.
+    auto *layout = qobject_cast<QVBoxLayout *>(card->layout());
     layout->setContentsMargins(margins);
     layout->setSpacing(spacing);
     layout->addWidget(new FluentQt::StrongBodyLabel(heading, card));
