@@ -5,6 +5,12 @@
 #include "workspace/ddcommandlist.h"
 #include "workspace/ddrequestfieldtext.h"
 #include "workspace/ddrevisionbinding.h"
+#include "workspace/requestframepreview.h"
+
+#include "hart/hartrequestframe.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include <QtTest>
 
@@ -290,6 +296,53 @@ private slots:
         QVERIFY2(parts[1].endsWith(QStringLiteral(" bit3")), qPrintable(parts[1]));
         QVERIFY2(parts[2].endsWith(QStringLiteral(" 整值")), qPrintable(parts[2]));
         QVERIFY(fieldPackingText({}).isEmpty());
+    }
+
+    void framePreview_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("values");
+        HartDeviceProfile profile;
+        profile.longAddress = QByteArray::fromHex("A2A70C1D2E");
+        const QByteArray cmd3 = buildHartRequestFrame(profile, 3, {}, nullptr).bytes;
+        const QByteArray cmd512 = buildHartRequestFrame(profile, 512, QByteArray::fromHex("01"), nullptr).bytes;
+        QTest::newRow("cmd 3 long") << 3 << cmd3 << QString()
+                                    << QStringList{"FF ×5", "0X82", "A2 A7 0C 1D 2E", "0X03 (CMD 3)", "0", "无",
+                                                   QStringLiteral("0X%1").arg(quint8(cmd3.back()), 2, 16, QLatin1Char('0')).toUpper()};
+        QTest::newRow("cmd 512 goes as 31") << 512 << cmd512 << QString()
+                                            << QStringList{"FF ×5", "0X82", "A2 A7 0C 1D 2E", "0X1F (CMD 31)", "3",
+                                                           "02 00 01",
+                                                           QStringLiteral("0X%1").arg(quint8(cmd512.back()), 2, 16, QLatin1Char('0')).toUpper()};
+        QTest::newRow("error wins") << 3 << cmd3 << "载荷无效" << QStringList{"载荷无效"};
+        QTest::newRow("no frame") << 3 << QByteArray::fromHex("0102") << QString() << QStringList{"01 02"};
+        QTest::newRow("empty") << 3 << QByteArray() << QString() << QStringList{"无"};
+    }
+    void framePreview()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, error);
+        QFETCH(QStringList, values);
+        QTableWidget table;
+        table.horizontalHeader()->hide();
+        table.verticalHeader()->hide();
+        table.setRowCount(3);
+        showRequestFramePreview(&table, frame, error);
+        QStringList shown;
+        int height = 6;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            shown.append(table.item(row, 1)->text());
+            QCOMPARE(table.item(row, 0)->flags(), Qt::ItemIsEnabled);
+            height += table.rowHeight(row);
+        }
+        QCOMPARE(shown, values);
+        QCOMPARE(table.height(), height);
+        if (values.size() == 1)
+            QCOMPARE(table.item(0, 0)->text(), error.isEmpty() ? QStringLiteral("原始帧") : QStringLiteral("预览"));
+        else
+            QCOMPARE(table.item(2, 0)->text(), QStringLiteral("地址"));
+        showRequestFramePreview(nullptr, frame, error);
     }
 
     void commandList()
