@@ -43,6 +43,8 @@ signals:
     void operationFailed(qulonglong operationId, int commandNumber, const QString &message);
 
 private:
+    friend class HomePage;
+
     void onTransactionCompleted(qulonglong transactionId, const HartFrame &frame);
     void onTransactionTimedOut(qulonglong transactionId, int commandNumber);
     void onTransactionFailed(qulonglong transactionId, int commandNumber, const QString &message);

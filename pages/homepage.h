@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -90,6 +91,7 @@ signals:
     void hartTransactionFailed(qulonglong transactionId, int commandNumber, const QString &message);
 
 private:
+    friend class HartOperationController;
     friend class TestHomePage;
 
     // Session and profile.
@@ -155,6 +157,8 @@ private:
     HartDeviceProfile profile;
     HartOnlineDeviceIdentity onlineIdentity;
     HartOperationController *operationController = nullptr;
+    // Every controller using this page as host; told to forget the session before it goes.
+    QList<QPointer<HartOperationController>> sessionControllers;
     QList<int> scanQueue;
     QTimer scanTimer;
     QTimer pollTimer;
