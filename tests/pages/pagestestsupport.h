@@ -1,0 +1,141 @@
+#pragma once
+
+// Shared pieces of the device-page tests: a page whose own link runs on a pseudo-terminal served
+// by the simulated field device, and a script that answers the modal dialogs as a user would.
+
+#include "hart/serialcontroller.h"
+#include "hart/serialportsettings.h"
+#include "monitor/hartmonitorpanel.h"
+#include "pages/homepage.h"
+#include "tests/support/hartfielddevice.h"
+
+#include "fluentqt/widgets/plaintextedit.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace PagesTest {
+
+// Opens the page's own serial link on the device's pty, as the connect button would with that port.
+inline bool openOnDevice(HomePage *page, HartFieldDevice *device)
+{
+    if (!device->isRunning() && !device->start())
+        return false;
+    SerialPortSettings settings;
+    settings.portName = device->slavePath();
+    return static_cast<SerialController *>(page->transport())->open(settings);
+}
+
+// The page's raw traffic log as plain text.
+inline QString logText(QWidget *page)
+{
+    const auto *panel = page->findChild<HartMonitorPanel *>();
+    if (!panel)
+        return {};
+    for (const auto *edit : panel->findChildren<FluentQt::PlainTextEdit *>()) {
+        if (edit->objectName() != QLatin1String("frameDetail"))
+            return edit->toPlainText();
+    }
+    return {};
+}
+
+// One seen dialog: its title and its text (message box text or input label).
+struct SeenDialog
+{
+    QString title;
+    QString text;
+    int defaultButton = 0;
+};
+
+// Answers modal dialogs in order, one action each, from a timer while the dialog runs its loop.
+class DialogScript : public QObject
+{
+public:
+    using Action = std::function<void(QWidget *)>;
+
+    DialogScript()
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, &DialogScript::tick);
+        timer.start();
+    }
+
+    void add(const Action &action) { actions.append(action); }
+    void clickButton(QMessageBox::StandardButton which)
+    {
+        add([which](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                box->button(which)->click();
+        });
+    }
+    // Types text into an input dialog with the keyboard and presses its OK button.
+    void typeCode(const QString &text)
+    {
+        add([text](QWidget *w) {
+            auto *edit = w->findChild<QLineEdit *>();
+            if (!edit)
+                return;
+            QTest::keyClicks(edit, text);
+            if (auto *buttons = w->findChild<QDialogButtonBox *>())
+                buttons->button(QDialogButtonBox::Ok)->click();
+        });
+    }
+    void reject()
+    {
+        add([](QWidget *w) {
+            if (auto *dialog = qobject_cast<QDialog *>(w))
+                dialog->reject();
+        });
+    }
+    // Clicks a widget-library dialog's button found by its text.
+    void clickText(const QString &text)
+    {
+        add([text](QWidget *w) {
+            for (auto *button : w->findChildren<QPushButton *>()) {
+                if (button->text() == text && button->isVisible()) {
+                    button->click();
+                    return;
+                }
+            }
+        });
+    }
+
+    bool finished() const { return actions.isEmpty(); }
+    QList<SeenDialog> seen;
+
+private:
+    void tick()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == handled || actions.isEmpty() || !w->isVisible())
+            return;
+        handled = w;
+        SeenDialog record;
+        record.title = w->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            record.text = box->text();
+            if (box->defaultButton())
+                record.defaultButton = box->standardButton(box->defaultButton());
+        } else if (auto *input = qobject_cast<QInputDialog *>(w)) {
+            record.text = input->labelText();
+        }
+        seen.append(record);
+        actions.takeFirst()(w);
+    }
+
+    QTimer timer;
+    QList<Action> actions;
+    QPointer<QWidget> handled;
+};
+
+} // namespace PagesTest

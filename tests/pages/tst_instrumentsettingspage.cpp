@@ -1,0 +1,200 @@
+#include "fluentqt/widgets/infobadge.h"
+#include "fluentqt/widgets/plaintextedit.h"
+#include "fluentqt/window/segmentedwidget.h"
+#include "pages/basicparameterspage.h"
+#include "pages/calibrationpage.h"
+#include "pages/instrumentsettingspage.h"
+#include "tests/fluentqt/widgetpaintcheck.h"
+#include "tests/pages/instrumentpagebench.h"
+
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace InstrumentPageBench;
+
+namespace {
+
+struct HostView
+{
+    FluentQt::InfoBadge *connection = nullptr;
+    FluentQt::InfoBadge *status = nullptr;
+    FluentQt::SegmentedWidget *sections = nullptr;
+    FluentQt::PlainTextEdit *frame = nullptr;
+    FluentQt::PlainTextEdit *history = nullptr;
+    QStackedWidget *stack = nullptr;
+
+    explicit HostView(QWidget *host)
+        : connection(host->findChild<FluentQt::InfoBadge *>(QStringLiteral("connectionBadge")))
+        , status(host->findChild<FluentQt::InfoBadge *>(QStringLiteral("statusBadge")))
+        , sections(host->findChild<FluentQt::SegmentedWidget *>(QStringLiteral("sectionSwitch")))
+        , frame(host->findChild<FluentQt::PlainTextEdit *>(QStringLiteral("frameView")))
+        , history(host->findChild<FluentQt::PlainTextEdit *>(QStringLiteral("historyView")))
+        , stack(host->findChild<QStackedWidget *>(QStringLiteral("pageStack")))
+    {
+    }
+};
+
+} // namespace
+
+class TestInstrumentSettingsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsReadyWithTheConnectionShown();
+    void connectionBadgeFollowsLinkAndProfile();
+    void segmentsSwitchOnlyThePage();
+    void sharedCardShowsBothPages();
+    void refusalWithoutLinkIsShown();
+    void sessionHostMayGoFirst();
+    void snapshots();
+};
+
+void TestInstrumentSettingsPage::startsReadyWithTheConnectionShown()
+{
+    InstrumentSettingsPage host(nullptr);
+    HostView view(&host);
+    QCOMPARE(view.connection->text(), QStringLiteral("未连接 · 请先返回通用设备页连接"));
+    QCOMPARE(view.connection->level(), FluentQt::InfoLevel::Warning);
+    QCOMPARE(view.status->text(), QStringLiteral("就绪"));
+    QCOMPARE(view.status->level(), FluentQt::InfoLevel::Info);
+    QVERIFY(view.frame->toPlainText().isEmpty());
+    QVERIFY(view.history->toPlainText().isEmpty());
+    QVERIFY(view.frame->isReadOnly() && view.history->isReadOnly());
+    QCOMPARE(view.sections->currentItem(), QStringLiteral("calibration"));
+    QVERIFY(qobject_cast<CalibrationPage *>(view.stack->currentWidget()));
+    QVERIFY(qobject_cast<BasicParametersPage *>(view.stack->widget(1)));
+}
+
+void TestInstrumentSettingsPage::connectionBadgeFollowsLinkAndProfile()
+{
+    Session session;
+    HomePage home;
+    InstrumentSettingsPage closedHost(&home);
+    QCOMPARE(HostView(&closedHost).connection->level(), FluentQt::InfoLevel::Warning);
+
+    QVERIFY(session.start());
+    InstrumentSettingsPage host(session.home.get());
+    HostView view(&host);
+    const QString path = session.line.device.slavePath();
+    QTRY_COMPARE(view.connection->text(), QStringLiteral("已连接 · %1 · 地址 0").arg(path));
+    QCOMPARE(view.connection->level(), FluentQt::InfoLevel::Success);
+
+    session.home->setPollingAddress(7);
+    QCOMPARE(view.connection->text(), QStringLiteral("已连接 · %1 · 地址 7").arg(path));
+
+    qobject_cast<SerialController *>(session.home->transport())->close();
+    QCOMPARE(view.connection->text(), QStringLiteral("未连接 · 请先返回通用设备页连接"));
+    QCOMPARE(view.connection->level(), FluentQt::InfoLevel::Warning);
+}
+
+void TestInstrumentSettingsPage::segmentsSwitchOnlyThePage()
+{
+    InstrumentSettingsPage host(nullptr);
+    host.resize(1200, 900);
+    host.show();
+    HostView view(&host);
+    QSignalSpy switched(view.sections, &FluentQt::Pivot::currentItemChanged);
+    QTest::mouseClick(view.sections->item(QStringLiteral("basic")), Qt::LeftButton);
+    QCOMPARE(switched.size(), 1);
+    QCOMPARE(view.stack->currentIndex(), 1);
+    QTest::mouseClick(view.sections->item(QStringLiteral("calibration")), Qt::LeftButton);
+    QCOMPARE(view.stack->currentIndex(), 0);
+    // Any other key shows the calibration page.
+    emit view.sections->currentItemChanged(QStringLiteral("other"));
+    QCOMPARE(view.stack->currentIndex(), 0);
+}
+
+void TestInstrumentSettingsPage::sharedCardShowsBothPages()
+{
+    Session session;
+    QVERIFY(session.start());
+    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), 10000);
+    session.line.scriptOk(50, QByteArray::fromHex("F6010203"));
+    DialogOperator dialogs;
+    InstrumentSettingsPage host(session.home.get());
+    host.resize(1200, 900);
+    host.show();
+    HostView view(&host);
+
+    // A read on the calibration page, then one on the basic page while the first page is hidden.
+    QVERIFY(click(view.stack->widget(0), QStringLiteral("读取 PV 校正规则")));
+    QTRY_COMPARE(view.status->text(), QStringLiteral("CMD 50 读取完成。"));
+    QCOMPARE(view.status->level(), FluentQt::InfoLevel::Success);
+    QVERIFY(view.frame->toPlainText().startsWith(QStringLiteral("读取 PV 实际设备变量码 · CMD 50\n")));
+
+    QTest::mouseClick(view.sections->item(QStringLiteral("basic")), Qt::LeftButton);
+    QVERIFY(click(view.stack->widget(1), QStringLiteral("读取 13")));
+    QTRY_COMPARE(view.status->text(), QStringLiteral("CMD 13 读取完成。"));
+    const QString frame = view.frame->toPlainText();
+    QVERIFY2(frame.startsWith(QStringLiteral("读取标记、描述符和日期 · CMD 13\n")), qPrintable(frame));
+    // The frame line is the request as it went out: preambles, a long-frame delimiter, command 13.
+    QVERIFY(frame.section(u'\n', 1).startsWith(QStringLiteral("FF FF FF FF FF 82 ")));
+
+    const QStringList lines = view.history->toPlainText().split(u'\n');
+    QStringList unstamped;
+    static const QRegularExpression stamp(QStringLiteral("^\\[\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\] "));
+    for (const QString &line : lines) {
+        QVERIFY2(stamp.match(line).hasMatch(), qPrintable(line));
+        unstamped.append(line.section(QStringLiteral("] "), 1));
+    }
+    // The calibration page writes one RX line per answer, the basic parameters page two.
+    QCOMPARE(unstamped.size(), 5);
+    QCOMPARE(unstamped.at(0), QStringLiteral("TX CMD 50 · 读取 PV 实际设备变量码"));
+    QCOMPARE(unstamped.at(1), QStringLiteral("RX CMD 50 · 00 00 F6 01 02 03"));
+    QCOMPARE(unstamped.at(2), QStringLiteral("TX CMD 13 · 读取标记、描述符和日期"));
+    QVERIFY(unstamped.at(3).startsWith(QStringLiteral("RX CMD 13 · 00 ")));
+    QCOMPARE(unstamped.at(4), unstamped.at(3));
+}
+
+void TestInstrumentSettingsPage::refusalWithoutLinkIsShown()
+{
+    HomePage home;
+    InstrumentSettingsPage host(&home);
+    HostView view(&host);
+    QVERIFY(click(view.stack->widget(0), QStringLiteral("读取 PV 校正规则")));
+    QCOMPARE(view.status->text(), QStringLiteral("未连接，仅生成帧。请先在通用设备页建立 HART 会话。"));
+    QCOMPARE(view.status->level(), FluentQt::InfoLevel::Error);
+    QVERIFY(view.history->toPlainText().isEmpty());
+}
+
+void TestInstrumentSettingsPage::sessionHostMayGoFirst()
+{
+    auto session = std::make_unique<Session>();
+    QVERIFY(session->start());
+    QTRY_VERIFY_WITH_TIMEOUT(session->identified(), 10000);
+    session->line.device.setSilent(true);
+    InstrumentSettingsPage host(session->home.get());
+    HostView view(&host);
+    QVERIFY(click(view.stack->widget(1), QStringLiteral("读取 CMD 14")));
+    QCOMPARE(view.status->text(), QStringLiteral("已发送 CMD 14，等待仪表响应"));
+
+    // The main window tears the session host down first; the pages keep only guarded links.
+    session->home.reset();
+    const QString status = view.status->text();
+    for (const QString &text : {QStringLiteral("读取 CMD 14"), QStringLiteral("写入 17"), QStringLiteral("设置脉冲命令")})
+        QVERIFY(click(view.stack->widget(1), text));
+    QVERIFY(click(view.stack->widget(0), QStringLiteral("读取 PV 校正规则")));
+    QCOMPARE(view.status->text(), status);
+}
+
+void TestInstrumentSettingsPage::snapshots()
+{
+    Session session;
+    QVERIFY(session.start());
+    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), 10000);
+    InstrumentSettingsPage host(session.home.get());
+    host.resize(1280, 900);
+    host.show();
+    HostView view(&host);
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    WidgetPaintCheck::saveThemeSnapshots(&host, QStringLiteral("instrument-settings-calibration"));
+    QTest::mouseClick(view.sections->item(QStringLiteral("basic")), Qt::LeftButton);
+    QVERIFY(click(view.stack->widget(1), QStringLiteral("读取 CMD 0")));
+    QTRY_COMPARE(view.status->text(), QStringLiteral("CMD 0 读取完成。"));
+    WidgetPaintCheck::saveThemeSnapshots(&host, QStringLiteral("instrument-settings-basic"));
+    QVERIFY(!host.grab().isNull());
+}
+
+QTEST_MAIN(TestInstrumentSettingsPage)
+#include "tst_instrumentsettingspage.moc"
