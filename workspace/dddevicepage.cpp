@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -456,6 +457,23 @@ QByteArray DdDevicePage::requestPayload(QString *error) const
         return QByteArray();
     }
     return bytes;
+}
+
+void DdDevicePage::leaveNestedLoop()
+{
+    if (--nestedLoopDepth > 0 || (!treeRebuildDeferred && !detailRefreshDeferred))
+        return;
+    // After the handler that opened the dialog has returned to the event loop.
+    QTimer::singleShot(0, this, [this] {
+        if (nestedLoopDepth > 0)
+            return;
+        const bool tree = treeRebuildDeferred;
+        treeRebuildDeferred = false;
+        detailRefreshDeferred = false;
+        if (tree)
+            refreshBrowseTree();
+        refreshDetailContent();
+    });
 }
 
 void DdDevicePage::advanceGeneration()

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -92,6 +93,22 @@ private:
     void handleSessionHostDestroyed();
     void handleOnlineIdentityChanged(const HartOnlineDeviceIdentity &identity);
     void advanceGeneration();
+
+    // A modal dialog of the page runs its own event loop, in which responses, identity changes and
+    // host signals arrive. Rebuilding the tree or the detail window then would delete widgets whose
+    // handlers are still on the stack (the clicked send button, the menu form), so while one runs
+    // the rebuilds are noted and done once the outermost dialog has returned.
+    template<typename Call>
+    auto inNestedLoop(Call call)
+    {
+        const QPointer<DdDevicePage> self(this);
+        ++nestedLoopDepth;
+        auto result = call();
+        if (self)
+            leaveNestedLoop();
+        return result;
+    }
+    void leaveNestedLoop();
 
     // Identity gate.
     void updateIdentityStatus();
@@ -220,6 +237,9 @@ private:
     bool batchAwaitingReadback = false;
     int batchTotal = 0;
     int batchIndex = 0;
+    int nestedLoopDepth = 0;
+    bool treeRebuildDeferred = false;
+    bool detailRefreshDeferred = false;
 
     FluentQt::TitleLabel *headerTitleLabel = nullptr;
     FluentQt::CaptionLabel *headerCaptionLabel = nullptr;

@@ -139,6 +139,10 @@ void DdDevicePage::refreshMenuTree()
 {
     if (!commandTree)
         return;
+    if (nestedLoopDepth > 0) {
+        treeRebuildDeferred = true;
+        return;
+    }
     const HartCommandDefinition *previous = selectedCommand();
     const QString prevCommandId = previous ? previous->id : QString();
     const QString prevMethodName = selectedMethod().name;
@@ -460,6 +464,10 @@ void DdDevicePage::refreshCommandLibrary()
 {
     if (!commandTree)
         return;
+    if (nestedLoopDepth > 0) {
+        treeRebuildDeferred = true;
+        return;
+    }
     const HartCommandDefinition *previous = selectedCommand();
     const QString prevCommandId = previous ? previous->id : QString();
     prepareTreeRebuild();
