@@ -136,6 +136,15 @@ private:
     void addCollectionItem(QTreeWidgetItem *parent, const QString &name);
     void addEditDisplayItem(QTreeWidgetItem *parent, const QString &name);
     QTreeWidgetItem *addCommandItem(QTreeWidgetItem *parent, const HartCommandDefinition &command);
+    // The send buttons of command rows are made when a row comes into view: every keystroke
+    // rebuilds the tree, and a styled button per row of a large DD costs more than the rest.
+    void ensureSendButton(QTreeWidgetItem *item);
+    void ensureVisibleSendButtons();
+    void scheduleSendButtons();
+    void buildLookupIndexes();
+    // translateDdLabel, remembered: every rebuild renders and searches the same labels again.
+    QString displayLabel(const QString &name, const QString &labelEn, const QString &labelZh) const;
+    DdObject objectInSource(const QString &name, const QString &source) const;
     void appendMonitorLog(const QString &text, const QString &color);
 
     // Classification.
@@ -237,6 +246,13 @@ private:
     bool batchAwaitingReadback = false;
     int batchTotal = 0;
     int batchIndex = 0;
+    // Lower-case variable name -> indexes into ddCommands of the commands that mention it, and
+    // normalised source tag + name -> index into the catalogue's objects; built once after loading.
+    QHash<QString, QList<int>> variableCommandIndex;
+    QHash<QString, int> objectIndex;
+    QList<DdObject> catalogObjects;
+    mutable QHash<QString, QString> displayLabels;
+    bool sendButtonsScheduled = false;
     int nestedLoopDepth = 0;
     bool treeRebuildDeferred = false;
     bool detailRefreshDeferred = false;

@@ -135,6 +135,7 @@ public:
     // The direct-send button of a command row.
     static QAbstractButton *rowSendButton(DdDevicePage &page, QTreeWidgetItem *item)
     {
+        page.ensureSendButton(item);
         QWidget *cell = page.commandTree->itemWidget(item, 4);
         return cell ? cell->findChild<QAbstractButton *>() : nullptr;
     }
