@@ -200,6 +200,34 @@ private slots:
         QCOMPARE(Access::lease(page), quint64(0));
     }
 
+    void writeBatchEndsOnAnUnusableAnswer()
+    {
+        Session s(setPath());
+        QVERIFY(s.connect());
+        DdDevicePage &page = *s.page;
+        QVERIFY(seedIdentity(s));
+        QVERIFY(Access::clickItem(page, Access::objectItem(page, QStringLiteral("menu"), QStringLiteral("identity_menu"))));
+        auto *form = page.findChild<DdMenuFormWidget *>();
+        QTRY_VERIFY(!WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).isEmpty());
+        QTest::mouseClick(WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).first(), Qt::LeftButton);
+        QTRY_VERIFY(Access::log(page).contains(QStringLiteral("一键读取完成：完成 1/1 条命令。")));
+
+        // The write gets no answer from the device; the session then completes it with a frame
+        // that is no ACK of command 18.
+        s.device.setSilent(true);
+        DialogScript script;
+        script.clickText(QStringLiteral("确认执行"));
+        QTRY_VERIFY(!WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键写入")).isEmpty());
+        QTest::mouseClick(WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键写入")).first(), Qt::LeftButton);
+        QTRY_VERIFY(Access::batchTransactionId(page) != 0);
+        QVERIFY(Access::lease(page) != 0);
+        emit s.home.hartTransactionCompleted(Access::batchTransactionId(page), HartFrame());
+        QVERIFY(!Access::batchRunning(page));
+        QCOMPARE(Access::lease(page), quint64(0));
+        QVERIFY(Access::log(page).contains(QStringLiteral("CMD 18 事务失败，已停止后续写入：")));
+        QVERIFY(Access::log(page).contains(QStringLiteral("一键写入终止：完成 0/1 条命令。")));
+    }
+
     void identityChangeDuringConfirmationBlocksTheBatch()
     {
         Session s(setPath());
