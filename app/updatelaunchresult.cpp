@@ -92,6 +92,8 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
     script.setDirectWriteFallback(false);
     if (!source.open(QIODevice::ReadOnly) || !script.open(QIODevice::WriteOnly))
         return failed(QStringLiteral("无法创建 Windows 更新辅助程序。"));
+    // The temporary folder may be shared: nobody else may change what sh is about to run.
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray text = source.readAll();
     if (text.isEmpty() || script.write(text) != text.size() || !script.commit())
         return failed(QStringLiteral("无法创建 Windows 更新辅助程序。"));

@@ -14,6 +14,7 @@ HartOperationController::HartOperationController(HomePage *session, QWidget *dia
 {
     if (!session)
         return;
+    session->sessionControllers.removeIf([](const QPointer<HartOperationController> &c) { return c.isNull(); });
     session->sessionControllers.append(this);
     connect(session, &HomePage::hartTransactionCompleted, this, &HartOperationController::onTransactionCompleted);
     connect(session, &HomePage::hartTransactionTimedOut, this, &HartOperationController::onTransactionTimedOut);

@@ -94,6 +94,12 @@ InstrumentSettingsPage::InstrumentSettingsPage(HomePage *homePage, QWidget *pare
     }
     if (homePage) {
         connect(homePage, &HomePage::deviceProfileChanged, this, &InstrumentSettingsPage::refreshConnectionStatus);
+        // Without its session host the page has no link either. The guard still holds the dying
+        // page while destroyed() runs, so it is dropped by hand first.
+        connect(homePage, &QObject::destroyed, this, [this] {
+            this->homePage = nullptr;
+            refreshConnectionStatus();
+        });
         if (HartTransport *transport = homePage->transport()) {
             connect(transport, &HartTransport::opened, this, &InstrumentSettingsPage::refreshConnectionStatus);
             connect(transport, &HartTransport::closed, this, &InstrumentSettingsPage::refreshConnectionStatus);

@@ -37,15 +37,41 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace DdTreeRoles;
 
 namespace {
 
 const QString kAlertColor = QStringLiteral("#c42b1c");
+
+// Runs a callback when the watched widget is shown or resized.
+class ViewportResizeWatcher : public QObject
+{
+public:
+    ViewportResizeWatcher(std::function<void()> callback, QObject *parent)
+        : QObject(parent)
+        , m_callback(std::move(callback))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            m_callback();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_callback;
+};
 
 } // namespace
 
@@ -218,6 +244,7 @@ void DdDevicePage::loadPackage(const QString &path)
             displayName = QStringLiteral("DD 设备");
         ddCommands = ddCommandDefinitions(catalog);
         loadErrorText.clear();
+        buildLookupIndexes();
     } else {
         loadErrorText = error.isEmpty() ? QStringLiteral("DD 加载失败") : error;
         ddCommands.clear();
@@ -311,6 +338,9 @@ void DdDevicePage::connectSignals()
         rebuildRequestEditors(selectedCommand());
         refreshDetailContent();
     });
+    connect(commandTree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleSendButtons(); });
+    connect(commandTree, &QTreeWidget::itemExpanded, this, [this] { scheduleSendButtons(); });
+    commandTree->viewport()->installEventFilter(new ViewportResizeWatcher([this] { scheduleSendButtons(); }, this));
     connect(commandTree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item, int) { handleTreeItemClicked(item); });
     connect(payloadHexEdit, &QPlainTextEdit::textChanged, this, [this] { refreshDetailContent(); });
@@ -456,6 +486,23 @@ QByteArray DdDevicePage::requestPayload(QString *error) const
         return QByteArray();
     }
     return bytes;
+}
+
+void DdDevicePage::leaveNestedLoop()
+{
+    if (--nestedLoopDepth > 0 || (!treeRebuildDeferred && !detailRefreshDeferred))
+        return;
+    // After the handler that opened the dialog has returned to the event loop.
+    QTimer::singleShot(0, this, [this] {
+        if (nestedLoopDepth > 0)
+            return;
+        const bool tree = treeRebuildDeferred;
+        treeRebuildDeferred = false;
+        detailRefreshDeferred = false;
+        if (tree)
+            refreshBrowseTree();
+        refreshDetailContent();
+    });
 }
 
 void DdDevicePage::advanceGeneration()

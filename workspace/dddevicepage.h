@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -93,6 +94,22 @@ private:
     void handleOnlineIdentityChanged(const HartOnlineDeviceIdentity &identity);
     void advanceGeneration();
 
+    // A modal dialog of the page runs its own event loop, in which responses, identity changes and
+    // host signals arrive. Rebuilding the tree or the detail window then would delete widgets whose
+    // handlers are still on the stack (the clicked send button, the menu form), so while one runs
+    // the rebuilds are noted and done once the outermost dialog has returned.
+    template<typename Call>
+    auto inNestedLoop(Call call)
+    {
+        const QPointer<DdDevicePage> self(this);
+        ++nestedLoopDepth;
+        auto result = call();
+        if (self)
+            leaveNestedLoop();
+        return result;
+    }
+    void leaveNestedLoop();
+
     // Identity gate.
     void updateIdentityStatus();
     bool canExecuteRevision(const QString &revisionKey, QString *reason = nullptr) const;
@@ -119,6 +136,15 @@ private:
     void addCollectionItem(QTreeWidgetItem *parent, const QString &name);
     void addEditDisplayItem(QTreeWidgetItem *parent, const QString &name);
     QTreeWidgetItem *addCommandItem(QTreeWidgetItem *parent, const HartCommandDefinition &command);
+    // The send buttons of command rows are made when a row comes into view: every keystroke
+    // rebuilds the tree, and a styled button per row of a large DD costs more than the rest.
+    void ensureSendButton(QTreeWidgetItem *item);
+    void ensureVisibleSendButtons();
+    void scheduleSendButtons();
+    void buildLookupIndexes();
+    // translateDdLabel, remembered: every rebuild renders and searches the same labels again.
+    QString displayLabel(const QString &name, const QString &labelEn, const QString &labelZh) const;
+    DdObject objectInSource(const QString &name, const QString &source) const;
     void appendMonitorLog(const QString &text, const QString &color);
 
     // Classification.
@@ -220,6 +246,16 @@ private:
     bool batchAwaitingReadback = false;
     int batchTotal = 0;
     int batchIndex = 0;
+    // Lower-case variable name -> indexes into ddCommands of the commands that mention it, and
+    // normalised source tag + name -> index into the catalogue's objects; built once after loading.
+    QHash<QString, QList<int>> variableCommandIndex;
+    QHash<QString, int> objectIndex;
+    QList<DdObject> catalogObjects;
+    mutable QHash<QString, QString> displayLabels;
+    bool sendButtonsScheduled = false;
+    int nestedLoopDepth = 0;
+    bool treeRebuildDeferred = false;
+    bool detailRefreshDeferred = false;
 
     FluentQt::TitleLabel *headerTitleLabel = nullptr;
     FluentQt::CaptionLabel *headerCaptionLabel = nullptr;

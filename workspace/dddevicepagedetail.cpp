@@ -263,6 +263,10 @@ void DdDevicePage::refreshDetailContent()
 {
     if (!detailOverviewLabel || !framePreviewTable || !sendButton)
         return;
+    if (nestedLoopDepth > 0) {
+        detailRefreshDeferred = true;
+        return;
+    }
     menuFormTitle->hide();
     menuForm->clear();
     if (detailDialog)

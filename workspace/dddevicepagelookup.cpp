@@ -7,7 +7,55 @@
 #include "hart/hartstatus.h"
 #include "hart/hartwritesafety.h"
 #include "workspace/ddcommandlist.h"
+#include "workspace/ddlabeltranslation.h"
 #include "workspace/ddrevisionbinding.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+void DdDevicePage::buildLookupIndexes()
+{
+    // The same matching as commandMentionsVariable: field names, or whole tokens of the item lists.
+    static const QRegularExpression separators(QStringLiteral("[,\\s|/]+"));
+    variableCommandIndex.clear();
+    for (int i = 0; i < ddCommands.size(); ++i) {
+        const HartCommandDefinition &command = ddCommands.at(i);
+        QSet<QString> names;
+        for (const QList<HartPayloadField> *fields : {&command.requestFields, &command.responseFields}) {
+            for (const HartPayloadField &field : *fields)
+                names.insert(field.name.toLower());
+        }
+        const QString text = QStringLiteral("%1 %2").arg(command.ddRequestNames, command.ddResponseNames).toLower();
+        for (const QString &token : text.split(separators, Qt::SkipEmptyParts))
+            names.insert(token);
+        for (const QString &name : std::as_const(names))
+            variableCommandIndex[name].append(i);
+    }
+    catalogObjects = catalog.objects();
+    objectIndex.clear();
+    // The first object of a name and source wins, as in DdCatalog::objectInSource.
+    for (int i = int(catalogObjects.size()) - 1; i >= 0; --i) {
+        const DdObject &object = catalogObjects.at(i);
+        objectIndex.insert(normalizeDdDeviceKey(object.source) + QChar(0x1F) + object.name, i);
+    }
+}
+
+DdObject DdDevicePage::objectInSource(const QString &name, const QString &source) const
+{
+    const auto found = objectIndex.constFind(normalizeDdDeviceKey(source) + QChar(0x1F) + name);
+    return found == objectIndex.constEnd() ? DdObject() : catalogObjects.at(*found);
+}
+
+QString DdDevicePage::displayLabel(const QString &name, const QString &labelEn, const QString &labelZh) const
+{
+    const QString key = name + QChar(0x1F) + labelEn + QChar(0x1F) + labelZh;
+    const auto found = displayLabels.constFind(key);
+    if (found != displayLabels.constEnd())
+        return *found;
+    const QString label = translateDdLabel(name, labelEn, labelZh);
+    displayLabels.insert(key, label);
+    return label;
+}
 
 QString DdDevicePage::resolveRevisionKey(const QString &revisionKey) const
 {
@@ -40,11 +88,11 @@ QList<HartCommandDefinition> DdDevicePage::commandsForVariable(const QString &va
     const QString key = resolveRevisionKey(revisionKey);
     const QString normalized = key.isEmpty() ? QString() : normalizeDdDeviceKey(key);
     QList<HartCommandDefinition> found;
-    for (const HartCommandDefinition &candidate : ddCommands) {
+    for (const int index : variableCommandIndex.value(variableName.toLower())) {
+        const HartCommandDefinition &candidate = ddCommands.at(index);
         if (!normalized.isEmpty() && normalizeDdDeviceKey(candidate.ddRevision) != normalized)
             continue;
-        if (commandMentionsVariable(variableName, candidate))
-            found.append(candidate);
+        found.append(candidate);
     }
     QList<HartCommandDefinition> merged = mergeCommandDefinitions(found);
     if (merged.size() > 8)
@@ -99,7 +147,7 @@ void DdDevicePage::cacheResponseValues(int commandNumber, const QByteArray &data
         }
         if (!ok)
             continue;
-        const DdObject object = catalog.objectInSource(field.name, key);
+        const DdObject object = objectInSource(field.name, key);
         if (!object.name.isEmpty())
             lastVariableValues.insert(object.itemId, number);
     }

@@ -104,7 +104,7 @@ void DdDevicePage::runCurrentMethod()
         request.identity = onlineIdentity;
         request.fluentDialogs = true;
         const QPointer<DdDevicePage> self(this);
-        const bool confirmed = confirmHartOperation(this, summary, request);
+        const bool confirmed = inNestedLoop([&] { return confirmHartOperation(this, summary, request); });
         if (!self)
             return;
         if (!confirmed) {
@@ -113,7 +113,9 @@ void DdDevicePage::runCurrentMethod()
         }
         const HartOnlineDeviceIdentity hostIdentity = homePage ? homePage->onlineDeviceIdentity()
                                                                : HartOnlineDeviceIdentity();
-        if (onlineIdentity != hostIdentity) {
+        // Against the identity the user confirmed, which the page's own copy no longer is after a
+        // change during the dialog.
+        if (request.identity != hostIdentity || onlineIdentity != request.identity) {
             appendMonitorLog(QStringLiteral("METHOD 已阻止：确认期间在线设备身份发生变化。"), kAlertColor);
             return;
         }
@@ -183,12 +185,12 @@ bool DdDevicePage::sendMethodCommand(const HartCommandDefinition &definition, co
         request.fluentDialogs = true;
         const quint64 runGeneration = methodGeneration;
         const QPointer<DdDevicePage> self(this);
-        const bool confirmed = confirmHartOperation(this, confirmation, request);
+        const bool confirmed = inNestedLoop([&] { return confirmHartOperation(this, confirmation, request); });
         if (!self)
             return false;
         if (!confirmed)
             return refuse(QStringLiteral("用户取消了 METHOD CMD %1 的实际载荷确认").arg(number));
-        if (!homePage || homePage->onlineDeviceIdentity() != onlineIdentity)
+        if (!homePage || homePage->onlineDeviceIdentity() != request.identity || onlineIdentity != request.identity)
             return refuse(QStringLiteral("实际载荷确认期间在线设备身份发生变化"));
         if (runGeneration != methodGeneration || methodGeneration != generation)
             return refuse(QStringLiteral("METHOD 所属在线设备会话已失效"));
@@ -295,8 +297,10 @@ std::optional<int> DdDevicePage::selectMethodOption(const QString &prompt, const
     if (options.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, QStringLiteral("METHOD 选择"), prompt, options,
-                                                 std::clamp(current, 0, int(options.size()) - 1), false, &ok);
+    const QString chosen = inNestedLoop([&] {
+        return QInputDialog::getItem(this, QStringLiteral("METHOD 选择"), prompt, options,
+                                     std::clamp(current, 0, int(options.size()) - 1), false, &ok);
+    });
     if (!ok)
         return std::nullopt;
     const int index = int(options.indexOf(chosen));
@@ -331,7 +335,8 @@ std::optional<double> DdDevicePage::inputMethodVariable(const QString &prompt, q
                 current = i;
         }
         bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, QStringLiteral("DD 变量输入"), prompt, items, current, false, &ok);
+        const QString chosen = inNestedLoop(
+            [&] { return QInputDialog::getItem(this, QStringLiteral("DD 变量输入"), prompt, items, current, false, &ok); });
         const int index = int(items.indexOf(chosen));
         if (!ok || index < 0)
             return std::nullopt;
@@ -350,8 +355,10 @@ std::optional<double> DdDevicePage::inputMethodVariable(const QString &prompt, q
     const double high = std::max(minimum, maximum);
     const int decimals = (type.contains(QLatin1String("FLOAT")) || type.contains(QLatin1String("DOUBLE"))) ? 8 : 0;
     bool ok = false;
-    const double value = QInputDialog::getDouble(this, QStringLiteral("DD 变量输入"), prompt, initial, low, high, decimals,
-                                                 &ok, Qt::WindowFlags(), 1.0);
+    const double value = inNestedLoop([&] {
+        return QInputDialog::getDouble(this, QStringLiteral("DD 变量输入"), prompt, initial, low, high, decimals, &ok,
+                                       Qt::WindowFlags(), 1.0);
+    });
     if (!ok)
         return std::nullopt;
     return value;
@@ -366,7 +373,7 @@ bool DdDevicePage::acknowledgeMethodMessage(const QString &title, const QString 
     box.cancelButton()->setText(QStringLiteral("取消"));
     box.cancelButton()->setFocus();
     box.setModal(true);
-    return box.exec() == QDialog::Accepted;
+    return inNestedLoop([&] { return box.exec(); }) == QDialog::Accepted;
 }
 
 void DdDevicePage::handleMethodFinished(bool, const QString &)

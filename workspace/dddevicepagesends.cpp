@@ -33,8 +33,13 @@ bool DdDevicePage::sendDdCommand(const HartCommandDefinition &command, const QBy
         return false;
     }
     QString error;
-    const quint64 id = operationController->submit(command, ddCommands, payload, command.title,
-                                                   QStringLiteral("CMD%1").arg(command.commandNumber), &error, true);
+    const QPointer<DdDevicePage> self(this);
+    const quint64 id = inNestedLoop([&] {
+        return operationController->submit(command, ddCommands, payload, command.title,
+                                           QStringLiteral("CMD%1").arg(command.commandNumber), &error, true);
+    });
+    if (!self)
+        return false;
     if (id == 0) {
         appendMonitorLog(error.isEmpty() ? QStringLiteral("发送失败") : error, kAlertColor);
         return false;
@@ -180,14 +185,17 @@ void DdDevicePage::startMenuBatch(const QList<DdMenuCommandRequest> &requests, b
         request.identity = onlineIdentity;
         request.fluentDialogs = true;
         const QPointer<DdDevicePage> self(this);
-        const bool confirmed = confirmHartOperation(this, summary, request);
+        const bool confirmed = inNestedLoop([&] { return confirmHartOperation(this, summary, request); });
         if (!self)
             return;
         if (!confirmed) {
             appendMonitorLog(QStringLiteral("批量操作已取消：未通过操作确认。"), kAlertColor);
             return;
         }
-        if (!homePage || onlineIdentity != homePage->onlineDeviceIdentity()) {
+        // Against the identity the user confirmed: the page's own copy follows a change made
+        // while the dialog was open, so comparing with it would let the batch through.
+        if (!homePage || request.identity != homePage->onlineDeviceIdentity()
+            || onlineIdentity != request.identity) {
             appendMonitorLog(QStringLiteral("批量操作已阻止：确认期间在线设备身份发生变化。"), kAlertColor);
             return;
         }

@@ -18,8 +18,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <functional>
 
 using namespace DdTreeRoles;
@@ -32,7 +34,10 @@ const QString kEmDash = QString(QChar(0x2014));
 QTreeWidgetItem *newRow(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &kind, const QString &name,
                         const QString &cmd, const QString &direction, const QString &state, bool selectable = true)
 {
-    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    // Top-level rows are built detached and handed to the tree at once: a tree that learns of
+    // every row while it is built re-measures its columns each time.
+    Q_UNUSED(tree);
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
     item->setText(0, name);
     item->setText(1, cmd);
     item->setText(2, direction);
@@ -67,7 +72,7 @@ bool DdDevicePage::matchesSearch(const QString &name, const QString &labelEn, co
     if (needle.isEmpty())
         return true;
     return name.toLower().contains(needle) || labelEn.toLower().contains(needle)
-        || labelZh.toLower().contains(needle) || translateDdLabel(name, labelEn, labelZh).toLower().contains(needle);
+        || labelZh.toLower().contains(needle) || displayLabel(name, labelEn, labelZh).toLower().contains(needle);
 }
 
 bool DdDevicePage::commandPassesFilter(const HartCommandDefinition &command) const
@@ -139,6 +144,10 @@ void DdDevicePage::refreshMenuTree()
 {
     if (!commandTree)
         return;
+    if (nestedLoopDepth > 0) {
+        treeRebuildDeferred = true;
+        return;
+    }
     const HartCommandDefinition *previous = selectedCommand();
     const QString prevCommandId = previous ? previous->id : QString();
     const QString prevMethodName = selectedMethod().name;
@@ -151,7 +160,7 @@ void DdDevicePage::refreshMenuTree()
     QTreeWidgetItem *selected = nullptr;
     if (!root.name.isEmpty()) {
         QTreeWidgetItem *rootItem = newRow(commandTree, nullptr, QStringLiteral("menu"),
-                                           translateDdLabel(root.name, root.labelEn, root.labelZh), QString(),
+                                           displayLabel(root.name, root.labelEn, root.labelZh), QString(),
                                            QString(), QString());
         rootItem->setData(0, MenuNameRole, root.name);
         rootItem->setData(0, SourceRole, root.source);
@@ -176,6 +185,7 @@ void DdDevicePage::refreshMenuTree()
         });
         if (!selected)
             selected = methodMatch;
+        commandTree->addTopLevelItem(rootItem);
         rootItem->setExpanded(true);
     }
     treeStatusLabel->setText(QStringLiteral("DD 菜单 · %1 个菜单 / %2 个方法 / %3 个 collection · 方法可运行子集脚本")
@@ -193,16 +203,19 @@ void DdDevicePage::refreshMenuTree()
             if (matchesSearch(display.name, display.labelEn, display.labelZh))
                 addEditDisplayItem(group, display.name);
         }
-        if (group->childCount() > 0)
+        if (group->childCount() > 0) {
+            commandTree->addTopLevelItem(group);
             group->setExpanded(true);
-        else
+        } else {
             delete group;
+        }
     }
 
     if (QTreeWidgetItem *current = selected ? selected : first)
         commandTree->setCurrentItem(current);
     else
         refreshDetailContent();
+    scheduleSendButtons();
 }
 
 void DdDevicePage::addMenuChildren(QTreeWidgetItem *parent, const DdMenu &menu, QSet<QString> *openMenus)
@@ -218,7 +231,7 @@ void DdDevicePage::addMenuChildren(QTreeWidgetItem *parent, const DdMenu &menu, 
             if (sub.name.isEmpty())
                 continue;
             QTreeWidgetItem *subItem = newRow(commandTree, parent, QStringLiteral("menu"),
-                                              translateDdLabel(sub.name, sub.labelEn, sub.labelZh), QString(),
+                                              displayLabel(sub.name, sub.labelEn, sub.labelZh), QString(),
                                               QString(), QString());
             subItem->setData(0, MenuNameRole, sub.name);
             subItem->setData(0, SourceRole, sub.source);
@@ -267,7 +280,7 @@ void DdDevicePage::addMenuChildren(QTreeWidgetItem *parent, const DdMenu &menu, 
                     shownCommands.insert(definition.commandNumber);
             }
         } else if (kind == QLatin1String("variable")) {
-            const DdObject object = catalog.objectInSource(entry.name, menu.source);
+            const DdObject object = objectInSource(entry.name, menu.source);
             bool shown = matchesSearch(entry.name, object.labelEn, object.labelZh)
                 || matchesSearch(object.name, object.labelEn, object.labelZh);
             if (!shown) {
@@ -291,7 +304,7 @@ void DdDevicePage::addMethodItem(QTreeWidgetItem *parent, const QString &name, Q
     const DdMethod method = source.isEmpty() ? catalog.methodByName(name) : catalog.methodInSource(name, source);
     const QString shownName = method.name.isEmpty() ? name : method.name;
     QTreeWidgetItem *item = newRow(commandTree, parent, QStringLiteral("method"),
-                                   translateDdLabel(shownName, method.labelEn, method.labelZh), QStringLiteral("--"),
+                                   displayLabel(shownName, method.labelEn, method.labelZh), QStringLiteral("--"),
                                    QStringLiteral("方法"), QStringLiteral("关联命令"));
     item->setData(0, MethodNameRole, shownName);
     item->setData(0, DdNameRole, shownName);
@@ -334,7 +347,7 @@ void DdDevicePage::addMethodItem(QTreeWidgetItem *parent, const QString &name, Q
 void DdDevicePage::addVariableItem(QTreeWidgetItem *parent, const QString &name, const QString &kind,
                                    QSet<int> *shownCommands, const QString &source)
 {
-    const DdObject object = source.isEmpty() ? catalog.objectByName(name) : catalog.objectInSource(name, source);
+    const DdObject object = source.isEmpty() ? catalog.objectByName(name) : objectInSource(name, source);
     const QList<HartCommandDefinition> related = mergeCommandDefinitions(commandsForVariable(name, source));
     QStringList numbers;
     for (const HartCommandDefinition &definition : related) {
@@ -342,7 +355,7 @@ void DdDevicePage::addVariableItem(QTreeWidgetItem *parent, const QString &name,
             numbers.append(QString::number(definition.commandNumber));
     }
     QTreeWidgetItem *item = newRow(commandTree, parent, QStringLiteral("variable"),
-                                   translateDdLabel(name, object.labelEn, object.labelZh), QStringLiteral("--"),
+                                   displayLabel(name, object.labelEn, object.labelZh), QStringLiteral("--"),
                                    kind == QLatin1String("variable") ? QStringLiteral("变量") : kind,
                                    related.isEmpty() ? kEmDash : QStringLiteral("关联命令"));
     item->setData(0, VariableNameRole, name);
@@ -379,7 +392,7 @@ void DdDevicePage::addCollectionItem(QTreeWidgetItem *parent, const QString &nam
     const DdCollection collection = catalog.collection(name);
     QTreeWidgetItem *item = newRow(
         commandTree, parent, QStringLiteral("collection"),
-        translateDdLabel(collection.name.isEmpty() ? name : collection.name, collection.labelEn, collection.labelZh),
+        displayLabel(collection.name.isEmpty() ? name : collection.name, collection.labelEn, collection.labelZh),
         QStringLiteral("--"), collection.kind.isEmpty() ? QStringLiteral("collection") : collection.kind,
         QStringLiteral("集合"));
     item->setData(0, CollectionNameRole, name);
@@ -399,7 +412,7 @@ void DdDevicePage::addEditDisplayItem(QTreeWidgetItem *parent, const QString &na
     const DdEditDisplay display = catalog.editDisplay(name);
     QTreeWidgetItem *item = newRow(
         commandTree, parent, QStringLiteral("edit-display"),
-        translateDdLabel(display.name.isEmpty() ? name : display.name, display.labelEn, display.labelZh),
+        displayLabel(display.name.isEmpty() ? name : display.name, display.labelEn, display.labelZh),
         QStringLiteral("--"), QStringLiteral("edit-display"), QStringLiteral("编辑屏"));
     item->setData(0, EditDisplayNameRole, name);
     item->setData(0, DdNameRole, name);
@@ -437,15 +450,26 @@ QTreeWidgetItem *DdDevicePage::addCommandItem(QTreeWidgetItem *parent, const Har
                             .arg(command.title, command.ddName.isEmpty() ? QStringLiteral("无") : command.ddName,
                                  command.description));
 
+    return item;
+}
+
+void DdDevicePage::ensureSendButton(QTreeWidgetItem *item)
+{
+    if (!item || item->data(0, ItemKindRole).toString() != QLatin1String("command") || commandTree->itemWidget(item, 4))
+        return;
+    bool ok = false;
+    const int index = item->data(0, CommandIndexRole).toInt(&ok);
+    if (!ok || index < 0 || index >= visibleCommands.size())
+        return;
+    const bool sendable = visibleCommands.at(index).sendable;
     auto *cell = new QWidget(commandTree);
     auto *layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *button = new FluentQt::TransparentToolButton(FluentQt::fluentIcon(FluentQt::FluentIcon::Send), cell);
     button->setFixedSize(26, 26);
-    button->setEnabled(command.sendable);
-    button->setToolTip(command.sendable ? QStringLiteral("直接发送该命令（不弹窗）")
-                                        : QStringLiteral("该命令仅供浏览，不可发送"));
+    button->setEnabled(sendable);
+    button->setToolTip(sendable ? QStringLiteral("直接发送该命令（不弹窗）") : QStringLiteral("该命令仅供浏览，不可发送"));
     button->setAccessibleName(QStringLiteral("直接发送命令"));
     installToolTipFilter(button);
     layout->addStretch();
@@ -453,13 +477,45 @@ QTreeWidgetItem *DdDevicePage::addCommandItem(QTreeWidgetItem *parent, const Har
     layout->addStretch();
     connect(button, &QAbstractButton::clicked, this, [this, index] { sendListedCommand(index); });
     commandTree->setItemWidget(item, 4, cell);
-    return item;
+}
+
+void DdDevicePage::scheduleSendButtons()
+{
+    // Once per turn of the event loop: asking for row positions lays the whole tree out, which
+    // after every single expansion of a rebuild would cost quadratic time.
+    if (sendButtonsScheduled)
+        return;
+    sendButtonsScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        sendButtonsScheduled = false;
+        ensureVisibleSendButtons();
+    });
+}
+
+void DdDevicePage::ensureVisibleSendButtons()
+{
+    if (!commandTree)
+        return;
+    const int height = commandTree->viewport()->height();
+    int y = 0;
+    while (y < height) {
+        QTreeWidgetItem *item = commandTree->itemAt(QPoint(1, y));
+        if (!item)
+            break;
+        ensureSendButton(item);
+        const QRect rect = commandTree->visualItemRect(item);
+        y = std::max(y + 1, rect.bottom() + 1);
+    }
 }
 
 void DdDevicePage::refreshCommandLibrary()
 {
     if (!commandTree)
         return;
+    if (nestedLoopDepth > 0) {
+        treeRebuildDeferred = true;
+        return;
+    }
     const HartCommandDefinition *previous = selectedCommand();
     const QString prevCommandId = previous ? previous->id : QString();
     prepareTreeRebuild();
@@ -490,10 +546,15 @@ void DdDevicePage::refreshCommandLibrary()
         if (!prevCommandId.isEmpty() && definition.id == prevCommandId)
             selected = item;
     }
-    for (QTreeWidgetItem *group : std::as_const(groups)) {
-        if (group->childCount() == 0)
-            delete group;
+    QList<QTreeWidgetItem *> shownGroups;
+    for (const QString &group : groupNames) {
+        QTreeWidgetItem *item = groups.value(group);
+        if (item->childCount() == 0)
+            delete item;
+        else
+            shownGroups.append(item);
     }
+    commandTree->addTopLevelItems(shownGroups);
     treeStatusLabel->setText(QStringLiteral("命令库 · 显示 %1 / %2 条 · 中文为辅助推测，DD 英文原文始终保留")
                                  .arg(visibleCommands.size())
                                  .arg(ddCommands.size()));
@@ -502,6 +563,7 @@ void DdDevicePage::refreshCommandLibrary()
         commandTree->setCurrentItem(current);
     else
         refreshDetailContent();
+    scheduleSendButtons();
 }
 
 bool DdDevicePage::selectTreeObject(const QString &kind, int role, const QString &name)
@@ -525,6 +587,7 @@ bool DdDevicePage::selectTreeObject(const QString &kind, int role, const QString
         return false;
     commandTree->setCurrentItem(match);
     commandTree->scrollToItem(match);
+    scheduleSendButtons();
     return true;
 }
 
@@ -579,7 +642,7 @@ DdObject DdDevicePage::selectedVariable() const
         return DdObject();
     const QString name = item->data(0, VariableNameRole).toString();
     const QString source = item->data(0, SourceRole).toString();
-    return source.isEmpty() ? catalog.objectByName(name) : catalog.objectInSource(name, source);
+    return source.isEmpty() ? catalog.objectByName(name) : objectInSource(name, source);
 }
 
 DdCollection DdDevicePage::selectedCollection() const

@@ -48,6 +48,7 @@ private slots:
     void feed_data();
     void feed();
     void feedOnlyOnce();
+    void feedTimeout();
     void newCheckForgetsPackage();
     void startupSwitch();
     void cancelFromPage();
@@ -406,6 +407,18 @@ void TestSoftwareUpdate::feedOnlyOnce()
     QCOMPARE(m_server.requests(path), 1);
 }
 
+void TestSoftwareUpdate::feedTimeout()
+{
+    // The server answers the headers and then stays silent.
+    const QString path = QStringLiteral("/silent/latest.json");
+    m_server.setRoute(path, {200, QByteArray(), {}, true, 2000, true});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.checkForUpdates();
+    QTRY_VERIFY(m_server.requests(path) == 1);
+    QCOMPARE(statusOf(page), QStringLiteral("正在检查更新…"));
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(page), QStringLiteral("检查失败，请稍后重试"), 20000);
+}
+
 void TestSoftwareUpdate::newCheckForgetsPackage()
 {
     const QString path = QStringLiteral("/again/latest.json");
@@ -477,17 +490,19 @@ void TestSoftwareUpdate::cancelFromPage()
     // The dialog runs modally; a timer stands in for the user who cancels once bytes arrived.
     QTimer user;
     bool cancelled = false;
+    bool disabledMeanwhile = false;
     connect(&user, &QTimer::timeout, &page, [&] {
         auto *dialog = qobject_cast<UpdateDownloadDialog *>(QApplication::activeModalWidget());
         if (!dialog || cancelled || !labelText(dialog, "updateDownloadStatusLabel").endsWith(QLatin1Char('%')))
             return;
         cancelled = true;
-        QVERIFY(!download->isEnabled());
+        disabledMeanwhile = !download->isEnabled();
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     });
     user.start(10);
     QTest::mouseClick(download, Qt::LeftButton);
     QVERIFY(cancelled);
+    QVERIFY(disabledMeanwhile);
     QCOMPARE(statusOf(page), QStringLiteral("发现新版本 v0.4.0"));
     QVERIFY(download->isEnabled());
     QVERIFY(download->isVisible());

@@ -8,6 +8,7 @@
 #include "fluentqt/widgets/infolevel.h"
 #include "hart/serialcontroller.h"
 #include "pages/homepage.h"
+#include "tests/pages/pagestestsupport.h"
 #include "tests/support/hartfielddevice.h"
 
 #include <QAbstractButton>
@@ -166,10 +167,7 @@ struct Session
             return false;
         }
         home = std::make_unique<HomePage>();
-        SerialPortSettings settings;
-        settings.portName = line.device.slavePath();
-        auto *serial = qobject_cast<SerialController *>(home->transport());
-        return serial && serial->open(settings);
+        return PagesTest::openOnDevice(home.get(), &line.device);
     }
 
     bool identified() const { return home && home->onlineDeviceIdentity().valid; }

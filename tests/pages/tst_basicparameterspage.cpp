@@ -2,6 +2,7 @@
 #include "fluentqt/widgets/infobadge.h"
 #include "fluentqt/widgets/lineedit.h"
 #include "hart/hartcommontables.h"
+#include "hart/hartstatus.h"
 #include "pages/basicparameterspage.h"
 #include "tests/pages/instrumentpagebench.h"
 
@@ -76,8 +77,9 @@ class TestBasicParametersPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
-    void cleanup();
+    void cleanupTestCase();
 
     void readAnswersFillTheFields_data();
     void readAnswersFillTheFields();
@@ -85,6 +87,7 @@ private slots:
     void writesSendTheExactPayloads_data();
     void writesSendTheExactPayloads();
     void differingReadBackFailsTheWrite();
+    void warningAcknowledgementIsVerifiedToo();
     void refusedInputSendsNothing_data();
     void refusedInputSendsNothing();
     void hart5DeviceGetsTheCompatibleBurstForms();
@@ -97,7 +100,9 @@ private:
     std::unique_ptr<PageLog<BasicParametersPage>> log;
 };
 
-void TestBasicParametersPage::init()
+// Building the session host and the page takes seconds under the sanitizers: one of each serves
+// every test, and init() puts back what a test may have changed.
+void TestBasicParametersPage::initTestCase()
 {
     session = std::make_unique<Session>();
     QVERIFY(session->start());
@@ -109,7 +114,25 @@ void TestBasicParametersPage::init()
     log = std::make_unique<PageLog<BasicParametersPage>>(page.get());
 }
 
-void TestBasicParametersPage::cleanup()
+void TestBasicParametersPage::init()
+{
+    QVERIFY(session->identified());
+    session->home->setPollingAddress(0);
+    // Back to the device's own HART 7 identity after a test scripted another one.
+    if (session->home->onlineDeviceIdentity().universalRevision != 7) {
+        QVERIFY(click(page.get(), QStringLiteral("读取 CMD 0")));
+        QTRY_COMPARE(int(session->home->onlineDeviceIdentity().universalRevision), 7);
+        QTRY_VERIFY(!log->statuses.isEmpty() && log->lastLevel() != FluentQt::InfoLevel::Info);
+    }
+    session->line.requests.clear();
+    dialogs->titles.clear();
+    dialogs->texts.clear();
+    dialogs->typedCode.clear();
+    dialogs->decline = false;
+    log->clear();
+}
+
+void TestBasicParametersPage::cleanupTestCase()
 {
     log.reset();
     page.reset();
@@ -122,7 +145,7 @@ void TestBasicParametersPage::readAnswersFillTheFields_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("command");
     QTest::addColumn<QByteArray>("payload"); // empty: the device answers by itself
-    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("fields"); // "<unchanged>": what the field showed before
     QTest::addColumn<int>("burstItemsAdded");
 
     const quint16 manufacturer = 0x6042;
@@ -165,7 +188,9 @@ void TestBasicParametersPage::readAnswersFillTheFields_data()
         << 0;
     QTest::newRow("short output information leaves the fields")
         << QStringLiteral("读取 CMD 15") << 15 << hex("00010C42C8")
-        << QStringList({QStringLiteral("rangeUpperEdit="), QStringLiteral("rangeInfoLabel=尚未读取 CMD 15")}) << 0;
+        << QStringList({QStringLiteral("rangeUpperEdit=<unchanged>"), QStringLiteral("unitCombo=<unchanged>"),
+                        QStringLiteral("rangeInfoLabel=<unchanged>")})
+        << 0;
     QTest::newRow("burst running, 16-bit command")
         << QStringLiteral("读取状态") << 105 << hex("011F00000000000000000000012C")
         << QStringList({QStringLiteral("burstStateBadge=运行中 · CMD 300"), QStringLiteral("burstCommandCombo=300|CMD 300")})
@@ -175,7 +200,7 @@ void TestBasicParametersPage::readAnswersFillTheFields_data()
         << QStringList({QStringLiteral("burstStateBadge=已停止 · CMD 9"), QStringLiteral("burstCommandCombo=9|CMD 9")}) << 0;
     QTest::newRow("burst answer without a command")
         << QStringLiteral("读取状态") << 105 << hex("01")
-        << QStringList({QStringLiteral("burstStateBadge=运行中"), QStringLiteral("burstCommandCombo=1|CMD 1")}) << 0;
+        << QStringList({QStringLiteral("burstStateBadge=运行中"), QStringLiteral("burstCommandCombo=<unchanged>")}) << 0;
 }
 
 void TestBasicParametersPage::readAnswersFillTheFields()
@@ -190,11 +215,17 @@ void TestBasicParametersPage::readAnswersFillTheFields()
         session->line.scriptOk(command, payload);
     auto *burstCombo = page->findChild<FluentQt::ComboBox *>(QStringLiteral("burstCommandCombo"));
     const int burstItems = burstCombo->count();
+    QStringList expected;
+    for (const QString &field : std::as_const(fields)) {
+        const QString name = field.section(u'=', 0, 0);
+        const QString value = field.section(u'=', 1);
+        expected.append(name + u'=' + (value == QLatin1String("<unchanged>") ? fieldText(page.get(), name) : value));
+    }
     QVERIFY(click(page.get(), button));
     QTRY_COMPARE(log->lastStatus(), QStringLiteral("CMD %1 读取完成。").arg(command));
 
     QVERIFY(dialogs->titles.isEmpty());
-    for (const QString &field : std::as_const(fields))
+    for (const QString &field : std::as_const(expected))
         QCOMPARE(field.section(u'=', 0, 0) + u'=' + fieldText(page.get(), field.section(u'=', 0, 0)), field);
     QCOMPARE(burstCombo->count(), burstItems + burstItemsAdded);
     QVERIFY(log->statuses.contains(QStringLiteral("CMD %1 执行成功").arg(command)));
@@ -271,8 +302,8 @@ void TestBasicParametersPage::writesSendTheExactPayloads_data()
                                        << QStringLiteral("写入特性") << 47 << hex("01") << 15
                                        << outputInformation(1, 12, 100, 0, 1)
                                        << QStringList{QStringLiteral("rangeUpperEdit=100")};
-    QTest::newRow("polling address") << QStringList({QStringLiteral("pollingAddressCombo=5"), QStringLiteral("loopCurrentModeCombo=0")})
-                                     << QStringLiteral("写入 CMD 6") << 6 << hex("0500") << -1 << QByteArray()
+    QTest::newRow("polling address") << QStringList({QStringLiteral("pollingAddressCombo=4"), QStringLiteral("loopCurrentModeCombo=0")})
+                                     << QStringLiteral("写入 CMD 6") << 6 << hex("0400") << -1 << QByteArray()
                                      << QStringList({QStringLiteral("pollingAddressCombo=5|5"),
                                                      QStringLiteral("loopCurrentModeCombo=0|禁用回路电流 · 0")});
     QTest::newRow("burst command, HART 7") << QStringList{QStringLiteral("burstCommandCombo=9")}
@@ -295,8 +326,12 @@ void TestBasicParametersPage::writesSendTheExactPayloads()
     QFETCH(QStringList, fieldsAfter);
 
     HartFieldDevice &device = session->line.device;
-    if (command != 17 && command != 18)
+    if (command == 6) {
+        // The answer carries the address with its top bits set; only the low six count.
+        session->line.scriptOk(6, hex("8500"));
+    } else if (command != 17 && command != 18) {
         device.acceptWrite(quint8(command), int(payload.size()));
+    }
     if (!readBackAnswer.isEmpty())
         session->line.scriptOk(readBack, readBackAnswer);
     for (const QString &assignment : std::as_const(setup))
@@ -349,6 +384,23 @@ void TestBasicParametersPage::differingReadBackFailsTheWrite()
     session->line.scriptOk(16, hex("000001"));
     QVERIFY(click(page.get(), QStringLiteral("读取 16")));
     QTRY_COMPARE(log->lastStatus(), QStringLiteral("CMD 16 读取完成。"));
+}
+
+void TestBasicParametersPage::warningAcknowledgementIsVerifiedToo()
+{
+    // Response code 8 (updated with a warning) is an accepted answer to command 34.
+    session->line.script(34, hex("0800") + single(0.5f));
+    session->line.scriptOk(15, outputInformation(0, 12, 100, 0, 0.5f));
+    setField(page.get(), QStringLiteral("dampingEdit=0.5"));
+    QVERIFY(click(page.get(), QStringLiteral("写入阻尼")));
+    QTRY_VERIFY(!log->levels.isEmpty() && log->lastLevel() != FluentQt::InfoLevel::Info);
+    QCOMPARE(log->lastLevel(), FluentQt::InfoLevel::Success);
+    const QString warning = QStringLiteral("CMD 34 警告：%1，已采用仪表返回值").arg(describeResponseCode(8));
+    const qsizetype at = log->statuses.indexOf(warning);
+    QVERIFY2(at >= 0, qPrintable(log->statuses.join(u'|')));
+    QCOMPARE(log->levels.at(at), FluentQt::InfoLevel::Warning);
+    QCOMPARE(log->statuses.at(at + 1), QStringLiteral("CMD 34 ACK 已接受，正在执行独立回读 CMD 15"));
+    QCOMPARE(fieldText(page.get(), QStringLiteral("dampingEdit")), QStringLiteral("0.5"));
 }
 
 void TestBasicParametersPage::refusedInputSendsNothing_data()

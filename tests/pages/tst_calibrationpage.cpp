@@ -1,6 +1,7 @@
 #include "fluentqt/widgets/captionlabel.h"
 #include "fluentqt/widgets/combobox.h"
 #include "fluentqt/widgets/lineedit.h"
+#include "hart/hartstatus.h"
 #include "pages/calibrationpage.h"
 #include "tests/pages/instrumentpagebench.h"
 
@@ -17,11 +18,12 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
-// Trim rules of PV device variable 0: support code, unit kPa, lower 0..10, upper 90..110.
+// Trim rules of PV device variable 0: support code, unit kPa, lower 0..10, upper 90..110, minimum
+// difference 50.
 QByteArray trimRules(int support)
 {
     return QByteArray(1, '\0') + char(support) + char(12) + hex("00000000") + hex("41200000") + hex("42B40000")
-           + hex("42DC0000");
+           + hex("42DC0000") + hex("42480000");
 }
 
 } // namespace
@@ -31,8 +33,9 @@ class TestCalibrationPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
-    void cleanup();
+    void cleanupTestCase();
 
     void fixedCurrentIsConfirmedWithTheTypedCode_data();
     void fixedCurrentIsConfirmedWithTheTypedCode();
@@ -45,6 +48,7 @@ private slots:
     void pvRulesChainEnablesTheTrimButtons();
     void pvTrimPointWritesCodeUnitAndValue_data();
     void pvTrimPointWritesCodeUnitAndValue();
+    void pvTrimWarningIsShownAsWarning();
     void unusablePvRulesLeaveTheTrimLocked_data();
     void unusablePvRulesLeaveTheTrimLocked();
     void profileChangeForgetsTheTrimRules();
@@ -61,7 +65,9 @@ private:
     std::unique_ptr<PageLog<CalibrationPage>> log;
 };
 
-void TestCalibrationPage::init()
+// Building the session host and the page takes seconds under the sanitizers: one of each serves
+// every test, and init() puts back what a test may have changed.
+void TestCalibrationPage::initTestCase()
 {
     session = std::make_unique<Session>();
     QVERIFY(session->start());
@@ -79,13 +85,25 @@ void TestCalibrationPage::init()
     log = std::make_unique<PageLog<CalibrationPage>>(page.get());
 }
 
-void TestCalibrationPage::cleanup()
+void TestCalibrationPage::init()
+{
+    QVERIFY(session->identified());
+    session->line.requests.clear();
+    dialogs->titles.clear();
+    dialogs->texts.clear();
+    dialogs->typedCode.clear();
+    dialogs->decline = false;
+    log->clear();
+}
+
+void TestCalibrationPage::cleanupTestCase()
 {
     log.reset();
     page.reset();
     dialogs.reset();
     session.reset();
 }
+
 
 QWidget *TestCalibrationPage::setUpRules(int support)
 {
@@ -324,6 +342,22 @@ void TestCalibrationPage::pvTrimPointWritesCodeUnitAndValue()
     QVERIFY(dialogs->texts.value(0).contains(QStringLiteral("请输入确认码 CMD82-0C1D2E：")));
     QCOMPARE(session->line.requestsOf(82).first().data.toHex(' '), payload.toHex(' '));
     QVERIFY(log->history.contains(QStringLiteral("TX CMD 82 · %1").arg(operation)));
+}
+
+void TestCalibrationPage::pvTrimWarningIsShownAsWarning()
+{
+    QVERIFY(setUpRules(3));
+    log->clear();
+    // Response code 14: the trim value was set to the nearest possible value.
+    session->line.script(82, hex("0E00") + hex("00010C41200000"));
+    page->findChild<FluentQt::LineEdit *>(QStringLiteral("pvLowValueEdit"))->setText(QStringLiteral("12"));
+    QVERIFY(click(page.get(), QStringLiteral("校正低点")));
+    QTRY_COMPARE(log->lastStatus(), QStringLiteral("CMD 82 已执行；该高风险操作不存在可证明其效果的通用回读。"));
+    const QString warning = QStringLiteral("CMD 82 警告：%1，已采用仪表返回值").arg(describeResponseCode(14));
+    const qsizetype at = log->statuses.indexOf(warning);
+    QVERIFY2(at >= 0, qPrintable(log->statuses.join(u'|')));
+    QCOMPARE(log->levels.at(at), FluentQt::InfoLevel::Warning);
+    QCOMPARE(log->history.last(), QStringLiteral("RX CMD 82 · 0E 00 00 01 0C 41 20 00 00"));
 }
 
 void TestCalibrationPage::unusablePvRulesLeaveTheTrimLocked_data()

@@ -63,6 +63,7 @@ private slots:
     void readOnlyCommandCompletesWithoutDialogOrLease();
     void configurationWriteIsVerifiedByReadback();
     void differingReadbackFailsTheWrite();
+    void delayedResponseOnlyChangesStatus();
     void highRiskCommandNeedsTypedCode_data();
     void highRiskCommandNeedsTypedCode();
     void writeWithoutIdentityIsBlocked();
@@ -193,6 +194,34 @@ void TestHartOperationController::differingReadbackFailsTheWrite()
     const quint64 lease = s.page.beginExclusiveOperation(QStringLiteral("之后"), &error);
     QVERIFY2(lease != 0, qPrintable(error));
     QVERIFY(s.page.endExclusiveOperation(lease));
+}
+
+void TestHartOperationController::delayedResponseOnlyChangesStatus()
+{
+    Session s;
+    QVERIFY(s.connect());
+    HartOperationController controller(&s.page, &s.page);
+    QSignalSpy status(&controller, &HartOperationController::operationStatusChanged);
+    QSignalSpy completed(&controller, &HartOperationController::operationCompleted);
+    QSignalSpy failed(&controller, &HartOperationController::operationFailed);
+    QSignalSpy pageDelayed(&s.page, &HomePage::hartTransactionDelayed);
+    s.device.setDelayedResponses(1, 33);
+    DialogScript dialogs;
+    dialogs.clickButton(QMessageBox::Yes);
+    const QByteArray tag = QByteArray("FT-204 OUTLET FLOW").leftJustified(32, '\0');
+    QString error;
+    QVERIFY2(controller.submit(builtin(22), builtinHartCommands(), tag, QStringLiteral("写长 Tag"),
+                               QStringLiteral("CMD22"), &error)
+                 != 0,
+             qPrintable(error));
+    QVERIFY(completed.wait(8000));
+    QVERIFY(failed.isEmpty());
+    QCOMPARE(pageDelayed.size(), 1);
+    QStringList texts;
+    for (const QList<QVariant> &args : std::as_const(status))
+        texts << args.at(1).toString();
+    QVERIFY2(texts.contains(QStringLiteral("CMD 22 延迟响应处理中（第 1 次等待）")), qPrintable(texts.join(u'|')));
+    QCOMPARE(s.device.storedValue(20), tag);
 }
 
 void TestHartOperationController::highRiskCommandNeedsTypedCode_data()

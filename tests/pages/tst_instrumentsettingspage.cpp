@@ -7,6 +7,7 @@
 #include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/pages/instrumentpagebench.h"
 
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
     void sharedCardShowsBothPages();
     void refusalWithoutLinkIsShown();
     void sessionHostMayGoFirst();
+    void closingThePageEndsItsWrite();
     void snapshots();
 };
 
@@ -76,7 +78,9 @@ void TestInstrumentSettingsPage::connectionBadgeFollowsLinkAndProfile()
     QVERIFY(session.start());
     InstrumentSettingsPage host(session.home.get());
     HostView view(&host);
-    const QString path = session.line.device.slavePath();
+    // The serial port names the pseudo-terminal without its /dev/ prefix.
+    const QString path = session.home->transport()->portName();
+    QVERIFY(session.line.device.slavePath().endsWith(path));
     QTRY_COMPARE(view.connection->text(), QStringLiteral("已连接 · %1 · 地址 0").arg(path));
     QCOMPARE(view.connection->level(), FluentQt::InfoLevel::Success);
 
@@ -153,7 +157,8 @@ void TestInstrumentSettingsPage::refusalWithoutLinkIsShown()
     InstrumentSettingsPage host(&home);
     HostView view(&host);
     QVERIFY(click(view.stack->widget(0), QStringLiteral("读取 PV 校正规则")));
-    QCOMPARE(view.status->text(), QStringLiteral("未连接，仅生成帧。请先在通用设备页建立 HART 会话。"));
+    // The session host's reason (no frame can be built or sent yet) reaches the shared card.
+    QVERIFY(view.status->text().contains(QStringLiteral("CMD 50")));
     QCOMPARE(view.status->level(), FluentQt::InfoLevel::Error);
     QVERIFY(view.history->toPlainText().isEmpty());
 }
@@ -171,11 +176,35 @@ void TestInstrumentSettingsPage::sessionHostMayGoFirst()
 
     // The main window tears the session host down first; the pages keep only guarded links.
     session->home.reset();
+    QCOMPARE(view.connection->text(), QStringLiteral("未连接 · 请先返回通用设备页连接"));
     const QString status = view.status->text();
     for (const QString &text : {QStringLiteral("读取 CMD 14"), QStringLiteral("写入 17"), QStringLiteral("设置脉冲命令")})
         QVERIFY(click(view.stack->widget(1), text));
     QVERIFY(click(view.stack->widget(0), QStringLiteral("读取 PV 校正规则")));
     QCOMPARE(view.status->text(), status);
+}
+
+void TestInstrumentSettingsPage::closingThePageEndsItsWrite()
+{
+    Session session;
+    QVERIFY(session.start());
+    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), 10000);
+    DialogOperator dialogs;
+    auto host = std::make_unique<InstrumentSettingsPage>(session.home.get());
+    HostView view(host.get());
+    // The write goes out under the exclusive lease and the device never answers it.
+    session.line.device.setSilent(true);
+    view.stack->widget(1)->findChild<QLineEdit *>(QStringLiteral("finalAssemblyEdit"))->setText(QStringLiteral("7"));
+    QVERIFY(click(view.stack->widget(1), QStringLiteral("写入 19")));
+    QCOMPARE(view.status->text(), QStringLiteral("已发送 CMD 19，等待仪表响应"));
+    QString error;
+    QCOMPARE(session.home->beginExclusiveOperation(QStringLiteral("其他页面"), &error), quint64(0));
+
+    host.reset();
+    // Its transaction was cancelled and its lease given back: another owner gets the session.
+    const quint64 lease = session.home->beginExclusiveOperation(QStringLiteral("其他页面"), &error);
+    QVERIFY2(lease != 0, qPrintable(error));
+    QVERIFY(session.home->endExclusiveOperation(lease));
 }
 
 void TestInstrumentSettingsPage::snapshots()

@@ -45,6 +45,7 @@ public:
     static void advanceGeneration(DdDevicePage &page) { page.advanceGeneration(); }
     static quint64 lease(DdDevicePage &page) { return page.exclusiveLeaseId; }
     static bool batchRunning(DdDevicePage &page) { return page.batchRunning; }
+    static quint64 batchTransactionId(DdDevicePage &page) { return page.batchTransactionId; }
     static const QHash<int, QHash<QString, QString>> &responseCache(DdDevicePage &page)
     {
         return page.lastResponseFields;
@@ -135,6 +136,7 @@ public:
     // The direct-send button of a command row.
     static QAbstractButton *rowSendButton(DdDevicePage &page, QTreeWidgetItem *item)
     {
+        page.ensureSendButton(item);
         QWidget *cell = page.commandTree->itemWidget(item, 4);
         return cell ? cell->findChild<QAbstractButton *>() : nullptr;
     }

@@ -2,6 +2,7 @@
 // for each kind of DD object, the request editors and the identity gate's refusals.
 #include "fluentqt/widgets/combobox.h"
 #include "fluentqt/window/pivot.h"
+#include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/workspace/dddevicepagetestaccess.h"
 #include "tests/workspace/dddevicepagetestdd.h"
 
@@ -120,6 +121,8 @@ private slots:
         QVERIFY(Access::clickItem(page, Access::commandItem(page, 140)));
         QTRY_VERIFY(Access::dialog(page)->isVisible());
         QVERIFY(Access::dialog(page)->windowTitle().startsWith(QStringLiteral("CMD 140 · ")));
+        WidgetPaintCheck::saveThemeSnapshots(&page, QStringLiteral("dd-device-page-commands"));
+        WidgetPaintCheck::saveThemeSnapshots(Access::dialog(page), QStringLiteral("dd-device-page-command-detail"));
         const QString overview = Access::overview(page);
         QVERIFY2(overview.contains(QStringLiteral("配对读命令：CMD 130（先发送该读命令后再填充）")), qPrintable(overview));
         QVERIFY2(overview.contains(QStringLiteral("整值 {0=")), qPrintable(overview));
