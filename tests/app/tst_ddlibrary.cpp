@@ -5,6 +5,7 @@
 #include "app/settingsfile.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddlibrarymetadata.h"
+#include "fluentqt/widgets/infobar.h"
 #include "fluentqt/widgets/lineedit.h"
 #include "fluentqt/widgets/messagebox.h"
 #include "fluentqt/widgets/strongbodylabel.h"
@@ -165,6 +166,8 @@ void TestDdLibrary::importSurvivesRestart()
     MainWindow restarted;
     QCOMPARE(Access::library(restarted).size(), 1);
     QCOMPARE(Access::library(restarted).first().displayName, name);
+    // A hidden window reports success in its status line only.
+    QVERIFY(restarted.findChildren<FluentQt::InfoBar *>().isEmpty());
     QCOMPARE(Access::status(restarted),
              QStringLiteral("已从元数据恢复 1 个专用设备；进入工作区时再加载完整 DD。"));
     QCOMPARE(currentRoute(restarted), QStringLiteral("home"));

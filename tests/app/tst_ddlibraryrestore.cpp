@@ -5,6 +5,7 @@
 #include "app/settingsfile.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddlibrarymetadata.h"
+#include "fluentqt/widgets/infobar.h"
 #include "fluentqt/widgets/lineedit.h"
 #include "fluentqt/widgets/messagebox.h"
 #include "fluentqt/widgets/strongbodylabel.h"
@@ -93,6 +94,7 @@ void TestDdLibraryRestore::migrateOlderSettings()
 
     MainWindow w;
     QCOMPARE(Access::library(w).size(), 2);
+    QVERIFY(w.findChildren<FluentQt::InfoBar *>().size() == 1); // the count of unusable entries is an error
     QCOMPARE(Access::library(w).at(0).displayName, QStringLiteral("一号泵"));
     QCOMPARE(Access::library(w).at(1).displayName, QStringLiteral("二号阀"));
     QCOMPARE(Access::library(w).at(0).managedPath, first);
@@ -176,6 +178,12 @@ void TestDdLibraryRestore::restoreUnusable()
     QVERIFY(Access::library(w).isEmpty());
     QCOMPARE(Access::status(w), message);
     QVERIFY(!Access::emptyState(w)->isHidden());
+    // "不可用" makes it an error, shown as a notification even before the window appears.
+    const QList<FluentQt::InfoBar *> bars = w.findChildren<FluentQt::InfoBar *>();
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first()->type(), FluentQt::InfoBarIcon::Error);
+    QCOMPARE(bars.first()->title(), QStringLiteral("DD 设备管理"));
+    QCOMPARE(bars.first()->content(), message);
 }
 
 void TestDdLibraryRestore::archiveSizeWrittenBack()
