@@ -1,4 +1,5 @@
 #include "app/ddpackagefiles.h"
+#include "app/legacysettingsfile.h"
 #include "app/lazyddworkspacepage.h"
 #include "app/mainwindow.h"
 #include "app/renamedevicedialog.h"
@@ -39,6 +40,7 @@ private slots:
     void init();
     void migrateOlderSettings();
     void migrateDefaultStore();
+    void migrateLegacyFile();
     void restoreUnusable_data();
     void restoreUnusable();
     void archiveSizeWrittenBack();
@@ -127,6 +129,34 @@ void TestDdLibraryRestore::migrateDefaultStore()
     QCOMPARE(Access::library(w).size(), 1);
     QCOMPARE(Access::library(w).first().displayName, QStringLiteral("Flow Meter"));
     QVERIFY(settingsFile().contains(QStringLiteral("ddLibrary/packagesV2")));
+}
+
+void TestDdLibraryRestore::migrateLegacyFile()
+{
+    const QString legacyZip = package(QStringLiteral("legacy/old.zip"), 3, 3);
+    const QString ownZip = package(QStringLiteral("legacy/own.zip"), 4, 3);
+    const QString legacyId = ddPackageIdOfFile(legacyZip, nullptr);
+    QVERIFY(!QFileInfo::exists(legacySettingsFilePath()));
+    {
+        QSettings legacy(legacySettingsFilePath(), QSettings::IniFormat);
+        legacy.setValue(QStringLiteral("ddLibrary/managedZipPaths"), QStringList{legacyZip});
+        legacy.setValue(QStringLiteral("ddLibrary/displayNames/") + legacyId, QStringLiteral("旧版本设备"));
+    }
+    const auto removeLegacy = qScopeGuard([] { QFile::remove(legacySettingsFilePath()); });
+
+    {
+        MainWindow w;
+        QCOMPARE(Access::library(w).size(), 1);
+        QCOMPARE(Access::library(w).first().managedPath, legacyZip);
+        QCOMPARE(Access::library(w).first().displayName, QStringLiteral("旧版本设备"));
+    }
+    // Once the settings file names archives of its own, the legacy file is not read.
+    DdLibraryTest::resetProgramFiles();
+    settingsFile().setValue(QStringLiteral("ddLibrary/managedZipPaths"), QStringList{ownZip});
+    MainWindow w;
+    QCOMPARE(Access::library(w).size(), 1);
+    QCOMPARE(Access::library(w).first().managedPath, ownZip);
+    QCOMPARE(Access::library(w).first().displayName, QStringLiteral("own"));
 }
 
 void TestDdLibraryRestore::restoreUnusable_data()
