@@ -18,6 +18,7 @@
 #include "pages/homepage.h"
 #include "tests/app/ddlibrarytestsupport.h"
 #include "tests/app/mainwindowtestaccess.h"
+#include "tests/fluentqt/widgetpaintcheck.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -281,6 +282,12 @@ void TestDdLibrary::searchCards()
     QVERIFY(identity != identity.toUpper());
     search->setText(identity.toUpper());
     QCOMPARE(Access::status(w), QStringLiteral("找到 2 个专用设备。"));
+
+    search->clear();
+    w.switchTo(QStringLiteral("dd-root"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WidgetPaintCheck::saveThemeSnapshots(&w, QStringLiteral("dd-management-page"));
 }
 
 void TestDdLibrary::renameSurvivesRestart()
