@@ -152,6 +152,9 @@ QWidget *DdDevicePage::createDetailContent()
     payloadStructureTable->setBorderVisible(true);
     payloadStructureTable->setBorderRadius(7);
     payloadStructureTable->verticalHeader()->hide();
+    // Rows as high as the table's fixed height assumes, so seven of them fit without scrolling.
+    payloadStructureTable->verticalHeader()->setMinimumSectionSize(34);
+    payloadStructureTable->verticalHeader()->setDefaultSectionSize(34);
     payloadStructureTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     payloadStructureTable->setSelectionMode(QAbstractItemView::NoSelection);
     payloadStructureTable->setFocusPolicy(Qt::NoFocus);
