@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Files of the managed DD device library: package ids, the library folder and its copies.
+
+// Lower-case hexadecimal SHA-256 of the file (the package id); empty with a message on failure.
+QString ddPackageIdOfFile(const QString &path, QString *error);
+// "dd-library" in the application data location; empty when there is no such location.
+QString ddLibraryDirectory();
+// The file's trimmed base name without its last suffix, or "DD 设备".
+QString displayNameFromArchive(const QString &path);
+// Makes the managed copy of source under <library>/<id>/, or reuses an identical one already there.
+bool copyToManagedLibrary(const QString &source, const QString &id, QString *managedPath, bool *created,
+                          QString *error);
+// Copies source to target through an atomic save: the target is whole or keeps its earlier state.
+bool writeManagedCopy(const QString &source, const QString &target, QString *error);
+// Whether path lies strictly inside directory. Letter case counts: on this platform "DD-library"
+// is another folder than "dd-library".
+bool isPathInsideDirectory(const QString &path, const QString &directory);

@@ -1,0 +1,34 @@
+#include "app/startupconfiguration.h"
+
+#include "fluentqt/foundation/fluentconfig.h"
+#include "fluentqt/foundation/thememanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+QString applyStartupConfiguration()
+{
+    QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (configDir.isEmpty())
+        configDir = QCoreApplication::applicationDirPath();
+    QDir().mkpath(configDir);
+
+    // The seed next to the executable is copied once; a user's own file is never overwritten.
+    const QString fileName = QStringLiteral("VelmorixStudio.fluent.json");
+    const QString target = QDir(configDir).filePath(fileName);
+    const QString seed = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    if (!QFile::exists(target) && QFile::exists(seed))
+        QFile::copy(seed, target);
+
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+
+    FluentQt::FluentConfig *config = FluentQt::FluentConfig::instance();
+    config->setFileName(target);
+    config->load();
+    FluentQt::ThemeManager::instance()->setTheme(config->themeMode());
+    FluentQt::ThemeManager::instance()->setAccentColor(config->themeColor());
+    return target;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/settingsfile.h"
+#include "tests/support/ddfiles/ddtestdevice.h"
+#include "tests/support/ddfiles/ddtestmethodwriter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <functional>
+
+// Shared set-up of the DD library tests: every location of the program inside one temporary
+// home, DD packages built by the test writers and zipped with bsdtar, and answers to modal dialogs.
+namespace DdLibraryTest {
+
+// Points home, standard paths, the default settings store and the DD cache into home, and turns
+// the update check at start-up off, so that no window built by a test touches the network.
+inline void isolate(const QTemporaryDir &home)
+{
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("VELMORIX_DD_CACHE_ROOT", (home.path() + QStringLiteral("/dd-cache")).toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("quenmar"));
+    QCoreApplication::setApplicationName(QStringLiteral("VelmorixStudio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.3.6"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/default-store"));
+}
+
+// Removes every file the program keeps, then turns the start-up update check off again.
+inline void resetProgramFiles()
+{
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    QFile::remove(QSettings().fileName());
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("updates/checkOnStartup"), false);
+}
+
+// A DD package of the generated test device; revisions tell packages apart.
+inline QString makePackage(const QString &folder, const QString &fileName, quint8 deviceRevision = 1,
+                           quint8 ddRevision = 3)
+{
+    DdTestDeviceSize size;
+    size.deviceRevision = deviceRevision;
+    size.ddRevision = ddRevision;
+    const DdTestDevice device(size);
+    const QString source = QDir(folder).filePath(QStringLiteral("src-%1-%2").arg(deviceRevision).arg(ddRevision));
+    QString error;
+    if (!device.writer.writeTo(source + QStringLiteral("/vendor/device/") + device.fileBaseName()
+                                   + QStringLiteral(".fm8"),
+                               &error)) {
+        qWarning("%s", qPrintable(error));
+        return QString();
+    }
+    const QString zip = QDir(folder).filePath(fileName);
+    QDir().mkpath(QFileInfo(zip).absolutePath());
+    if (!DdTestFiles::zipDirectory(source, zip, &error)) {
+        qWarning("%s", qPrintable(error));
+        return QString();
+    }
+    return zip;
+}
+
+// Runs action on the next modal dialog of type T once it is open (polled from the event loop,
+// so it works while the code under test sits in exec()).
+template<typename T>
+void answerDialog(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+    });
+    timer->start();
+}
+
+} // namespace DdLibraryTest

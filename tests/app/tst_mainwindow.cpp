@@ -1,0 +1,151 @@
+#include "app/ddpackagefiles.h"
+#include "app/lazyddworkspacepage.h"
+#include "app/mainwindow.h"
+#include "app/renamedevicedialog.h"
+#include "app/settingsfile.h"
+#include "dd/ddcatalog.h"
+#include "dd/ddlibrarymetadata.h"
+#include "fluentqt/widgets/lineedit.h"
+#include "fluentqt/widgets/messagebox.h"
+#include "fluentqt/widgets/strongbodylabel.h"
+#include "fluentqt/widgets/subtitlelabel.h"
+#include "fluentqt/window/fluenttitlebar.h"
+#include "fluentqt/window/navigationinterface.h"
+#include "fluentqt/window/navigationpanel.h"
+#include "fluentqt/window/navigationtreewidget.h"
+#include "hart/dd/dddeviceidentitytext.h"
+#include "pages/homepage.h"
+#include "tests/app/ddlibrarytestsupport.h"
+#include "tests/app/mainwindowtestaccess.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+using Access = MainWindowTestAccess;
+
+// The main window with its pages, route keys and the centred caption that names the current page.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void startsOnHome();
+    void pageCaptions_data();
+    void pageCaptions();
+    void captionStaysCentred();
+    void homeOpensManagement();
+
+private:
+    QString package(const QString &fileName, quint8 deviceRevision = 1, quint8 ddRevision = 3);
+    QString managedDirectory() const { return ddLibraryDirectory(); }
+    static QSettings settingsFile() { return QSettings(settingsFilePath(), QSettings::IniFormat); }
+    static QString currentRoute(const MainWindow &w)
+    {
+        return w.currentInterface() ? w.currentInterface()->objectName() : QString();
+    }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_work;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(m_home.isValid() && m_work.isValid());
+    DdLibraryTest::isolate(m_home);
+}
+
+void TestMainWindow::init()
+{
+    DdLibraryTest::resetProgramFiles();
+}
+
+QString TestMainWindow::package(const QString &fileName, quint8 deviceRevision, quint8 ddRevision)
+{
+    return DdLibraryTest::makePackage(m_work.path(), fileName, deviceRevision, ddRevision);
+}
+
+void TestMainWindow::startsOnHome()
+{
+    MainWindow w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Velmorix Studio 0.3.6"));
+    QCOMPARE(w.minimumSize(), QSize(1120, 740));
+    QCOMPARE(w.size(), QSize(1320, 880));
+    QVERIFY(!w.windowIcon().isNull());
+    QCOMPARE(currentRoute(w), QStringLiteral("home"));
+    QVERIFY(qobject_cast<HomePage *>(w.currentInterface()));
+    QCOMPARE(Access::caption(w)->objectName(), QStringLiteral("centerTitleLabel"));
+    QCOMPARE(Access::caption(w)->text(), QStringLiteral("HART 通用设备"));
+    QVERIFY(Access::caption(w)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!Access::emptyState(w)->isHidden());
+    QCOMPARE(Access::status(w), QStringLiteral("尚未添加 DD 设备。"));
+    QVERIFY(Access::library(w).isEmpty());
+}
+
+void TestMainWindow::pageCaptions_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("settings") << "instrument-settings" << "仪表设置与校正";
+    QTest::newRow("management") << "dd-root" << "DD 设备管理";
+    QTest::newRow("update") << "software-update" << "软件更新";
+    QTest::newRow("home again") << "home" << "HART 通用设备";
+}
+
+void TestMainWindow::pageCaptions()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, caption);
+    MainWindow w;
+    if (route == QLatin1String("home"))
+        QVERIFY(w.switchTo(QStringLiteral("dd-root")));
+    QVERIFY(w.switchTo(route));
+    QCOMPARE(currentRoute(w), route);
+    QCOMPARE(Access::caption(w)->text(), caption);
+}
+
+void TestMainWindow::captionStaysCentred()
+{
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QSize &size : {QSize(1320, 880), QSize(1500, 900), QSize(1120, 740)}) {
+        w.resize(size);
+        QWidget *bar = w.titleBar();
+        FluentQt::CaptionLabel *caption = Access::caption(w);
+        QTRY_COMPARE(caption->x(), qMax(0, (bar->width() - caption->width()) / 2));
+        QCOMPARE(caption->y(), qMax(0, (bar->height() - caption->height()) / 2));
+    }
+    // A caption wider than the bar starts at its left edge.
+    w.switchTo(QStringLiteral("dd-root"));
+    w.currentInterface()->setWindowTitle(QString(400, QLatin1Char('W')));
+    w.refreshCenterTitle();
+    QCOMPARE(Access::caption(w)->x(), 0);
+}
+
+void TestMainWindow::homeOpensManagement()
+{
+    MainWindow w;
+    auto *home = qobject_cast<HomePage *>(w.currentInterface());
+    QVERIFY(home);
+    QAbstractButton *button = nullptr;
+    const QList<QAbstractButton *> buttons = home->findChildren<QAbstractButton *>();
+    for (QAbstractButton *candidate : buttons) {
+        if (candidate->toolTip() == QStringLiteral("打开 DD 设备管理页"))
+            button = candidate;
+    }
+    QVERIFY(button);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(currentRoute(w), QStringLiteral("dd-root"));
+    QCOMPARE(Access::caption(w)->text(), QStringLiteral("DD 设备管理"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
