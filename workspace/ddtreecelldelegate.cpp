@@ -1,0 +1,30 @@
+#include "workspace/ddtreecelldelegate.h"
+
+#include <QTreeView>
+
+DdTreeCellDelegate::DdTreeCellDelegate(QTreeView *parent)
+    : FluentQt::TreeItemDelegate(parent)
+{
+}
+
+QSize DdTreeCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // Plain text only: a cell with an icon, a check box or its own font is measured every time.
+    if (index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid()
+        || index.data(Qt::FontRole).isValid())
+        return FluentQt::TreeItemDelegate::sizeHint(option, index);
+    const QString key = option.font.key() + QLatin1Char('\n') + index.data(Qt::DisplayRole).toString();
+    const auto cached = m_sizes.constFind(key);
+    if (cached != m_sizes.constEnd())
+        return *cached;
+    const QSize size = FluentQt::TreeItemDelegate::sizeHint(option, index);
+    m_sizes.insert(key, size);
+    return size;
+}
+
+void DdTreeCellDelegate::clearSizeCache()
+{
+    m_sizes.clear();
+}
+
+#include "moc_ddtreecelldelegate.cpp"
