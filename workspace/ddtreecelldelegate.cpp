@@ -13,7 +13,11 @@ QSize DdTreeCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     if (index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid()
         || index.data(Qt::FontRole).isValid())
         return FluentQt::TreeItemDelegate::sizeHint(option, index);
-    const QString key = option.font.key() + QLatin1Char('\n') + index.data(Qt::DisplayRole).toString();
+    if (option.font != m_font) {
+        m_sizes.clear();
+        m_font = option.font;
+    }
+    const QString key = index.data(Qt::DisplayRole).toString();
     const auto cached = m_sizes.constFind(key);
     if (cached != m_sizes.constEnd())
         return *cached;

@@ -2,6 +2,7 @@
 
 #include "fluentqt/widgets/treeitemdelegate.h"
 
+#include <QFont>
 #include <QHash>
 #include <QSize>
 
@@ -21,4 +22,5 @@ public:
 
 private:
     mutable QHash<QString, QSize> m_sizes;
+    mutable QFont m_font;
 };
