@@ -17,7 +17,9 @@ QSize DdTreeCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
         m_sizes.clear();
         m_font = option.font;
     }
-    const QString key = index.data(Qt::DisplayRole).toString();
+    // A cell without text measures narrower than one with an empty text.
+    const QVariant text = index.data(Qt::DisplayRole);
+    const QString key = text.isValid() ? QLatin1Char('=') + text.toString() : QString();
     const auto cached = m_sizes.constFind(key);
     if (cached != m_sizes.constEnd())
         return *cached;
