@@ -28,6 +28,7 @@
 #include "workspace/ddcommandlist.h"
 #include "workspace/ddmenupath.h"
 #include "workspace/ddrevisionbinding.h"
+#include "workspace/ddtreecelldelegate.h"
 #include "workspace/ddtreeroles.h"
 
 #include <QDialog>
@@ -306,6 +307,9 @@ QWidget *DdDevicePage::createBrowsePanel()
     commandTree->setUniformRowHeights(false);
     commandTree->setAccessibleName(QStringLiteral("DD 双语命令树"));
     commandTree->setItemDelegateForColumn(0, new CommandNameDelegate(commandTree));
+    treeCellDelegate = new DdTreeCellDelegate(commandTree);
+    for (int column = 1; column < 5; ++column)
+        commandTree->setItemDelegateForColumn(column, treeCellDelegate);
     commandTree->header()->setStretchLastSection(false);
     commandTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < 5; ++column)

@@ -21,6 +21,7 @@
 #include <optional>
 
 class DdMenuFormWidget;
+class DdTreeCellDelegate;
 class DdMethodInterpreter;
 class HartMonitorPanel;
 class HartOperationController;
@@ -267,6 +268,7 @@ private:
     FluentQt::SearchLineEdit *commandSearchEdit = nullptr;
     FluentQt::CaptionLabel *treeStatusLabel = nullptr;
     FluentQt::TreeWidget *commandTree = nullptr;
+    DdTreeCellDelegate *treeCellDelegate = nullptr;
     FluentQt::PushButton *detailButton = nullptr;
 
     QWidget *detailContent = nullptr;

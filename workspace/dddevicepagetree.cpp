@@ -14,6 +14,7 @@
 #include "workspace/ddcommandlist.h"
 #include "workspace/ddlabeltranslation.h"
 #include "workspace/ddmenupath.h"
+#include "workspace/ddtreecelldelegate.h"
 #include "workspace/ddtreeroles.h"
 
 #include <QHBoxLayout>
@@ -132,6 +133,8 @@ void DdDevicePage::prepareTreeRebuild()
     requestEditorsCommandId.clear();
     visibleCommands.clear();
     commandTree->clear();
+    if (treeCellDelegate)
+        treeCellDelegate->clearSizeCache();
     commandTree->setHeaderLabels({QStringLiteral("名称（中文 / DD 原文）"), QStringLiteral("CMD"), QStringLiteral("方向"),
                                   QStringLiteral("状态"), QStringLiteral("发送")});
     commandTree->header()->setStretchLastSection(false);

@@ -1,6 +1,7 @@
 // The DD device page without a HART session: its DD tree and command library, the detail window
 // for each kind of DD object, the request editors and the identity gate's refusals.
 #include "fluentqt/widgets/combobox.h"
+#include "fluentqt/widgets/treeitemdelegate.h"
 #include "fluentqt/window/pivot.h"
 #include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/workspace/dddevicepagetestaccess.h"
@@ -8,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 using Access = DdDevicePageTestAccess;
@@ -276,6 +278,40 @@ private slots:
         page.setDisplayName(QStringLiteral("   "));
         QVERIFY(page.findChild<QLabel *>()->parent());
         QCOMPARE(page.findChildren<QLabel *>().first()->text(), QStringLiteral("压力变送器"));
+    }
+
+    // The text columns remember measured sizes: rows and columns must still come out as the
+    // tree's own delegate lays them out, also after the font changes without a rebuild.
+    void textColumnSizesFollowTheFont()
+    {
+        DdDevicePage page(m_work.filePath(QStringLiteral("set")), nullptr);
+        showPage(page);
+        QTreeWidget *tree = Access::tree(page);
+        QAbstractItemDelegate *cached = tree->itemDelegateForColumn(1);
+        // Owned by the tree, which may still ask it when a comparison fails.
+        auto *reference = new FluentQt::TreeItemDelegate(tree);
+        auto geometry = [tree](QAbstractItemDelegate *delegate) {
+            for (int column = 1; column < 5; ++column)
+                tree->setItemDelegateForColumn(column, delegate);
+            tree->doItemsLayout();
+            QList<QRect> rects;
+            for (int column = 1; column < 5; ++column)
+                rects.append(QRect(0, 0, static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(column), 0));
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                rects.append(tree->visualItemRect(*it));
+            return rects;
+        };
+        const QList<QRect> before = geometry(cached);
+        QVERIFY(before.size() > 8);
+        QCOMPARE(geometry(reference), before);
+
+        QFont larger = tree->font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        tree->setFont(larger);
+        const QList<QRect> after = geometry(cached);
+        QVERIFY(after != before);
+        QCOMPARE(geometry(reference), after);
+        geometry(cached);
     }
 
     void loadFailureStillBuildsThePage()
