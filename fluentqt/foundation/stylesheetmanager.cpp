@@ -57,10 +57,16 @@ void StyleSheetManager::updateWidget(QWidget *widget, Theme theme)
     if (!widget)
         return;
     const QString sheet = composeStyleSheet(widget, styleSourceOf(widget), theme);
+    const bool polished = widget->testAttribute(Qt::WA_WState_Polished);
     if (!sheet.isEmpty())
         widget->setStyleSheet(sheet);
-    widget->setProperty("fqw-dirty-qss", false);
-    repolishWidget(widget);
+    // Writing the flag sends a property change, which the filter answers with another full
+    // repolish; only clear it when it is set.
+    if (widget->property("fqw-dirty-qss").toBool())
+        widget->setProperty("fqw-dirty-qss", false);
+    // Setting a sheet on a polished widget already repolished it.
+    if (sheet.isEmpty() || !polished)
+        repolishWidget(widget);
 }
 
 void StyleSheetManager::updateWidget(QWidget *widget)

@@ -259,6 +259,25 @@ private slots:
         button.setStyle(nullptr);
     }
 
+    // Setting the new sheet already repolishes a polished widget; a second pass only costs time.
+    void restylePolishesOnce()
+    {
+        PolishCounter counter;
+        QPushButton button;
+        button.setStyle(&counter);
+        setStyleSource(&button, StyleSourceId::Button);
+        QVERIFY(!button.styleSheet().isEmpty());
+        button.ensurePolished();
+        int before = counter.count;
+        ThemeManager::instance()->setTheme(Theme::Dark);
+        QCOMPARE(counter.count - before, 1);
+        QCOMPARE(button.styleSheet(), composeStyleSheet(&button, StyleSourceId::Button, Theme::Dark));
+        before = counter.count;
+        StyleSheetManager::instance()->updateWidget(&button);
+        QCOMPARE(counter.count - before, 1);
+        button.setStyle(nullptr);
+    }
+
     void destroyedWidgetsLeave()
     {
         auto *widget = new QWidget;
