@@ -163,11 +163,19 @@ QString styleSourceName(StyleSource source)
 
 QString loadStyleSheet(StyleSource source, Theme theme)
 {
+    // Every styled widget asks for its sheet; the built-in resources never change, so each
+    // one is read and decoded once.
+    static QHash<QString, QString> loaded;
     const QString path = QStringLiteral(":/fluentqt/qss/%1/%2.qss").arg(themeName(resolvedTheme(theme)), styleSourceName(source));
+    const auto found = loaded.constFind(path);
+    if (found != loaded.constEnd())
+        return found.value();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
-    return QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.readAll());
+    loaded.insert(path, text);
+    return text;
 }
 
 QString composeStyleSheet(QWidget *widget, StyleSource source, Theme theme)
