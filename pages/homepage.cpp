@@ -1345,8 +1345,8 @@ void HomePage::rebuildStandardCommandInputs()
         fitStandardCommandCard();
         return;
     }
-    const QList<HartRequestFieldSpec> specs = builtinRequestFieldSchema(command->commandNumber, deviceProfile());
-    if (specs.isEmpty()) {
+    const QList<HartRequestFieldSpec> fields = builtinRequestFieldSchema(command->commandNumber, deviceProfile());
+    if (fields.isEmpty()) {
         auto *none = new FluentQt::CaptionLabel(QStringLiteral("此命令无需输入请求数据。"), standardCommandInputPanel);
         none->setObjectName(QStringLiteral("standardCommandNoInput"));
         none->setFixedHeight(20);
@@ -1359,10 +1359,10 @@ void HomePage::rebuildStandardCommandInputs()
         return;
     }
 
-    for (int i = 0; i < specs.size(); ++i) {
-        const HartRequestFieldSpec &spec = specs.at(i);
+    for (int i = 0; i < fields.size(); ++i) {
+        const HartRequestFieldSpec &field = fields.at(i);
         QWidget *input = nullptr;
-        const int kind = int(spec.kind);
+        const int kind = int(field.kind);
         if (kind == int(HartRequestFieldKind::Choice) || kind == int(HartRequestFieldKind::UnitCode)) {
             auto *combo = new FluentQt::ComboBox(standardCommandInputPanel);
             combo->setMaxVisibleItems(14);
@@ -1373,18 +1373,18 @@ void HomePage::rebuildStandardCommandInputs()
                                    int(unit.code));
                 }
             } else {
-                for (const HartRequestFieldOption &option : spec.options)
+                for (const HartRequestFieldOption &option : field.options)
                     combo->addItem(QStringLiteral("%1 · %2").arg(option.code).arg(option.text), QIcon(), option.code);
             }
             bool ok = false;
-            const uint code = spec.defaultText.trimmed().toUInt(&ok, 10);
+            const uint code = field.defaultText.trimmed().toUInt(&ok, 10);
             const int index = ok && code <= uint(std::numeric_limits<int>::max()) ? combo->findData(int(code)) : -1;
             if (index >= 0) {
                 combo->setCurrentIndex(index);
             } else {
                 // No value until the user picks one; the encoder then names the missing field.
                 combo->setPlaceholderText(kind == int(HartRequestFieldKind::UnitCode) ? QStringLiteral("选择单位")
-                                                                                       : spec.hint);
+                                                                                       : field.hint);
                 combo->setCurrentIndex(-1);
             }
             connect(combo, &FluentQt::ComboBox::currentIndexChanged, this, &HomePage::updateStandardCommandPreview);
@@ -1392,43 +1392,43 @@ void HomePage::rebuildStandardCommandInputs()
         } else {
             auto *edit = new FluentQt::LineEdit(standardCommandInputPanel);
             edit->setClearButtonEnabled(true);
-            edit->setText(spec.defaultText);
-            edit->setPlaceholderText(spec.hint);
+            edit->setText(field.defaultText);
+            edit->setPlaceholderText(field.hint);
             if (kind == int(HartRequestFieldKind::Integer)) {
                 const auto bound = [](qint64 v) {
                     return int(qBound(qint64(std::numeric_limits<int>::min()), v, qint64(std::numeric_limits<int>::max())));
                 };
-                edit->setValidator(new QIntValidator(bound(spec.minimum), bound(spec.maximum), edit));
+                edit->setValidator(new QIntValidator(bound(field.minimum), bound(field.maximum), edit));
                 edit->setMaxLength(10);
             } else if (kind == int(HartRequestFieldKind::CodeList)) {
                 edit->setMaxLength(64);
-            } else if (kind == int(HartRequestFieldKind::Text) && spec.maxCount >= 1) {
-                edit->setMaxLength(spec.maxCount);
+            } else if (kind == int(HartRequestFieldKind::Text) && field.maxCount >= 1) {
+                edit->setMaxLength(field.maxCount);
             } else if (kind == int(HartRequestFieldKind::Date)) {
                 edit->setMaxLength(10);
             }
             connect(edit, &QLineEdit::textChanged, this, &HomePage::updateStandardCommandPreview);
             input = edit;
         }
-        input->setObjectName(QStringLiteral("standardInput_%1").arg(spec.key));
+        input->setObjectName(QStringLiteral("standardInput_%1").arg(field.key));
         input->setFixedHeight(33);
         input->setMinimumWidth(0);
         input->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        input->setAccessibleName(spec.label);
-        input->setToolTip(spec.hint);
+        input->setAccessibleName(field.label);
+        input->setToolTip(field.hint);
         installToolTipFilter(input);
-        standardCommandInputs.insert(spec.key, input);
+        standardCommandInputs.insert(field.key, input);
 
-        auto *label = createBodyLabel(spec.label, standardCommandInputPanel, 42);
+        auto *label = createBodyLabel(field.label, standardCommandInputPanel, 42);
         label->setFixedHeight(20);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const int row = (i / 2) * 2;
         const int column = i % 2;
-        const int span = (specs.size() % 2 == 1 && i == specs.size() - 1) ? 2 : 1;
+        const int span = (fields.size() % 2 == 1 && i == fields.size() - 1) ? 2 : 1;
         standardCommandInputGrid->addWidget(label, row, column, 1, span);
         standardCommandInputGrid->addWidget(input, row + 1, column, 1, span);
     }
-    const int rows = int((specs.size() + 1) / 2);
+    const int rows = int((fields.size() + 1) / 2);
     standardCommandInputPanel->setFixedHeight(standardCommandInputGrid->verticalSpacing() * (2 * rows - 1) + 53 * rows);
     const QString hint = command->payloadHint.isEmpty()
                              ? QStringLiteral("填写实际值后，程序会按 HART 规范自动编码请求载荷。")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ddpackagefiles.h"
+#include "app/mainwindow.h"
 #include "app/settingsfile.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
@@ -87,5 +89,32 @@ void answerDialog(std::function<void(T *)> action)
     });
     timer->start();
 }
+
+// What every test of the library and the window keeps: a temporary home for the program's files
+// and a work folder for the packages it imports.
+class Fixture
+{
+protected:
+    bool isolateHome()
+    {
+        if (!m_home.isValid() || !m_work.isValid())
+            return false;
+        isolate(m_home);
+        return true;
+    }
+    QString package(const QString &fileName, quint8 deviceRevision = 1, quint8 ddRevision = 3)
+    {
+        return makePackage(m_work.path(), fileName, deviceRevision, ddRevision);
+    }
+    static QString managedDirectory() { return ddLibraryDirectory(); }
+    static QSettings settingsFile() { return QSettings(settingsFilePath(), QSettings::IniFormat); }
+    static QString currentRoute(const MainWindow &w)
+    {
+        return w.currentInterface() ? w.currentInterface()->objectName() : QString();
+    }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_work;
+};
 
 } // namespace DdLibraryTest

@@ -31,7 +31,7 @@ using Access = MainWindowTestAccess;
 
 // The DD device library as a technician uses it: import, search, rename and delete devices that
 // survive a restart, and the failures that leave nothing half-done.
-class TestDdLibrary : public QObject
+class TestDdLibrary : public QObject, private DdLibraryTest::Fixture
 {
     Q_OBJECT
 
@@ -49,33 +49,16 @@ private slots:
     void saveFailureRollsBack();
     void copyFailure();
 
-private:
-    QString package(const QString &fileName, quint8 deviceRevision = 1, quint8 ddRevision = 3);
-    QString managedDirectory() const { return ddLibraryDirectory(); }
-    static QSettings settingsFile() { return QSettings(settingsFilePath(), QSettings::IniFormat); }
-    static QString currentRoute(const MainWindow &w)
-    {
-        return w.currentInterface() ? w.currentInterface()->objectName() : QString();
-    }
-
-    QTemporaryDir m_home;
-    QTemporaryDir m_work;
 };
 
 void TestDdLibrary::initTestCase()
 {
-    QVERIFY(m_home.isValid() && m_work.isValid());
-    DdLibraryTest::isolate(m_home);
+    QVERIFY(isolateHome());
 }
 
 void TestDdLibrary::init()
 {
     DdLibraryTest::resetProgramFiles();
-}
-
-QString TestDdLibrary::package(const QString &fileName, quint8 deviceRevision, quint8 ddRevision)
-{
-    return DdLibraryTest::makePackage(m_work.path(), fileName, deviceRevision, ddRevision);
 }
 
 void TestDdLibrary::importRefused_data()

@@ -31,7 +31,7 @@ using Access = MainWindowTestAccess;
 
 // Restoring the DD device library at start-up: the current form, the settings of older releases
 // and the saved entries that can no longer be used.
-class TestDdLibraryRestore : public QObject
+class TestDdLibraryRestore : public QObject, private DdLibraryTest::Fixture
 {
     Q_OBJECT
 
@@ -45,33 +45,16 @@ private slots:
     void restoreUnusable();
     void archiveSizeWrittenBack();
 
-private:
-    QString package(const QString &fileName, quint8 deviceRevision = 1, quint8 ddRevision = 3);
-    QString managedDirectory() const { return ddLibraryDirectory(); }
-    static QSettings settingsFile() { return QSettings(settingsFilePath(), QSettings::IniFormat); }
-    static QString currentRoute(const MainWindow &w)
-    {
-        return w.currentInterface() ? w.currentInterface()->objectName() : QString();
-    }
-
-    QTemporaryDir m_home;
-    QTemporaryDir m_work;
 };
 
 void TestDdLibraryRestore::initTestCase()
 {
-    QVERIFY(m_home.isValid() && m_work.isValid());
-    DdLibraryTest::isolate(m_home);
+    QVERIFY(isolateHome());
 }
 
 void TestDdLibraryRestore::init()
 {
     DdLibraryTest::resetProgramFiles();
-}
-
-QString TestDdLibraryRestore::package(const QString &fileName, quint8 deviceRevision, quint8 ddRevision)
-{
-    return DdLibraryTest::makePackage(m_work.path(), fileName, deviceRevision, ddRevision);
 }
 
 void TestDdLibraryRestore::migrateOlderSettings()

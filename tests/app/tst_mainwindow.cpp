@@ -28,7 +28,7 @@
 using Access = MainWindowTestAccess;
 
 // The main window with its pages, route keys and the centred caption that names the current page.
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, private DdLibraryTest::Fixture
 {
     Q_OBJECT
 
@@ -41,33 +41,16 @@ private slots:
     void captionStaysCentred();
     void homeOpensManagement();
 
-private:
-    QString package(const QString &fileName, quint8 deviceRevision = 1, quint8 ddRevision = 3);
-    QString managedDirectory() const { return ddLibraryDirectory(); }
-    static QSettings settingsFile() { return QSettings(settingsFilePath(), QSettings::IniFormat); }
-    static QString currentRoute(const MainWindow &w)
-    {
-        return w.currentInterface() ? w.currentInterface()->objectName() : QString();
-    }
-
-    QTemporaryDir m_home;
-    QTemporaryDir m_work;
 };
 
 void TestMainWindow::initTestCase()
 {
-    QVERIFY(m_home.isValid() && m_work.isValid());
-    DdLibraryTest::isolate(m_home);
+    QVERIFY(isolateHome());
 }
 
 void TestMainWindow::init()
 {
     DdLibraryTest::resetProgramFiles();
-}
-
-QString TestMainWindow::package(const QString &fileName, quint8 deviceRevision, quint8 ddRevision)
-{
-    return DdLibraryTest::makePackage(m_work.path(), fileName, deviceRevision, ddRevision);
 }
 
 void TestMainWindow::startsOnHome()
