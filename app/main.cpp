@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
+#include "app/programicon.h"
 #include "app/startupconfiguration.h"
 #include "fluentqt/foundation/fluentresources.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QStyleFactory>
 
 int main(int argc, char **argv)
@@ -12,9 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     initFluentResources();
 
-    QIcon icon(QStringLiteral(":/logo.ico"));
-    icon.addFile(QStringLiteral(":/logo.png"));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(programIcon());
 
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QCoreApplication::setOrganizationName(QStringLiteral("quenmar"));

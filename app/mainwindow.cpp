@@ -3,6 +3,7 @@
 #include "app/ddpackagefiles.h"
 #include "app/lazyddworkspacepage.h"
 #include "app/legacysettingsfile.h"
+#include "app/programicon.h"
 #include "app/renamedevicedialog.h"
 #include "app/settingsfile.h"
 #include "app/softwareupdatepage.h"
@@ -104,9 +105,7 @@ MainWindow::MainWindow(QWidget *parent)
     : FluentQt::FluentWindow(parent)
 {
     setWindowTitle(QStringLiteral("Velmorix Studio %1").arg(QCoreApplication::applicationVersion()));
-    QIcon icon(QStringLiteral(":/logo.ico"));
-    icon.addFile(QStringLiteral(":/logo.png"));
-    setWindowIcon(icon);
+    setWindowIcon(programIcon());
     setMinimumSize(1120, 740);
     resize(1320, 880);
     navigationInterface()->setAcrylicEnabled(true);
@@ -150,13 +149,15 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::setupPages()
 {
-    homePage = new HomePage(this);
+    // Pages are built inside the page stack that holds them: moving a finished page there would
+    // restyle every one of its widgets once more.
+    homePage = new HomePage(stackedWidget());
     homePage->setWindowTitle(QStringLiteral("HART 通用设备"));
     addSubInterface(homePage, FluentQt::fluentIcon(FluentQt::FluentIcon::Home), QStringLiteral("通用设备"),
                     QStringLiteral("home"));
     connect(homePage, &HomePage::ddManagementRequested, this, [this] { switchTo(ddRootKey); });
 
-    auto *settingsPage = new InstrumentSettingsPage(homePage, this);
+    auto *settingsPage = new InstrumentSettingsPage(homePage, stackedWidget());
     settingsPage->setWindowTitle(QStringLiteral("仪表设置与校正"));
     addSubInterface(settingsPage, FluentQt::fluentIcon(FluentQt::FluentIcon::Setting), QStringLiteral("仪表设置"),
                     QStringLiteral("instrument-settings"));
@@ -166,7 +167,7 @@ void MainWindow::setupPages()
     addSubInterface(management, FluentQt::fluentIcon(FluentQt::FluentIcon::Folder), QStringLiteral("DD 设备管理"),
                     ddRootKey);
 
-    softwareUpdatePage = new SoftwareUpdatePage(updateFeedUrl(), settingsFilePath(), this, nullptr);
+    softwareUpdatePage = new SoftwareUpdatePage(updateFeedUrl(), settingsFilePath(), stackedWidget(), nullptr);
     addSubInterface(softwareUpdatePage, FluentQt::fluentIcon(FluentQt::FluentIcon::Update), QStringLiteral("软件更新"),
                     QStringLiteral("software-update"));
 
@@ -305,7 +306,7 @@ bool MainWindow::attachManagedDdPackage(DdLibraryRecord record, bool openWorkspa
             const QString name = index >= 0 ? ddLibrary.at(index).displayName : QStringLiteral("DD 工作区");
             showDdLibraryStatus(QStringLiteral("%1 加载失败：%2").arg(name, message));
         },
-        this);
+        stackedWidget());
     ddLibrary.append(record);
     page->setObjectName(record.routeKey);
 
@@ -516,7 +517,7 @@ void MainWindow::restoreDdLibrary()
 
 QWidget *MainWindow::createDdManagementPage()
 {
-    ddManagementPage = new QWidget(this);
+    ddManagementPage = new QWidget(stackedWidget());
     auto *layout = new QVBoxLayout(ddManagementPage);
     layout->setContentsMargins(32, 28, 32, 32);
     layout->setSpacing(12);

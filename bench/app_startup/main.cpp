@@ -5,6 +5,7 @@
 // is exposed. Run it under xvfb-run.
 #include "app/ddpackagefiles.h"
 #include "app/mainwindow.h"
+#include "app/programicon.h"
 #include "app/startupconfiguration.h"
 #include "dd/ddlibrarymetadata.h"
 #include "fluentqt/foundation/fluentresources.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QProcess>
 #include <QSettings>
 #include <QStyleFactory>
@@ -49,9 +49,7 @@ int runChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
     initFluentResources();
-    QIcon icon(QStringLiteral(":/logo.ico"));
-    icon.addFile(QStringLiteral(":/logo.png"));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QCoreApplication::setOrganizationName(QStringLiteral("quenmar"));
     QCoreApplication::setApplicationName(QStringLiteral("VelmorixStudio"));
@@ -168,6 +166,15 @@ int main(int argc, char **argv)
         return runChild(argc, argv);
 
     QCoreApplication app(argc, argv);
+    // "--prepare <folder> <devices>" only writes such a home, for profiling the child by hand.
+    if (argc > 3 && qstrcmp(argv[1], "--prepare") == 0) {
+        QString error;
+        if (!prepareHome(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), &error)) {
+            std::fprintf(stderr, "cannot prepare the library: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "app_startup needs a display; run it under xvfb-run -a\n");

@@ -6,7 +6,9 @@
 #include "fluentqt/foundation/themecolor.h"
 #include "fluentqt/foundation/thememanager.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QHash>
 #include <QStyle>
 #include <QWidget>
@@ -113,6 +115,126 @@ QString colorName(const QColor &color)
     return color.name(QColor::HexRgb);
 }
 
+// What a selector of one compound asks of the widget it matches: a style name ([fqw="..."]) and
+// an object name (#name), each empty when not asked. Not a single compound when the selector has
+// a combinator: it may then reach other widgets.
+struct CompoundSelector
+{
+    bool single = false;
+    QStringView styleName;
+    QStringView objectName;
+};
+
+CompoundSelector parseCompoundSelector(QStringView selector)
+{
+    CompoundSelector result;
+    const QStringView text = selector.trimmed();
+    bool inBracket = false;
+    QChar quote;
+    qsizetype hash = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'[') {
+            inBracket = true;
+        } else if (c == u']') {
+            inBracket = false;
+        } else if (!inBracket && (c.isSpace() || c == u'>' || c == u'+' || c == u'~')) {
+            return result;
+        } else if (!inBracket && c == u'#' && hash < 0) {
+            hash = i;
+        }
+    }
+    result.single = true;
+    static const QString marker = QStringLiteral("[fqw=\"");
+    const qsizetype start = text.indexOf(marker);
+    if (start >= 0) {
+        const qsizetype from = start + marker.size();
+        const qsizetype end = text.indexOf(u'"', from);
+        if (end > from)
+            result.styleName = text.mid(from, end - from);
+    }
+    if (hash >= 0) {
+        qsizetype end = hash + 1;
+        while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == u'_' || text.at(end) == u'-'))
+            ++end;
+        result.objectName = text.mid(hash + 1, end - hash - 1);
+    }
+    return result;
+}
+
+// Splits at top-level commas (not inside brackets, parentheses or quotes).
+QList<QStringView> splitSelectors(QStringView list)
+{
+    QList<QStringView> parts;
+    int depth = 0;
+    QChar quote;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'[' || c == u'(') {
+            ++depth;
+        } else if ((c == u']' || c == u')') && depth > 0) {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            parts.append(list.mid(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    parts.append(list.mid(begin));
+    return parts;
+}
+
+// Qt parses a widget's own sheet for that widget alone, and a template holds the rules of every
+// kind of its widgets. A rule of one compound naming another kind or another object name can only
+// reach a descendant, and the buttons and labels of these two templates hold none; leaving such
+// selectors out keeps the parsed sheets of these many small widgets small. Anything else
+// (combinators, comments, other rules) is kept.
+QString sheetForLeafWidget(const QString &qss, const QString &kind, const QString &objectName)
+{
+    QString result;
+    result.reserve(qss.size() / 4);
+    const QStringView text(qss);
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype open = text.indexOf(u'{', pos);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'}', open);
+        const QStringView head = text.mid(pos, open < 0 ? -1 : open - pos);
+        if (open < 0 || close < 0 || head.contains(QLatin1String("/*")) || head.contains(u'@')) {
+            result += text.mid(pos, close < 0 ? -1 : close + 1 - pos);
+            if (close < 0)
+                break;
+            pos = close + 1;
+            continue;
+        }
+        QStringList kept;
+        for (const QStringView selector : splitSelectors(head)) {
+            const CompoundSelector compound = parseCompoundSelector(selector);
+            const bool otherKind = !compound.styleName.isEmpty() && compound.styleName != kind;
+            const bool otherName = !compound.objectName.isEmpty() && compound.objectName != objectName;
+            if (!compound.single || (!otherKind && !otherName))
+                kept.append(selector.trimmed().toString());
+        }
+        if (!kept.isEmpty()) {
+            result += kept.join(QStringLiteral(",\n"));
+            result += QLatin1Char(' ');
+            result += text.mid(open, close + 1 - open);
+            result += QLatin1Char('\n');
+        }
+        pos = close + 1;
+    }
+    return result;
+}
+
 } // namespace
 
 void setStyleName(QWidget *widget, const QString &styleName)
@@ -181,6 +303,25 @@ QString loadStyleSheet(StyleSource source, Theme theme)
 QString composeStyleSheet(QWidget *widget, StyleSource source, Theme theme)
 {
     QString text = loadStyleSheet(source, theme);
+    const bool leaf = (source == StyleSourceId::Button && qobject_cast<QAbstractButton *>(widget))
+                      || (source == StyleSourceId::Label && qobject_cast<QLabel *>(widget));
+    if (leaf) {
+        const QString kind = widget->property("fqw").toString();
+        if (!kind.isEmpty() && !text.isEmpty()) {
+            static QHash<QString, QString> pruned;
+            // Names the template never mentions all prune alike and share one entry.
+            const QString objectName = !widget->objectName().isEmpty()
+                                               && text.contains(QLatin1Char('#') + widget->objectName())
+                                           ? widget->objectName()
+                                           : QString();
+            const QString key = themeName(resolvedTheme(theme)) + QLatin1Char('/') + styleSourceName(source)
+                                + QLatin1Char('/') + kind + QLatin1Char('#') + objectName;
+            auto found = pruned.constFind(key);
+            if (found == pruned.constEnd())
+                found = pruned.insert(key, sheetForLeafWidget(text, kind, objectName));
+            text = found.value();
+        }
+    }
     if (widget) {
         const char *property = resolvedTheme(theme) == Theme::Dark ? "fqw-dark-qss" : "fqw-light-qss";
         const QString extra = widget->property(property).toString();
@@ -223,7 +364,9 @@ QString applyThemeVariables(const QString &qss, Theme theme)
 
 void repolishWidget(QWidget *widget)
 {
-    if (!widget)
+    // A widget that was never polished takes its rules when it is first polished; polishing it
+    // before that only parses its sheet once more.
+    if (!widget || !widget->testAttribute(Qt::WA_WState_Polished))
         return;
     if (QStyle *style = widget->style()) {
         style->unpolish(widget);

@@ -1,6 +1,7 @@
 #include "fluentqt/foundation/stylesheetmanager.h"
 
 #include <QEvent>
+#include <QStyle>
 #include <QWidget>
 
 namespace FluentQt {
@@ -25,6 +26,11 @@ void StyleSheetManager::registerWidget(QWidget *widget, StyleSource source)
     m_widgets.append(widget);
     widget->installEventFilter(this);
     connect(widget, &QObject::destroyed, this, &StyleSheetManager::removeWidget);
+    // Buttons and labels carry only the rules their object name can meet.
+    connect(widget, &QObject::objectNameChanged, this, [this, widget] {
+        if (composeStyleSheet(widget, styleSourceOf(widget), Theme::Auto) != widget->styleSheet())
+            updateWidget(widget, Theme::Auto);
+    });
     updateWidget(widget, Theme::Auto);
 }
 
@@ -58,15 +64,27 @@ void StyleSheetManager::updateWidget(QWidget *widget, Theme theme)
         return;
     const QString sheet = composeStyleSheet(widget, styleSourceOf(widget), theme);
     const bool polished = widget->testAttribute(Qt::WA_WState_Polished);
+    const QString previous = widget->styleSheet();
     if (!sheet.isEmpty())
         widget->setStyleSheet(sheet);
     // Writing the flag sends a property change, which the filter answers with another full
     // repolish; only clear it when it is set.
     if (widget->property("fqw-dirty-qss").toBool())
         widget->setProperty("fqw-dirty-qss", false);
-    // Setting a sheet on a polished widget already repolished it.
-    if (sheet.isEmpty() || !polished)
-        repolishWidget(widget);
+    if (polished) {
+        // Setting a sheet on a polished widget already repolished it.
+        if (sheet.isEmpty())
+            repolishWidget(widget);
+    } else if (!previous.isEmpty() && previous != sheet && widget->findChild<QWidget *>()) {
+        // Qt keeps the parse of a replaced sheet when a child already read it and the widget
+        // itself has no rules yet; styling the widget now makes its first polish parse afresh.
+        // A first sheet, or one of a widget without children, needs nothing: the first polish
+        // reads it.
+        if (QStyle *style = widget->style()) {
+            style->unpolish(widget);
+            style->polish(widget);
+        }
+    }
 }
 
 void StyleSheetManager::updateWidget(QWidget *widget)
@@ -127,7 +145,11 @@ bool StyleSheetManager::eventFilter(QObject *watched, QEvent *event)
             if (widget->property("fqw-dirty-qss").toBool())
                 updateWidget(widget, Theme::Auto);
         } else if (event->type() == QEvent::DynamicPropertyChange) {
-            repolishWidget(widget);
+            // A button's or label's sheet depends on its style name; anything else only needs new rules.
+            if (static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "fqw")
+                updateWidget(widget, Theme::Auto);
+            else
+                repolishWidget(widget);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -52,9 +52,7 @@ void PushButton::storeIconAndRepolish(const QIcon &icon)
     m_icon = icon;
     QPushButton::setIcon(QIcon());
     setProperty("hasIcon", !icon.isNull());
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+    repolishWidget(this);
 }
 
 QSize PushButton::sizeHint() const

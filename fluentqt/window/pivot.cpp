@@ -107,10 +107,11 @@ void Pivot::setIndicatorGeometry(const QRect &rect)
 
 void Pivot::snapIndicator()
 {
+    // A slide keeps writing the values it was given; begun before the items were laid out anew,
+    // it would leave the bar where they stood then.
+    m_slideAnimation->stop();
     setIndicatorGeometry(currentIndicatorRect());
-    // A running slide keeps writing its own values; repainting now would show a jump.
-    if (m_slideAnimation->state() != QAbstractAnimation::Running)
-        update();
+    update();
 }
 
 void Pivot::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #include "app/ddpackagefiles.h"
 #include "app/lazyddworkspacepage.h"
 #include "app/mainwindow.h"
+#include "app/programicon.h"
 #include "app/renamedevicedialog.h"
 #include "app/settingsfile.h"
 #include "dd/ddcatalog.h"
@@ -59,7 +60,17 @@ void TestMainWindow::startsOnHome()
     QCOMPARE(w.windowTitle(), QStringLiteral("Velmorix Studio 0.3.6"));
     QCOMPARE(w.minimumSize(), QSize(1120, 740));
     QCOMPARE(w.size(), QSize(1320, 880));
-    QVERIFY(!w.windowIcon().isNull());
+    // The logo's nine icon sizes and the large PNG; once it is the application's icon, the
+    // window shares it rather than decoding the files again.
+    QList<int> sides;
+    for (const QSize &size : w.windowIcon().availableSizes())
+        sides.append(size.width());
+    std::sort(sides.begin(), sides.end());
+    QCOMPARE(sides, (QList<int>{16, 24, 32, 48, 64, 96, 128, 192, 256, 1024}));
+    QApplication::setWindowIcon(programIcon());
+    MainWindow second;
+    QCOMPARE(second.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QApplication::setWindowIcon(QIcon());
     QCOMPARE(currentRoute(w), QStringLiteral("home"));
     QVERIFY(qobject_cast<HomePage *>(w.currentInterface()));
     QCOMPARE(Access::caption(w)->objectName(), QStringLiteral("centerTitleLabel"));

@@ -199,6 +199,21 @@ private slots:
         QCOMPARE(pivot->indicatorGeometry().y(), 47);
     }
 
+    // The bar must end under the tab where the tab is when the slide ends, even when the widget
+    // is laid out anew while it slides (as on a first show right after the first item).
+    void resizeDuringASlideEndsUnderTheTab()
+    {
+        auto pivot = shownWith<Pivot>({"a", "b"}, QSize(300, 44));
+        QVERIFY(pivot);
+        pivot->setCurrentItem(QStringLiteral("b"));
+        QCOMPARE(pivot->slideAnimation()->state(), QAbstractAnimation::Running);
+        pivot->resize(400, 50);
+        // No slide is left to write its old target afterwards.
+        QCOMPARE(pivot->slideAnimation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(pivot->indicatorGeometry(), pivot->currentIndicatorRect());
+        QCOMPARE(pivot->indicatorGeometry().y(), 47);
+    }
+
     void nullIndicatorIsNotPainted()
     {
         auto pivot = shownWith<Pivot>({"a"});
@@ -360,6 +375,9 @@ private slots:
         QVERIFY(!widget.selectionGeometry().isNull());
         delete widget.item(QStringLiteral("a"));
         widget.resize(100, 30);
+        // Qt keeps the parse of a replaced sheet of a widget it has not polished yet when a child
+        // already read it; the template is only replaced here to look at the plain painting.
+        widget.ensurePolished();
         widget.setStyleSheet(QStringLiteral("background: transparent; border: none;"));
         // No box is left where the deleted item stood.
         QVERIFY(isPlain(renderOn(&widget, Qt::white), Qt::white));

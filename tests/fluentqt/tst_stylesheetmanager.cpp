@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QProxyStyle>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace FluentQt;
@@ -250,6 +253,7 @@ private slots:
         button.setStyle(&counter);
         setStyleSource(&button, StyleSourceId::RadioButton);
         QVERIFY(button.styleSheet().isEmpty());
+        button.ensurePolished();
         const int before = counter.count;
         ThemeManager::instance()->setTheme(Theme::Dark);
         QVERIFY(counter.count > before);
@@ -276,6 +280,157 @@ private slots:
         StyleSheetManager::instance()->updateWidget(&button);
         QCOMPARE(counter.count - before, 1);
         button.setStyle(nullptr);
+    }
+
+    // Before its first polish a widget has no rules to renew: polishing it then would only parse
+    // its sheet once more, and its first polish reads the current properties anyway.
+    void unpolishedWidgetsAreNotRepolished()
+    {
+        PolishCounter counter;
+        QPushButton button;
+        button.setStyle(&counter);
+        setStyleName(&button, QStringLiteral("PushButton"));
+        button.setProperty("hasIcon", true);
+        repolishWidget(&button);
+        QCOMPARE(counter.count, 0);
+        button.ensurePolished();
+        const int polished = counter.count;
+        QVERIFY(polished > 0);
+        button.setProperty("hasIcon", false);
+        QVERIFY(counter.count > polished);
+        button.setStyle(nullptr);
+    }
+
+    // A child that reads its parent's sheet before the parent is polished must not leave the
+    // parent with the parse of a sheet that a theme change has replaced since.
+    void replacedSheetOfUnpolishedWidgetIsRead()
+    {
+        QWidget widget;
+        widget.setAttribute(Qt::WA_StyledBackground);
+        widget.resize(40, 40);
+        setStyleName(&widget, QStringLiteral("Probe"));
+        setCustomStyleSheet(&widget, QStringLiteral("QWidget{background:rgb(0,0,255);}"),
+                            QStringLiteral("QWidget{background:rgb(255,0,0);}"));
+        auto *child = new QToolButton(&widget);
+        child->setGeometry(0, 0, 4, 4);
+        QVERIFY(!widget.testAttribute(Qt::WA_WState_Polished));
+        StyleSheetManager::instance()->updateAll(Theme::Dark, false);
+        QCOMPARE(backgroundPixel(&widget).rgb(), qRgb(255, 0, 0));
+    }
+
+    // Each button and label carries only the rules its own kind can meet; it must look exactly as
+    // with the whole template, in every state a rule names.
+    void buttonSheetsRenderAsTheWholeTemplate_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("objectName");
+        const struct
+        {
+            const char *kind;
+            const char *type;
+            const char *objectName = "";
+        } kinds[] = {
+            // Split buttons style their inner button by the object name it gets after construction.
+            {"PushButton", "push", "splitPushButton"}, {"PushButton", "push", "primarySplitPushButton"},
+            {"ToolButton", "tool", "splitToolButton"}, {"PrimaryToolButton", "tool", "primarySplitToolButton"},
+            {"PushButton", "push"}, {"PrimaryPushButton", "push"}, {"TransparentPushButton", "push"},
+            {"TogglePushButton", "push"}, {"TransparentTogglePushButton", "push"}, {"DropDownPushButton", "push"},
+            {"PrimaryDropDownPushButton", "push"}, {"HyperlinkButton", "push"}, {"PillPushButton", "push"},
+            {"ToolButton", "tool"}, {"PrimaryToolButton", "tool"}, {"TransparentToolButton", "tool"},
+            {"TransparentToggleToolButton", "tool"}, {"TransparentDropDownToolButton", "tool"},
+            {"PillToolButton", "tool"}, {"CommandButton", "tool"}, {"MoreActionsButton", "tool"},
+            {"RadioButton", "radio"}, {"BodyLabel", "label"}, {"CaptionLabel", "label"},
+            {"StrongBodyLabel", "label"}, {"SubtitleLabel", "label"}, {"TitleLabel", "label"},
+            {"HyperlinkLabel", "label"},
+        };
+        for (const auto &entry : kinds) {
+            for (const bool dark : {false, true})
+                QTest::addRow("%s%s%s-%s", entry.kind, *entry.objectName ? "#" : "", entry.objectName,
+                              dark ? "dark" : "light")
+                    << QString::fromLatin1(entry.kind) << QString::fromLatin1(entry.type) << dark
+                    << QString::fromLatin1(entry.objectName);
+        }
+    }
+
+    void buttonSheetsRenderAsTheWholeTemplate()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, type);
+        QFETCH(bool, dark);
+        QFETCH(QString, objectName);
+        const Theme theme = dark ? Theme::Dark : Theme::Light;
+        ThemeManager::instance()->setTheme(theme);
+        const auto makeWidget = [&type]() -> QWidget * {
+            if (type == QLatin1String("label"))
+                return new QLabel(QStringLiteral("标签 Label"));
+            QAbstractButton *button = nullptr;
+            if (type == QLatin1String("push"))
+                button = new QPushButton;
+            else if (type == QLatin1String("tool"))
+                button = new QToolButton;
+            else
+                button = new QRadioButton;
+            button->setText(QStringLiteral("按钮 Button"));
+            button->setCheckable(true);
+            return button;
+        };
+        QScopedPointer<QWidget> registered(makeWidget());
+        setStyleName(registered.data(), kind);
+        QScopedPointer<QWidget> whole(makeWidget());
+        whole->setProperty("fqw", kind);
+        whole->setStyleSheet(applyThemeVariables(loadStyleSheet(styleSourceForName(kind), theme), theme));
+        registered->setObjectName(objectName);
+        whole->setObjectName(objectName);
+        QVERIFY(registered->styleSheet().size() < whole->styleSheet().size());
+        QVERIFY(registered->styleSheet().contains(objectName.isEmpty() ? QStringLiteral("{") : u'#' + objectName));
+        if (objectName.isEmpty())
+            QVERIFY(!registered->styleSheet().contains(QStringLiteral("#splitPushButton")));
+        const auto setChecked = [](QWidget *widget) {
+            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                button->setChecked(true);
+            else
+                widget->setProperty("underline", true);
+        };
+
+        const auto compare = [&](const char *state) {
+            registered->ensurePolished();
+            whole->ensurePolished();
+            QCOMPARE(registered->sizeHint(), whole->sizeHint());
+            const QSize size = whole->sizeHint().expandedTo(QSize(96, 32));
+            registered->resize(size);
+            whole->resize(size);
+            QVERIFY2(registered->grab().toImage() == whole->grab().toImage(), state);
+        };
+        compare("normal");
+        for (QWidget *widget : {registered.data(), whole.data()}) {
+            widget->setProperty("hasIcon", true);
+            repolishWidget(widget);
+        }
+        compare("with icon");
+        for (QWidget *widget : {registered.data(), whole.data()}) {
+            setChecked(widget);
+            repolishWidget(widget);
+        }
+        compare("checked");
+        for (QWidget *widget : {registered.data(), whole.data()}) {
+            widget->setEnabled(false);
+            repolishWidget(widget);
+        }
+        compare("checked and disabled");
+    }
+
+    // A button whose style name changes after registration gets the rules of its new kind.
+    void styleNameChangeRecomposesTheSheet()
+    {
+        QPushButton button;
+        setStyleName(&button, QStringLiteral("PushButton"));
+        QVERIFY(!button.styleSheet().contains(QStringLiteral("[fqw=\"PrimaryPushButton\"]")));
+        button.setProperty("fqw", QStringLiteral("PrimaryPushButton"));
+        QVERIFY(button.styleSheet().contains(QStringLiteral("[fqw=\"PrimaryPushButton\"]")));
+        QVERIFY(!button.styleSheet().contains(QStringLiteral("[fqw=\"PushButton\"]")));
+        QCOMPARE(button.styleSheet(), composeStyleSheet(&button, StyleSourceId::Button, Theme::Light));
     }
 
     void destroyedWidgetsLeave()

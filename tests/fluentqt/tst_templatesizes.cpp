@@ -244,6 +244,8 @@ private slots:
                 .arg(widget->maximumWidth())
                 .arg(widget->maximumHeight());
         };
+        // A template's sizes take effect when Qt polishes the widget, which any layout does first.
+        widget->ensurePolished();
         QString problem = mismatch();
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("built: ") + problem));
         host.show();
