@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/ddpackagefiles.h"
+#include "app/freeheap.h"
 #include "app/lazyddworkspacepage.h"
 #include "app/legacysettingsfile.h"
 #include "app/programicon.h"
@@ -143,6 +144,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     SoftwareUpdatePage *updatePage = softwareUpdatePage;
     QTimer::singleShot(250, updatePage, [updatePage] { updatePage->checkOnStartup(); });
+    // Building the pages leaves much freed heap behind; hand it back once start-up is over.
+    QTimer::singleShot(1000, this, [] { releaseFreeHeap(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -551,7 +554,7 @@ QWidget *MainWindow::createDdManagementPage()
     scrollArea->setWidgetResizable(true);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ddCardContainer = new QWidget;
+    ddCardContainer = new QWidget(scrollArea->viewport());
     ddCardLayout = new QVBoxLayout(ddCardContainer);
     ddCardLayout->setContentsMargins(0, 4, 8, 4);
     ddCardLayout->setSpacing(10);

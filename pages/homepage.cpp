@@ -157,11 +157,13 @@ HomePage::HomePage(QWidget *parent)
     scroll->enableTransparentBackground();
     outer->addWidget(scroll);
 
-    auto *content = new QWidget(scroll);
+    // Built where the scroll area keeps it: moving a finished subtree restyles all of it.
+    auto *content = new QWidget(scroll->viewport());
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(18, 14, 18, 16);
     contentLayout->setSpacing(8);
     contentLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    cardParent = content;
     contentLayout->addWidget(createConnectionCard());
 
     auto *splitter = new QSplitter(Qt::Horizontal, content);
@@ -172,12 +174,15 @@ HomePage::HomePage(QWidget *parent)
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(8);
     leftLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    cardParent = left;
     leftLayout->addWidget(createLiveVariablesCard());
     leftLayout->addWidget(createStandardCommandCard());
     leftLayout->addWidget(createManualFrameCard());
     leftLayout->addStretch();
     splitter->addWidget(left);
+    cardParent = splitter;
     splitter->addWidget(createMonitorCard());
+    cardParent = nullptr;
     splitter->setStretchFactor(0, 5);
     splitter->setStretchFactor(1, 7);
     splitter->setSizes({500, 700});
@@ -1057,7 +1062,7 @@ QWidget *HomePage::createConnectionCard()
     deviceLabel->setWordWrap(false);
     deviceLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     installToolTipFilter(deviceLabel);
-    return createHeaderCard(QStringLiteral("连接"), content, this, deviceLabel, cardMargins);
+    return createHeaderCard(QStringLiteral("连接"), content, cardParent ? cardParent : this, deviceLabel, cardMargins);
 }
 
 QWidget *HomePage::createLiveVariablesCard()
@@ -1092,7 +1097,7 @@ QWidget *HomePage::createLiveVariablesCard()
     responseScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     responseScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     responseScroll->enableTransparentBackground();
-    responseLabel = new FluentQt::CaptionLabel(QStringLiteral("尚未收到应答"), responseScroll);
+    responseLabel = new FluentQt::CaptionLabel(QStringLiteral("尚未收到应答"), responseScroll->viewport());
     responseLabel->setWordWrap(false);
     responseLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     responseLabel->setMinimumWidth(80);
@@ -1127,7 +1132,7 @@ QWidget *HomePage::createLiveVariablesCard()
     layout->addLayout(pollRow);
 
     plotButton = createToolButton(FluentIcon::Market, QStringLiteral("查看实时曲线"), 30, this);
-    return createHeaderCard(QStringLiteral("变量读取"), content, this, plotButton, cardMargins);
+    return createHeaderCard(QStringLiteral("变量读取"), content, cardParent ? cardParent : this, plotButton, cardMargins);
 }
 
 QWidget *HomePage::createStandardCommandCard()
@@ -1183,7 +1188,7 @@ QWidget *HomePage::createStandardCommandCard()
     setMonospace(standardCommandFramePreview);
     layout->addWidget(standardCommandFramePreview);
 
-    standardCommandCard = createHeaderCard(QStringLiteral("通用命令"), standardCommandContainer, this, nullptr,
+    standardCommandCard = createHeaderCard(QStringLiteral("通用命令"), standardCommandContainer, cardParent ? cardParent : this, nullptr,
                                            cardMargins);
     standardCommandCard->setObjectName(QStringLiteral("standardCommandCard"));
     standardCommandCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -1210,7 +1215,7 @@ QWidget *HomePage::createManualFrameCard()
     row->addWidget(manualCommandEdit);
     row->addWidget(manualDataEdit, 1);
     row->addWidget(sendManualFrameButton, 0, Qt::AlignVCenter);
-    return createHeaderCard(QStringLiteral("自定义命令"), content, this, nullptr, cardMargins);
+    return createHeaderCard(QStringLiteral("自定义命令"), content, cardParent ? cardParent : this, nullptr, cardMargins);
 }
 
 QWidget *HomePage::createMonitorCard()
@@ -1219,7 +1224,7 @@ QWidget *HomePage::createMonitorCard()
     monitorPanel->setMinimumHeight(82);
     auto *clearButton = createToolButton(FluentIcon::Delete, QStringLiteral("清空日志与帧解析"), 30, this);
     connect(clearButton, &QAbstractButton::clicked, monitorPanel, &HartMonitorPanel::clear);
-    return createHeaderCard(QStringLiteral("通信日志与帧解析"), monitorPanel, this, clearButton, cardMargins);
+    return createHeaderCard(QStringLiteral("通信日志与帧解析"), monitorPanel, cardParent ? cardParent : this, clearButton, cardMargins);
 }
 
 QWidget *HomePage::createPlotPanel()

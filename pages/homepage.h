@@ -182,6 +182,9 @@ private:
     // Standard-command card.
     FluentQt::HeaderCardWidget *standardCommandCard = nullptr;
     QWidget *standardCommandContainer = nullptr;
+    // Where the card being built goes (null: the page itself); a card built elsewhere and moved
+    // there afterwards would have all its widgets restyled once more.
+    QWidget *cardParent = nullptr;
     FluentQt::ComboBox *standardCommandCombo = nullptr;
     FluentQt::CaptionLabel *standardCommandDescription = nullptr;
     QWidget *standardCommandInputPanel = nullptr;
