@@ -34,14 +34,19 @@ FluentQt::HeaderCardWidget *createHeaderCard(const QString &title, QWidget *cont
 {
     auto *card = new FluentQt::HeaderCardWidget(title, parent);
     card->setBorderRadius(8);
-    if (headerWidget) {
-        QHBoxLayout *header = card->headerLayout();
-        header->addSpacing(8);
-        header->addWidget(headerWidget, 0, Qt::AlignVCenter);
-        header->addStretch(1);
-    }
+    addHeaderCardWidget(card, headerWidget);
     card->viewLayout()->setContentsMargins(contentMargins);
     if (content)
         card->viewLayout()->addWidget(content, 0);
     return card;
+}
+
+void addHeaderCardWidget(FluentQt::HeaderCardWidget *card, QWidget *headerWidget)
+{
+    if (!card || !headerWidget)
+        return;
+    QHBoxLayout *header = card->headerLayout();
+    header->addSpacing(8);
+    header->addWidget(headerWidget, 0, Qt::AlignVCenter);
+    header->addStretch(1);
 }

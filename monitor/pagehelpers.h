@@ -29,3 +29,8 @@ void installToolTipFilter(QWidget *widget);
 FluentQt::HeaderCardWidget *createHeaderCard(const QString &title, QWidget *content, QWidget *parent,
                                              QWidget *headerWidget = nullptr,
                                              const QMargins &contentMargins = QMargins(24, 24, 24, 24));
+
+// Puts a widget into the card's header row as createHeaderCard does: after 8 px, then a stretch.
+// Building a card first and its content inside it spares Qt restyling a finished content widget
+// that is moved into the card. Null is ignored.
+void addHeaderCardWidget(FluentQt::HeaderCardWidget *card, QWidget *headerWidget);

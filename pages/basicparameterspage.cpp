@@ -126,7 +126,9 @@ QWidget *BasicParametersPage::addParameterRow(const QString &labelText, QWidget 
 
 QWidget *BasicParametersPage::createMeasurementCard(QWidget *parent)
 {
-    auto *body = new QWidget(parent);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("测量范围与精度"), nullptr, parent, nullptr, kCardMargins);
+    auto *body = new QWidget(card->view());
     QVBoxLayout *layout = cardLayout(body);
     sensorUpperLimitEdit = createEdit(QStringLiteral("sensorUpperLimitEdit"), QString(), body);
     sensorLowerLimitEdit = createEdit(QStringLiteral("sensorLowerLimitEdit"), QString(), body);
@@ -140,15 +142,19 @@ QWidget *BasicParametersPage::createMeasurementCard(QWidget *parent)
     sensorInfoLabel->setObjectName(QStringLiteral("sensorInfoLabel"));
     layout->addWidget(sensorInfoLabel);
 
-    auto *readButton = new FluentQt::PushButton(QStringLiteral("读取 CMD 14"), parent);
+    auto *readButton = new FluentQt::PushButton(QStringLiteral("读取 CMD 14"), card->headerView());
     connect(readButton, &QAbstractButton::clicked, this,
             [this] { sendPageCommand(14, {}, QStringLiteral("读取 PV 传感器信息")); });
-    return createHeaderCard(QStringLiteral("测量范围与精度"), body, parent, readButton, kCardMargins);
+    card->viewLayout()->addWidget(body, 0);
+    addHeaderCardWidget(card, readButton);
+    return card;
 }
 
 QWidget *BasicParametersPage::createRangeCard(QWidget *parent)
 {
-    auto *body = new QWidget(parent);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("量程与信号参数"), nullptr, parent, nullptr, kCardMargins);
+    auto *body = new QWidget(card->view());
     QVBoxLayout *layout = cardLayout(body);
 
     unitCombo = new FluentQt::ComboBox(body);
@@ -193,15 +199,19 @@ QWidget *BasicParametersPage::createRangeCard(QWidget *parent)
     rangeInfoLabel->setObjectName(QStringLiteral("rangeInfoLabel"));
     layout->addWidget(rangeInfoLabel);
 
-    auto *readButton = new FluentQt::PushButton(QStringLiteral("读取 CMD 15"), parent);
+    auto *readButton = new FluentQt::PushButton(QStringLiteral("读取 CMD 15"), card->headerView());
     connect(readButton, &QAbstractButton::clicked, this,
             [this] { sendPageCommand(15, {}, QStringLiteral("读取仪表配置")); });
-    return createHeaderCard(QStringLiteral("量程与信号参数"), body, parent, readButton, kCardMargins);
+    card->viewLayout()->addWidget(body, 0);
+    addHeaderCardWidget(card, readButton);
+    return card;
 }
 
 QWidget *BasicParametersPage::createIdentityCard(QWidget *parent)
 {
-    auto *body = new QWidget(parent);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("仪表与传感器信息"), nullptr, parent, nullptr, kCardMargins);
+    auto *body = new QWidget(card->view());
     auto *grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
@@ -282,15 +292,19 @@ QWidget *BasicParametersPage::createIdentityCard(QWidget *parent)
     grid->addWidget(factoryReset, 6, 3, 1, 2);
     grid->addWidget(sensorBackup, 6, 5);
 
-    auto *readIdentity = new FluentQt::PushButton(QStringLiteral("读取 CMD 0"), parent);
+    auto *readIdentity = new FluentQt::PushButton(QStringLiteral("读取 CMD 0"), card->headerView());
     connect(readIdentity, &QAbstractButton::clicked, this,
             [this] { sendPageCommand(0, {}, QStringLiteral("读取仪表标识")); });
-    return createHeaderCard(QStringLiteral("仪表与传感器信息"), body, parent, readIdentity, kCardMargins);
+    card->viewLayout()->addWidget(body, 0);
+    addHeaderCardWidget(card, readIdentity);
+    return card;
 }
 
 QWidget *BasicParametersPage::createBurstCard(QWidget *parent)
 {
-    auto *body = new QWidget(parent);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("脉冲模式测试"), nullptr, parent, nullptr, kCardMargins);
+    auto *body = new QWidget(card->view());
     QVBoxLayout *layout = cardLayout(body);
 
     burstCommandCombo = new FluentQt::ComboBox(body);
@@ -321,7 +335,8 @@ QWidget *BasicParametersPage::createBurstCard(QWidget *parent)
     layout->addWidget(burstStateBadge, 0, Qt::AlignLeft);
     layout->addWidget(new FluentQt::CaptionLabel(
         QStringLiteral("CMD 108/109 配置消息 0；HART 7+ 使用当前格式，HART 5/6 自动使用兼容格式。"), body));
-    return createHeaderCard(QStringLiteral("脉冲模式测试"), body, parent, nullptr, kCardMargins);
+    card->viewLayout()->addWidget(body, 0);
+    return card;
 }
 
 void BasicParametersPage::writeUnit()

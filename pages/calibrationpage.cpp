@@ -102,7 +102,9 @@ QWidget *CalibrationPage::makeCalibrationRow(const QString &labelText, QLineEdit
 
 QWidget *CalibrationPage::createFixedCurrentCard(QWidget *parent)
 {
-    auto *body = new QWidget(parent);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("固定电流输出"), nullptr, parent, nullptr, kCardMargins);
+    auto *body = new QWidget(card->view());
     QVBoxLayout *layout = cardLayout(body);
 
     auto *presetRow = new QHBoxLayout;
@@ -138,15 +140,19 @@ QWidget *CalibrationPage::createFixedCurrentCard(QWidget *parent)
     layout->addWidget(new FluentQt::CaptionLabel(
         QStringLiteral("CMD 40 · 数值 0.0 表示退出固定电流模式；执行校正前请串联高精度电流表。"), body));
 
-    auto *leaveButton = new FluentQt::PushButton(QStringLiteral("退出固定电流模式"), parent);
+    auto *leaveButton = new FluentQt::PushButton(QStringLiteral("退出固定电流模式"), card->headerView());
     leaveButton->setMinimumWidth(136);
     connect(leaveButton, &QAbstractButton::clicked, this, [this] { setFixedCurrent(0); });
-    return createHeaderCard(QStringLiteral("固定电流输出"), body, parent, leaveButton, kCardMargins);
+    card->viewLayout()->addWidget(body, 0);
+    addHeaderCardWidget(card, leaveButton);
+    return card;
 }
 
 QWidget *CalibrationPage::createLoopTrimCard(QWidget *parent)
 {
-    auto *body = new QWidget(parent);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("回路电流输出校正"), nullptr, parent, nullptr, kCardMargins);
+    auto *body = new QWidget(card->view());
     QVBoxLayout *layout = cardLayout(body);
 
     // Each row: the measured current, a button that first fixes the output at the end point and
@@ -171,12 +177,15 @@ QWidget *CalibrationPage::createLoopTrimCard(QWidget *parent)
                               QStringLiteral("校正 20 mA"), QStringLiteral("校正回路电流增益")));
     layout->addWidget(new FluentQt::CaptionLabel(
         QStringLiteral("标准流程：CMD 40 固定到端点 → 输入电流表实测值 → CMD 45/46 写入校正。"), body));
-    return createHeaderCard(QStringLiteral("回路电流输出校正"), body, parent, nullptr, kCardMargins);
+    card->viewLayout()->addWidget(body, 0);
+    return card;
 }
 
 QWidget *CalibrationPage::createPvTrimCard(QWidget *parent)
 {
-    auto *body = new QWidget(parent);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("仪表输入 / 主变量校正"), nullptr, parent, nullptr, kCardMargins);
+    auto *body = new QWidget(card->view());
     QVBoxLayout *layout = cardLayout(body);
 
     auto *actions = new QHBoxLayout;
@@ -209,7 +218,8 @@ QWidget *CalibrationPage::createPvTrimCard(QWidget *parent)
         makeCalibrationRow(QStringLiteral("当前施加高点值"), pvHighValueEdit, QString(), pvHighTrimButton, body));
     layout->addWidget(new FluentQt::CaptionLabel(
         QStringLiteral("CMD 43：PV 零点；CMD 50 获取实际 PV 设备变量码，再由 CMD 81/82 读取规则并校正。"), body));
-    return createHeaderCard(QStringLiteral("仪表输入 / 主变量校正"), body, parent, nullptr, kCardMargins);
+    card->viewLayout()->addWidget(body, 0);
+    return card;
 }
 
 void CalibrationPage::setFixedCurrent(double current)

@@ -1010,7 +1010,9 @@ void HomePage::updateLiveVariable(const QString &name, double value, const QStri
 
 QWidget *HomePage::createConnectionCard()
 {
-    auto *content = new QWidget(this);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("连接"), nullptr, cardParent ? cardParent : this, nullptr, cardMargins);
+    auto *content = new QWidget(card->view());
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -1056,18 +1058,22 @@ QWidget *HomePage::createConnectionCard()
     row->addWidget(scanRangeButton, 0, Qt::AlignVCenter);
     row->addWidget(ddManagementButton, 0, Qt::AlignVCenter);
 
-    deviceLabel = new FluentQt::CaptionLabel(QStringLiteral("尚未搜索设备"), this);
+    deviceLabel = new FluentQt::CaptionLabel(QStringLiteral("尚未搜索设备"), card->headerView());
     deviceLabel->setStyleSheet(QStringLiteral("color: #9a6700;"));
     deviceLabel->setToolTip(QStringLiteral("设备：尚未搜索"));
     deviceLabel->setWordWrap(false);
     deviceLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     installToolTipFilter(deviceLabel);
-    return createHeaderCard(QStringLiteral("连接"), content, cardParent ? cardParent : this, deviceLabel, cardMargins);
+    card->viewLayout()->addWidget(content, 0);
+    addHeaderCardWidget(card, deviceLabel);
+    return card;
 }
 
 QWidget *HomePage::createLiveVariablesCard()
 {
-    auto *content = new QWidget(this);
+    FluentQt::HeaderCardWidget *card =
+        createHeaderCard(QStringLiteral("变量读取"), nullptr, cardParent ? cardParent : this, nullptr, cardMargins);
+    auto *content = new QWidget(card->view());
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -1131,13 +1137,17 @@ QWidget *HomePage::createLiveVariablesCard()
     pollRow->addWidget(pollButton, 0, Qt::AlignVCenter);
     layout->addLayout(pollRow);
 
-    plotButton = createToolButton(FluentIcon::Market, QStringLiteral("查看实时曲线"), 30, this);
-    return createHeaderCard(QStringLiteral("变量读取"), content, cardParent ? cardParent : this, plotButton, cardMargins);
+    plotButton = createToolButton(FluentIcon::Market, QStringLiteral("查看实时曲线"), 30, card->headerView());
+    card->viewLayout()->addWidget(content, 0);
+    addHeaderCardWidget(card, plotButton);
+    return card;
 }
 
 QWidget *HomePage::createStandardCommandCard()
 {
-    standardCommandContainer = new QWidget(this);
+    standardCommandCard =
+        createHeaderCard(QStringLiteral("通用命令"), nullptr, cardParent ? cardParent : this, nullptr, cardMargins);
+    standardCommandContainer = new QWidget(standardCommandCard->view());
     auto *layout = new QVBoxLayout(standardCommandContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -1188,8 +1198,7 @@ QWidget *HomePage::createStandardCommandCard()
     setMonospace(standardCommandFramePreview);
     layout->addWidget(standardCommandFramePreview);
 
-    standardCommandCard = createHeaderCard(QStringLiteral("通用命令"), standardCommandContainer, cardParent ? cardParent : this, nullptr,
-                                           cardMargins);
+    standardCommandCard->viewLayout()->addWidget(standardCommandContainer, 0);
     standardCommandCard->setObjectName(QStringLiteral("standardCommandCard"));
     standardCommandCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     return standardCommandCard;
@@ -1197,7 +1206,9 @@ QWidget *HomePage::createStandardCommandCard()
 
 QWidget *HomePage::createManualFrameCard()
 {
-    auto *content = new QWidget(this);
+    FluentQt::HeaderCardWidget *card = createHeaderCard(QStringLiteral("自定义命令"), nullptr,
+                                                        cardParent ? cardParent : this, nullptr, cardMargins);
+    auto *content = new QWidget(card->view());
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -1215,16 +1226,22 @@ QWidget *HomePage::createManualFrameCard()
     row->addWidget(manualCommandEdit);
     row->addWidget(manualDataEdit, 1);
     row->addWidget(sendManualFrameButton, 0, Qt::AlignVCenter);
-    return createHeaderCard(QStringLiteral("自定义命令"), content, cardParent ? cardParent : this, nullptr, cardMargins);
+    card->viewLayout()->addWidget(content, 0);
+    return card;
 }
 
 QWidget *HomePage::createMonitorCard()
 {
-    monitorPanel = new HartMonitorPanel(this);
+    FluentQt::HeaderCardWidget *card = createHeaderCard(QStringLiteral("通信日志与帧解析"), nullptr,
+                                                        cardParent ? cardParent : this, nullptr, cardMargins);
+    monitorPanel = new HartMonitorPanel(card->view());
     monitorPanel->setMinimumHeight(82);
-    auto *clearButton = createToolButton(FluentIcon::Delete, QStringLiteral("清空日志与帧解析"), 30, this);
+    auto *clearButton =
+        createToolButton(FluentIcon::Delete, QStringLiteral("清空日志与帧解析"), 30, card->headerView());
     connect(clearButton, &QAbstractButton::clicked, monitorPanel, &HartMonitorPanel::clear);
-    return createHeaderCard(QStringLiteral("通信日志与帧解析"), monitorPanel, cardParent ? cardParent : this, clearButton, cardMargins);
+    card->viewLayout()->addWidget(monitorPanel, 0);
+    addHeaderCardWidget(card, clearButton);
+    return card;
 }
 
 QWidget *HomePage::createPlotPanel()

@@ -1,12 +1,12 @@
 #include "pages/instrumentsettingspage.h"
 
 #include "fluentqt/widgets/captionlabel.h"
+#include "fluentqt/widgets/headercardwidget.h"
 #include "fluentqt/widgets/infobadge.h"
 #include "fluentqt/widgets/plaintextedit.h"
 #include "fluentqt/widgets/titlelabel.h"
 #include "hart/hartdeviceprofile.h"
 #include "hart/harttransport.h"
-#include "fluentqt/widgets/headercardwidget.h"
 #include "monitor/pagehelpers.h"
 #include "monitor/stablesegmentedwidget.h"
 #include "pages/basicparameterspage.h"
@@ -51,7 +51,9 @@ InstrumentSettingsPage::InstrumentSettingsPage(HomePage *homePage, QWidget *pare
     pageStack->addWidget(basic);
     layout->addWidget(pageStack, 1);
 
-    auto *statusBody = new QWidget(this);
+    FluentQt::HeaderCardWidget *statusCard =
+        createHeaderCard(QStringLiteral("状态与通信"), nullptr, this, nullptr, QMargins(12, 8, 12, 10));
+    auto *statusBody = new QWidget(statusCard->view());
     auto *statusLayout = new QHBoxLayout(statusBody);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->setSpacing(10);
@@ -74,8 +76,8 @@ InstrumentSettingsPage::InstrumentSettingsPage(HomePage *homePage, QWidget *pare
     historyView->setPlaceholderText(QStringLiteral("输入输出校正与基本参数读写通信记录"));
     historyView->setMinimumHeight(76);
     statusLayout->addWidget(historyView, 7);
-    layout->addWidget(
-        createHeaderCard(QStringLiteral("状态与通信"), statusBody, this, nullptr, QMargins(12, 8, 12, 10)));
+    statusCard->viewLayout()->addWidget(statusBody, 0);
+    layout->addWidget(statusCard);
 
     connect(sectionSwitch, &FluentQt::Pivot::currentItemChanged, this, [this](const QString &routeKey) {
         pageStack->setCurrentIndex(routeKey == QLatin1String("basic") ? 1 : 0);
