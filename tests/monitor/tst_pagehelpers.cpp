@@ -22,6 +22,7 @@ private slots:
     void propertyAnimations();
     void bodyLabel();
     void toolTipFilter();
+    void headerCard_data();
     void headerCard();
     void headerCardWithoutHeaderWidget();
     void indicatorUnderNarrowSegment();
@@ -90,13 +91,36 @@ void TestPageHelpers::toolTipFilter()
     QCOMPARE(filters.first()->toolTip()->text(), QStringLiteral("导出当前筛选结果"));
 }
 
+void TestPageHelpers::headerCard_data()
+{
+    QTest::addColumn<bool>("inSteps");
+    QTest::newRow("at once") << false;
+    // The card first, its content built inside it, the header widget added afterwards.
+    QTest::newRow("in steps") << true;
+}
+
 void TestPageHelpers::headerCard()
 {
+    QFETCH(bool, inSteps);
     QWidget page;
-    auto *content = new QLabel(QStringLiteral("内容"));
-    auto *clearButton = new QPushButton(QStringLiteral("清空"));
-    FluentQt::HeaderCardWidget *card = createHeaderCard(QStringLiteral("通信日志与帧解析"), content, &page, clearButton,
-                                                        QMargins(12, 10, 12, 12));
+    QLabel *content = nullptr;
+    QPushButton *clearButton = nullptr;
+    FluentQt::HeaderCardWidget *card = nullptr;
+    if (inSteps) {
+        card = createHeaderCard(QStringLiteral("通信日志与帧解析"), nullptr, &page, nullptr, QMargins(12, 10, 12, 12));
+        const int headerItems = card->headerLayout()->count();
+        content = new QLabel(QStringLiteral("内容"), card->view());
+        card->viewLayout()->addWidget(content, 0);
+        clearButton = new QPushButton(QStringLiteral("清空"), card->headerView());
+        addHeaderCardWidget(nullptr, clearButton);
+        addHeaderCardWidget(card, nullptr);
+        QCOMPARE(card->headerLayout()->count(), headerItems);
+        addHeaderCardWidget(card, clearButton);
+    } else {
+        content = new QLabel(QStringLiteral("内容"));
+        clearButton = new QPushButton(QStringLiteral("清空"));
+        card = createHeaderCard(QStringLiteral("通信日志与帧解析"), content, &page, clearButton, QMargins(12, 10, 12, 12));
+    }
     QCOMPARE(card->parent(), &page);
     QCOMPARE(card->title(), QStringLiteral("通信日志与帧解析"));
     QCOMPARE(card->borderRadius(), 8);
