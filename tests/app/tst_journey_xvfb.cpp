@@ -103,10 +103,13 @@ QList<int> commandsReceived(const InstrumentPageBench::ScriptedDevice &line)
     return numbers;
 }
 
-// The variable card of a DD menu form whose raw-name caption reads name.
+// The variable card of a DD menu form whose raw-name caption reads name. A rebuilt form hides
+// its old cards until they are deleted: only shown ones count.
 QWidget *menuRow(DdMenuFormWidget *form, const QString &name)
 {
     for (QWidget *card : form->findChildren<QWidget *>()) {
+        if (!card->isVisibleTo(form))
+            continue;
         for (const QLabel *label : card->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
             if (label->text() == name && label->toolTip() == QStringLiteral("DD 原始变量名"))
                 return card;
@@ -437,6 +440,7 @@ void TestJourney::ddWorkspace()
     QTRY_VERIFY_WITH_TIMEOUT(lazy->property("ddWorkspaceLoaded").toBool(), 30000);
     DdDevicePage &page = *lazy->workspaceWidget();
     QVERIFY2(page.loadError().isEmpty(), qPrintable(page.loadError()));
+    QTRY_VERIFY(page.isVisible());
     QTRY_VERIFY(Access::badge(page)->text().startsWith(QStringLiteral("DD 身份匹配 · ")));
 
     // The identity menu as a form; one click reads its values.
@@ -452,10 +456,8 @@ void TestJourney::ddWorkspace()
                 && labelTexts(menuRow(form, QStringLiteral("tag"))).contains(QStringLiteral("当前：%1").arg(tag)));
     snapshot(QStringLiteral("6-dd-menu"));
 
-    // The METHOD of the menu runs to its end.
+    // The METHOD of the menu runs to its end; it only reads, so nothing asks for confirmation.
     {
-        PagesTest::DialogScript script;
-        script.clickText(QStringLiteral("确认执行"));
         const QList<QAbstractButton *> runs = WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("运行方法"));
         QVERIFY(!runs.isEmpty());
         QAbstractButton *run = nullptr;
@@ -464,11 +466,12 @@ void TestJourney::ddWorkspace()
                 run = button;
         }
         QVERIFY(run);
+        m_line->requests.clear();
         QTest::mouseClick(run, Qt::LeftButton);
-        QTRY_VERIFY(script.finished());
         QTRY_VERIFY2(Access::log(page).contains(QStringLiteral("方法 read_identity_method 执行完成")),
                      qPrintable(Access::log(page)));
         QTRY_COMPARE(Access::lease(page), quint64(0));
+        QCOMPARE(commandsReceived(*m_line), QList<int>{13});
     }
 
     // The message of the info menu is written through its row and read back.
