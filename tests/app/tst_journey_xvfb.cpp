@@ -150,6 +150,8 @@ private slots:
 private:
     // Screenshots of the whole window in both themes, when VELMORIX_SNAPSHOT_DIR is set.
     void snapshot(const QString &name) { WidgetPaintCheck::saveThemeSnapshots(m_window.get(), QStringLiteral("journey-") + name); }
+    // The README's pictures, when VELMORIX_DOCS_DIR is set: light theme, scaled down, JPEG.
+    static void docsPicture(QWidget *widget, const QString &name);
     // Goes to a page by clicking its navigation entry.
     bool navigate(const QString &route);
     QString route() const
@@ -207,6 +209,16 @@ void TestJourney::cleanupTestCase()
 {
     m_window.reset();
     m_line.reset();
+}
+
+void TestJourney::docsPicture(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VELMORIX_DOCS_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QImage image = widget->grab().toImage().scaledToWidth(qMin(widget->width(), 900), Qt::SmoothTransformation);
+    QVERIFY(image.save(QDir(folder).filePath(name + QStringLiteral(".jpg")), "JPG", 82));
 }
 
 bool TestJourney::navigate(const QString &target)
@@ -289,6 +301,7 @@ void TestJourney::connectAndIdentify()
     QVERIFY(trace.log->toPlainText().contains(QStringLiteral("已连接 %1").arg(device.slavePath())));
     QTRY_VERIFY(trace.log->toPlainText().contains(QStringLiteral("扫描结束。")));
     snapshot(QStringLiteral("2-connect"));
+    docsPicture(m_window.get(), QStringLiteral("connect"));
 }
 
 // 3. Command 3 is polled; the live values and the plot follow.
@@ -313,6 +326,12 @@ void TestJourney::pollAndPlot()
     QTRY_VERIFY(labelTexts(m_homePage).contains(QStringLiteral("21.500 %1").arg(hartUnitText(32))));
     QVERIFY(labelTexts(m_homePage).contains(QStringLiteral("50.000 %1").arg(hartUnitText(57))));
 
+    // Stopped polling sends nothing more: the next steps compare the exact requests. (Stopped
+    // before the screenshots too: grabbing both themes holds the event loop longer than a
+    // response time-out.)
+    QTest::mouseClick(poll, Qt::LeftButton);
+    QCOMPARE(poll->toolTip(), QStringLiteral("开始轮询"));
+
     QAbstractButton *showPlot = buttonWithToolTip(m_homePage, QStringLiteral("查看实时曲线"));
     QVERIFY(showPlot);
     QTest::mouseClick(showPlot, Qt::LeftButton);
@@ -320,13 +339,11 @@ void TestJourney::pollAndPlot()
     QVERIFY(dialog != m_window.get());
     QTRY_VERIFY(dialog->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(plot->sampleCount() >= samplesBefore + 3);
     WidgetPaintCheck::saveThemeSnapshots(dialog, QStringLiteral("journey-3-plot"));
     snapshot(QStringLiteral("3-poll"));
+    docsPicture(m_window.get(), QStringLiteral("live-values"));
     dialog->close();
-
-    // Stopped polling sends nothing more: the next steps compare the exact requests.
-    QTest::mouseClick(poll, Qt::LeftButton);
-    QCOMPARE(poll->toolTip(), QStringLiteral("开始轮询"));
 }
 
 // 4. A message write is confirmed and verified by its read-back; a read-back that differs
@@ -359,6 +376,7 @@ void TestJourney::guardedWrite()
     QCOMPARE(message->text(), QStringLiteral("JOURNEY CHECK"));
     QVERIFY(settingsHistory().contains(QStringLiteral("TX VERIFY CMD 12 · 写后回读 CMD 12")));
     snapshot(QStringLiteral("4-write-verified"));
+    docsPicture(m_window.get(), QStringLiteral("guarded-write"));
 
     // Now the device reports another message than the one written.
     m_line->scriptOk(12, packHartAscii(QStringLiteral("SOMETHING ELSE"), 24));
@@ -455,6 +473,7 @@ void TestJourney::ddWorkspace()
     QTRY_VERIFY(menuRow(form, QStringLiteral("tag"))
                 && labelTexts(menuRow(form, QStringLiteral("tag"))).contains(QStringLiteral("当前：%1").arg(tag)));
     snapshot(QStringLiteral("6-dd-menu"));
+    WidgetPaintCheck::saveThemeSnapshots(form->window(), QStringLiteral("journey-6-dd-menu-form"));
 
     // The METHOD of the menu runs to its end; it only reads, so nothing asks for confirmation.
     {
@@ -492,7 +511,11 @@ void TestJourney::ddWorkspace()
     QTRY_VERIFY2(Access::log(page).contains(QStringLiteral("独立回读与写入值一致")), qPrintable(Access::log(page)));
     QCOMPARE(commandsReceived(*m_line), (QList<int>{17, 12}));
     QCOMPARE(m_line->device.storedValue(12), packHartAscii(QStringLiteral("DD WRITE OK"), 24));
+    QTRY_VERIFY((row = menuRow(form, QStringLiteral("message")))
+                && labelTexts(row).contains(QStringLiteral("当前：DD WRITE OK")));
     snapshot(QStringLiteral("6-dd-workspace"));
+    WidgetPaintCheck::saveThemeSnapshots(form->window(), QStringLiteral("journey-6-dd-write-form"));
+    docsPicture(form->window(), QStringLiteral("dd-menu-form"));
 }
 
 // 7. The home page's trace is exported as CSV and JSON and read back.
@@ -507,6 +530,7 @@ void TestJourney::traceExport()
                                     QStringLiteral("RX CMD 12"), QStringLiteral("TX CMD 40")})
         QVERIFY2(rows.contains(expected), qPrintable(expected));
     snapshot(QStringLiteral("7-trace"));
+    docsPicture(m_window.get(), QStringLiteral("trace"));
 
     for (const QString &name : {QStringLiteral("trace.csv"), QStringLiteral("trace.json")}) {
         const QString path = m_work.filePath(name);
