@@ -125,7 +125,14 @@ void InfoBadge::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    // A badge laid out narrower than its text shows the text's start and an ellipsis rather than
+    // a middle cut off at both ends.
+    const int padding = qRound(radius / 2);
+    const QRect textRect = rect().adjusted(padding, 0, -padding, 0);
+    const QString shown = fontMetrics().horizontalAdvance(text()) > textRect.width()
+        ? fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width())
+        : text();
+    painter.drawText(textRect.width() > 0 ? textRect : rect(), Qt::AlignCenter, shown);
 }
 
 } // namespace FluentQt

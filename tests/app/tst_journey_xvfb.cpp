@@ -150,7 +150,7 @@ private slots:
 private:
     // Screenshots of the whole window in both themes, when VELMORIX_SNAPSHOT_DIR is set.
     void snapshot(const QString &name) { WidgetPaintCheck::saveThemeSnapshots(m_window.get(), QStringLiteral("journey-") + name); }
-    // The README's pictures, when VELMORIX_DOCS_DIR is set: light theme, scaled down, JPEG.
+    // The README's pictures, when VELMORIX_DOCS_DIR is set: light theme, scaled down, 256 colours.
     static void docsPicture(QWidget *widget, const QString &name);
     // Goes to a page by clicking its navigation entry.
     bool navigate(const QString &route);
@@ -217,8 +217,24 @@ void TestJourney::docsPicture(QWidget *widget, const QString &name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    const QImage image = widget->grab().toImage().scaledToWidth(qMin(widget->width(), 900), Qt::SmoothTransformation);
-    QVERIFY(image.save(QDir(folder).filePath(name + QStringLiteral(".jpg")), "JPG", 82));
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32).scaledToWidth(
+        qMin(widget->width(), 900), Qt::SmoothTransformation);
+    // The 256 most frequent colours: flat surfaces stay exact, text edges take the nearest.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[line[x]];
+    }
+    QList<QPair<int, QRgb>> ranked;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        ranked.append({it.value(), it.key()});
+    std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<QRgb> palette;
+    for (qsizetype i = 0; i < qMin<qsizetype>(256, ranked.size()); ++i)
+        palette.append(ranked.at(i).second);
+    QVERIFY(image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither)
+                .save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG", 0));
 }
 
 bool TestJourney::navigate(const QString &target)
