@@ -127,12 +127,13 @@ void InfoBadge::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::WindowText));
     // A badge laid out narrower than its text shows the text's start and an ellipsis rather than
     // a middle cut off at both ends.
+    if (fontMetrics().horizontalAdvance(text()) <= width()) {
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
     const int padding = qRound(radius / 2);
     const QRect textRect = rect().adjusted(padding, 0, -padding, 0);
-    const QString shown = fontMetrics().horizontalAdvance(text()) > textRect.width()
-        ? fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width())
-        : text();
-    painter.drawText(textRect.width() > 0 ? textRect : rect(), Qt::AlignCenter, shown);
+    painter.drawText(textRect, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 }
 
 } // namespace FluentQt
