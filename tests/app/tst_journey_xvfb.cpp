@@ -103,21 +103,6 @@ QList<int> commandsReceived(const InstrumentPageBench::ScriptedDevice &line)
     return numbers;
 }
 
-// The variable card of a DD menu form whose raw-name caption reads name. A rebuilt form hides
-// its old cards until they are deleted: only shown ones count.
-QWidget *menuRow(DdMenuFormWidget *form, const QString &name)
-{
-    for (QWidget *card : form->findChildren<QWidget *>()) {
-        if (!card->isVisibleTo(form))
-            continue;
-        for (const QLabel *label : card->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
-            if (label->text() == name && label->toolTip() == QStringLiteral("DD 原始变量名"))
-                return card;
-        }
-    }
-    return nullptr;
-}
-
 // Replaces a line edit's text as a user does: select all, type.
 void retype(QLineEdit *edit, const QString &text)
 {
@@ -486,8 +471,8 @@ void TestJourney::ddWorkspace()
     const QString tag = unpackHartAscii(m_line->device.storedValue(13), 0, 6);
     QVERIFY(!tag.isEmpty());
     QTRY_VERIFY(form = page.findChild<DdMenuFormWidget *>());
-    QTRY_VERIFY(menuRow(form, QStringLiteral("tag"))
-                && labelTexts(menuRow(form, QStringLiteral("tag"))).contains(QStringLiteral("当前：%1").arg(tag)));
+    QTRY_VERIFY(WorkspaceWidgetTest::rowCard(form, QStringLiteral("tag"))
+                && labelTexts(WorkspaceWidgetTest::rowCard(form, QStringLiteral("tag"))).contains(QStringLiteral("当前：%1").arg(tag)));
     snapshot(QStringLiteral("6-dd-menu"));
     WidgetPaintCheck::saveThemeSnapshots(form->window(), QStringLiteral("journey-6-dd-menu-form"));
 
@@ -511,8 +496,8 @@ void TestJourney::ddWorkspace()
 
     // The message of the info menu is written through its row and read back.
     QVERIFY(Access::clickItem(page, Access::objectItem(page, QStringLiteral("menu"), QStringLiteral("info_menu"))));
-    QTRY_VERIFY((form = page.findChild<DdMenuFormWidget *>()) && menuRow(form, QStringLiteral("message")));
-    QWidget *row = menuRow(form, QStringLiteral("message"));
+    QTRY_VERIFY((form = page.findChild<DdMenuFormWidget *>()) && WorkspaceWidgetTest::rowCard(form, QStringLiteral("message")));
+    QWidget *row = WorkspaceWidgetTest::rowCard(form, QStringLiteral("message"));
     auto *editor = row->findChild<QLineEdit *>();
     QVERIFY(editor);
     retype(editor, QStringLiteral("DD WRITE OK"));
@@ -527,7 +512,7 @@ void TestJourney::ddWorkspace()
     QTRY_VERIFY2(Access::log(page).contains(QStringLiteral("独立回读与写入值一致")), qPrintable(Access::log(page)));
     QCOMPARE(commandsReceived(*m_line), (QList<int>{17, 12}));
     QCOMPARE(m_line->device.storedValue(12), packHartAscii(QStringLiteral("DD WRITE OK"), 24));
-    QTRY_VERIFY((row = menuRow(form, QStringLiteral("message")))
+    QTRY_VERIFY((row = WorkspaceWidgetTest::rowCard(form, QStringLiteral("message")))
                 && labelTexts(row).contains(QStringLiteral("当前：DD WRITE OK")));
     snapshot(QStringLiteral("6-dd-workspace"));
     WidgetPaintCheck::saveThemeSnapshots(form->window(), QStringLiteral("journey-6-dd-write-form"));
