@@ -33,6 +33,8 @@ public:
     void setCheckOnStartup(bool checked);
 
 private:
+    friend class SoftwareUpdatePageTestAccess;
+
     void setStatus(const QString &text);
 
     QUrl manifestUrl;

@@ -62,6 +62,9 @@ InstrumentSettingsPage::InstrumentSettingsPage(HomePage *homePage, QWidget *pare
     leftColumn->setSpacing(6);
     statusBadge = new FluentQt::InfoBadge(QStringLiteral("就绪"), FluentQt::InfoLevel::Info, statusBody);
     statusBadge->setObjectName(QStringLiteral("statusBadge"));
+    // A long status (a read-back mismatch lists both values) would widen its column and squeeze
+    // the history: the badge takes what the column has, and its tool tip holds the whole text.
+    statusBadge->setSizePolicy(QSizePolicy::Ignored, statusBadge->sizePolicy().verticalPolicy());
     leftColumn->addWidget(statusBadge, 0, Qt::AlignLeft);
     frameView = new FluentQt::PlainTextEdit(statusBody);
     frameView->setObjectName(QStringLiteral("frameView"));
@@ -87,6 +90,7 @@ InstrumentSettingsPage::InstrumentSettingsPage(HomePage *homePage, QWidget *pare
         connect(page, &InstrumentOperationPage::communicationStatusChanged, this,
                 [this](const QString &text, FluentQt::InfoLevel level) {
                     statusBadge->setText(text);
+                    statusBadge->setToolTip(text);
                     statusBadge->setLevel(level);
                 });
         connect(page, &InstrumentOperationPage::communicationFrameChanged, frameView,

@@ -125,7 +125,15 @@ void InfoBadge::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    // A badge laid out narrower than its text shows the text's start and an ellipsis rather than
+    // a middle cut off at both ends.
+    if (fontMetrics().horizontalAdvance(text()) <= width()) {
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    const int padding = qRound(radius / 2);
+    const QRect textRect = rect().adjusted(padding, 0, -padding, 0);
+    painter.drawText(textRect, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 }
 
 } // namespace FluentQt

@@ -3,8 +3,12 @@
 // A small HTTPS server on 127.0.0.1 for the update tests. Its self-signed certificate is made by
 // openssl and trusted only through the test's default TLS configuration.
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -83,6 +87,30 @@ public:
         result.setPort(m_server.serverPort());
         result.setPath(path);
         return result;
+    }
+
+    // An update feed offering one zip package of this content for os and architecture, to be
+    // served under "/pkg/<file name>".
+    QByteArray feedDocument(const QString &version, const QString &os, const QString &architecture,
+                            const QByteArray &package) const
+    {
+        const QString name = QStringLiteral("VelmorixStudio-%1-%2-%3.zip").arg(version, os, architecture);
+        const QJsonObject asset{
+            {"os", os},
+            {"architecture", architecture},
+            {"package_type", "zip"},
+            {"filename", name},
+            {"size", double(package.size())},
+            {"sha256", QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex())},
+            {"url", url(QStringLiteral("/pkg/") + name).toString()}};
+        const QJsonObject doc{{"schema_version", 1},
+                              {"product", "VelmorixStudio"},
+                              {"channel", "stable"},
+                              {"version", version},
+                              {"published_at", "2026-12-01T10:00:00Z"},
+                              {"release_notes_url", "https://example.invalid/notes"},
+                              {"assets", QJsonArray{asset}}};
+        return QJsonDocument(doc).toJson();
     }
 
     void setRoute(const QString &path, const Route &route) { m_routes.insert(path, route); }

@@ -126,23 +126,7 @@ UpdateAsset TestSoftwareUpdate::packageAsset(const QString &path) const
 
 QByteArray TestSoftwareUpdate::feedFor(const QString &version, const QString &os) const
 {
-    const QString name = QStringLiteral("VelmorixStudio-%1-%2-%3.zip").arg(version, os, m_arch);
-    const QJsonObject asset{{"os", os},
-                            {"architecture", m_arch},
-                            {"package_type", "zip"},
-                            {"filename", name},
-                            {"size", double(m_package.size())},
-                            {"sha256", QString::fromLatin1(
-                                           QCryptographicHash::hash(m_package, QCryptographicHash::Sha256).toHex())},
-                            {"url", m_server.url(QStringLiteral("/pkg/") + name).toString()}};
-    const QJsonObject doc{{"schema_version", 1},
-                          {"product", "VelmorixStudio"},
-                          {"channel", "stable"},
-                          {"version", version},
-                          {"published_at", "2026-12-01T10:00:00Z"},
-                          {"release_notes_url", "https://example.invalid/notes"},
-                          {"assets", QJsonArray{asset}}};
-    return QJsonDocument(doc).toJson();
+    return m_server.feedDocument(version, os, m_arch, m_package);
 }
 
 void TestSoftwareUpdate::byteSizes_data()

@@ -121,6 +121,33 @@ private slots:
         QVERIFY(many.sizeHint().width() > many.sizeHint().height());
     }
 
+    // Narrower than its text, the badge shows the start with an ellipsis: no text touches its ends.
+    void narrowBadgeElidesItsText()
+    {
+        const QString text = QStringLiteral("写后回读失败：CMD 12 回读值与写入值不一致 4C 50 CF 38 48 16 25 32");
+        InfoBadge badge(text, InfoLevel::Error);
+        badge.setFixedSize(badge.sizeHint().width() / 3, badge.sizeHint().height());
+        QCOMPARE(badge.text(), text);
+        badge.ensurePolished();
+        const QImage image = renderOn(&badge, Qt::black);
+        const QColor fill = badge.backgroundColor();
+        int firstInk = -1;
+        int lastInk = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                // Text is light on the red fill; the pill's rounded ends blend into black.
+                if (pixel.lightness() > fill.lightness() + 60) {
+                    if (firstInk < 0)
+                        firstInk = x;
+                    lastInk = x;
+                }
+            }
+        }
+        QVERIFY2(firstInk >= 3, qPrintable(QString::number(firstInk)));
+        QVERIFY2(lastInk >= 0 && lastInk <= image.width() - 4, qPrintable(QString::number(lastInk)));
+    }
+
     void dotBadge()
     {
         DotInfoBadge dot(InfoLevel::Success);

@@ -3,6 +3,7 @@
 #include "fluentqt/window/segmentedwidget.h"
 #include "pages/basicparameterspage.h"
 #include "pages/calibrationpage.h"
+#include "pages/instrumentoperationpage.h"
 #include "pages/instrumentsettingspage.h"
 #include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/pages/instrumentpagebench.h"
@@ -46,6 +47,7 @@ private slots:
     void connectionBadgeFollowsLinkAndProfile();
     void segmentsSwitchOnlyThePage();
     void sharedCardShowsBothPages();
+    void longStatusLeavesTheHistoryItsShare();
     void refusalWithoutLinkIsShown();
     void sessionHostMayGoFirst();
     void closingThePageEndsItsWrite();
@@ -149,6 +151,31 @@ void TestInstrumentSettingsPage::sharedCardShowsBothPages()
     QCOMPARE(unstamped.at(2), QStringLiteral("TX CMD 13 · 读取标记、描述符和日期"));
     QVERIFY(unstamped.at(3).startsWith(QStringLiteral("RX CMD 13 · 00 ")));
     QCOMPARE(unstamped.at(4), unstamped.at(3));
+}
+
+void TestInstrumentSettingsPage::longStatusLeavesTheHistoryItsShare()
+{
+    InstrumentSettingsPage host(nullptr);
+    host.resize(1200, 900);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    HostView view(&host);
+    auto *calibration = qobject_cast<InstrumentOperationPage *>(view.stack->widget(0));
+    QVERIFY(calibration);
+    emit calibration->communicationStatusChanged(QStringLiteral("CMD 40 执行成功"), FluentQt::InfoLevel::Success);
+    QTRY_VERIFY(view.history->width() > 0);
+    const int historyWidth = view.history->width();
+
+    // A read-back mismatch names both values in full.
+    const QString mismatch = QStringLiteral("写后回读失败：CMD 12 回读值与写入值不一致：期望 %1，实际 %2。")
+                                 .arg(QStringLiteral("4C 50 CF 38 48 16 25 32 54 82 08 20").repeated(2),
+                                      QStringLiteral("4C F3 45 50 82 4E 1E 01 4C 4C 58 20").repeated(2));
+    emit calibration->communicationStatusChanged(mismatch, FluentQt::InfoLevel::Error);
+    QCOMPARE(view.status->text(), mismatch);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(view.history->width(), historyWidth);
+    QVERIFY(view.status->geometry().right() < view.history->geometry().left());
+    QCOMPARE(view.status->toolTip(), mismatch);
 }
 
 void TestInstrumentSettingsPage::refusalWithoutLinkIsShown()

@@ -184,36 +184,6 @@ const Cache kValues{{15,
                       {"alarm_mode", "1"},
                       {"valve_flags", "33"}}}};
 
-QList<FluentQt::SimpleCardWidget *> cards(DdMenuFormWidget *form)
-{
-    QList<FluentQt::SimpleCardWidget *> found;
-    for (int i = 0; i < form->layout()->count(); ++i) {
-        if (auto *card = qobject_cast<FluentQt::SimpleCardWidget *>(form->layout()->itemAt(i)->widget()))
-            found.append(card);
-    }
-    return found;
-}
-
-// The variable card whose raw-name caption reads name.
-FluentQt::SimpleCardWidget *rowCard(DdMenuFormWidget *form, const QString &name)
-{
-    for (FluentQt::SimpleCardWidget *card : cards(form)) {
-        for (const QLabel *label : card->findChildren<FluentQt::CaptionLabel *>()) {
-            if (label->text() == name && label->toolTip() == QStringLiteral("DD 原始变量名"))
-                return card;
-        }
-    }
-    return nullptr;
-}
-
-QStringList captionTexts(QWidget *parent)
-{
-    QStringList texts;
-    for (const QLabel *label : parent->findChildren<FluentQt::CaptionLabel *>())
-        texts.append(label->text());
-    return texts;
-}
-
 QAbstractButton *onlyButton(QWidget *parent, const QString &text)
 {
     const QList<QAbstractButton *> found = buttonsWithText(parent, text);

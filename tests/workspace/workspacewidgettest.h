@@ -1,9 +1,14 @@
 #pragma once
 
+#include "fluentqt/widgets/captionlabel.h"
 #include "fluentqt/widgets/combobox.h"
 #include "fluentqt/widgets/comboboxmenu.h"
+#include "fluentqt/widgets/simplecardwidget.h"
+#include "workspace/ddmenuformwidget.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QtTest>
@@ -43,6 +48,38 @@ inline QList<QAbstractButton *> buttonsWithText(QWidget *parent, const QString &
             found.append(button);
     }
     return found;
+}
+
+// The cards of a DD menu form, in layout order.
+inline QList<FluentQt::SimpleCardWidget *> cards(DdMenuFormWidget *form)
+{
+    QList<FluentQt::SimpleCardWidget *> found;
+    for (int i = 0; i < form->layout()->count(); ++i) {
+        if (auto *card = qobject_cast<FluentQt::SimpleCardWidget *>(form->layout()->itemAt(i)->widget()))
+            found.append(card);
+    }
+    return found;
+}
+
+// The variable card whose raw-name caption reads name. Only the cards in the form's layout count:
+// a rebuilt form keeps its old ones, hidden, until they are deleted.
+inline FluentQt::SimpleCardWidget *rowCard(DdMenuFormWidget *form, const QString &name)
+{
+    for (FluentQt::SimpleCardWidget *card : cards(form)) {
+        for (const QLabel *label : card->findChildren<FluentQt::CaptionLabel *>()) {
+            if (label->text() == name && label->toolTip() == QStringLiteral("DD 原始变量名"))
+                return card;
+        }
+    }
+    return nullptr;
+}
+
+inline QStringList captionTexts(QWidget *parent)
+{
+    QStringList texts;
+    for (const QLabel *label : parent->findChildren<FluentQt::CaptionLabel *>())
+        texts.append(label->text());
+    return texts;
 }
 
 } // namespace WorkspaceWidgetTest
