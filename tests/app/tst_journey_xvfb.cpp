@@ -256,7 +256,9 @@ void TestJourney::start()
     m_homePage = m_window->findChild<HomePage *>();
     QVERIFY(m_homePage);
 
-    // The pages follow the theme: dark renders a dark page, light a light one again.
+    // The pages follow the theme: dark renders a dark page, light a light one again. The window
+    // has no theme control (the configuration file sets it at start-up), so the theme manager
+    // switches it here as loading that file would.
     const auto brightness = [this] {
         const QImage image = m_window->stackedWidget()->grab().toImage().scaled(32, 32);
         qint64 sum = 0;
