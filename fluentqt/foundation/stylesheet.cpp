@@ -340,6 +340,22 @@ QString applyThemeVariables(const QString &qss, Theme theme)
 {
     const QColor accent = ThemeManager::instance()->accentColor();
     const Theme resolved = resolvedTheme(theme);
+    const QStringList requestedFamilies = FluentConfig::instance()->fontFamilies();
+
+    // Every styled widget asks for one of a few texts under the same accent, theme and fonts;
+    // each is filled in once for them.
+    static QHash<QString, QString> filled;
+    static QString filledFor;
+    const QString setting = colorName(accent) + QLatin1Char('/') + QString::number(int(resolved)) + QLatin1Char('/')
+                            + requestedFamilies.join(QLatin1Char('\n'));
+    if (setting != filledFor || filled.size() > 512) {
+        filled.clear();
+        filledFor = setting;
+    }
+    const auto found = filled.constFind(qss);
+    if (found != filled.constEnd())
+        return found.value();
+
     QString text = qss;
     text.replace(QStringLiteral("@accentColor"), colorName(accent));
     const struct
@@ -356,9 +372,10 @@ QString applyThemeVariables(const QString &qss, Theme theme)
         text.replace(QLatin1String(entry.placeholder), colorName(themeColorShade(accent, entry.shade, resolved)));
 
     QStringList quoted;
-    for (const QString &family : resolveFontFamilies(FluentConfig::instance()->fontFamilies()))
+    for (const QString &family : resolveFontFamilies(requestedFamilies))
         quoted.append(QLatin1Char('"') + family + QLatin1Char('"'));
     text.replace(QStringLiteral("--FontFamilies"), quoted.join(QStringLiteral(", ")));
+    filled.insert(qss, text);
     return text;
 }
 

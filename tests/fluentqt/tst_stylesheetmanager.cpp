@@ -198,6 +198,25 @@ private slots:
         QCOMPARE(composeStyleSheet(nullptr, 2, Theme::Light), QString());
     }
 
+    // The filled-in texts are kept per accent, theme and font families: a change of any of them
+    // fills them in anew.
+    void filledTextsFollowAccentThemeAndFonts()
+    {
+        const QString probe = QStringLiteral("@accentColor|--ThemeColorLight1|--FontFamilies");
+        ThemeManager::instance()->setAccentColor(QColor(QStringLiteral("#0078d4")));
+        const QString light = applyThemeVariables(probe, Theme::Light);
+        QCOMPARE(applyThemeVariables(probe, Theme::Light), light);
+        QCOMPARE(applyThemeVariables(probe, Theme::Dark).section(QLatin1Char('|'), 1, 1),
+                 themeColorShade(QColor(QStringLiteral("#0078d4")), AccentShade::Light1, Theme::Dark).name());
+        ThemeManager::instance()->setAccentColor(QColor(QStringLiteral("#8764b8")));
+        QVERIFY(applyThemeVariables(probe, Theme::Light).startsWith(QStringLiteral("#8764b8|")));
+        const QStringList families = FluentConfig::instance()->fontFamilies();
+        FluentConfig::instance()->setFontFamilies({QStringLiteral("DejaVu Sans")});
+        QVERIFY(applyThemeVariables(probe, Theme::Light).endsWith(QStringLiteral("|\"DejaVu Sans\"")));
+        FluentConfig::instance()->setFontFamilies(families);
+        QVERIFY(!applyThemeVariables(probe, Theme::Light).endsWith(QStringLiteral("|\"DejaVu Sans\"")));
+    }
+
     void registeringTwiceKeepsOneEntry()
     {
         QWidget widget;
