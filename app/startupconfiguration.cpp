@@ -1,13 +1,27 @@
 #include "app/startupconfiguration.h"
 
+#include "app/programicon.h"
 #include "fluentqt/foundation/fluentconfig.h"
+#include "fluentqt/foundation/fluentresources.h"
 #include "fluentqt/foundation/thememanager.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyleFactory>
+
+void prepareApplication()
+{
+    initFluentResources();
+    QApplication::setWindowIcon(programIcon());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCoreApplication::setOrganizationName(QStringLiteral("quenmar"));
+    QCoreApplication::setApplicationName(QStringLiteral("VelmorixStudio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.3.6"));
+}
 
 QString applyStartupConfiguration()
 {

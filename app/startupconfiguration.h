@@ -7,3 +7,8 @@
 // makes INI the default settings format and applies the configured theme and colour. Returns the
 // widget-library configuration file used. Needs the application identity set first.
 QString applyStartupConfiguration();
+
+// What the program sets up before reading its configuration: the widget library's resources,
+// the program icon, the Fusion style and the application's name, organisation and version.
+// Needs the application object.
+void prepareApplication();

@@ -5,10 +5,8 @@
 // is exposed. Run it under xvfb-run.
 #include "app/ddpackagefiles.h"
 #include "app/mainwindow.h"
-#include "app/programicon.h"
 #include "app/startupconfiguration.h"
 #include "dd/ddlibrarymetadata.h"
-#include "fluentqt/foundation/fluentresources.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 
@@ -19,7 +17,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -48,12 +45,7 @@ qint64 residentKiB()
 int runChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    initFluentResources();
-    QApplication::setWindowIcon(programIcon());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QCoreApplication::setOrganizationName(QStringLiteral("quenmar"));
-    QCoreApplication::setApplicationName(QStringLiteral("VelmorixStudio"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.3.6"));
+    prepareApplication();
     applyStartupConfiguration();
 
     MainWindow window;

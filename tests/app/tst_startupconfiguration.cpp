@@ -1,9 +1,12 @@
+#include "app/programicon.h"
 #include "app/startupconfiguration.h"
 #include "fluentqt/foundation/fluentconfig.h"
 #include "fluentqt/foundation/thememanager.h"
 #include "tests/app/ddlibrarytestsupport.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QStyle>
 #include <QSettings>
 #include <QtTest>
 
@@ -19,6 +22,7 @@ private slots:
     void defaultsWithoutFile();
     void seedCopiedOnFirstStart();
     void ownFileKept();
+    void applicationPrepared();
 
 private:
     static QString seedPath()
@@ -89,6 +93,20 @@ void TestStartupConfiguration::ownFileKept()
     QCOMPARE(own.readAll(), config("Light", "#00aa44"));
     QCOMPARE(FluentQt::ThemeManager::instance()->theme(), FluentQt::Theme::Light);
     QCOMPARE(FluentQt::ThemeManager::instance()->accentColor(), QColor(QStringLiteral("#00aa44")));
+}
+
+// The program's identity (its settings and standard locations follow it), style and icon.
+void TestStartupConfiguration::applicationPrepared()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("other"));
+    prepareApplication();
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("quenmar"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("VelmorixStudio"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("0.3.6"));
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(programIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QVERIFY(QFile::exists(QStringLiteral(":/fluentqt/qss/light/button.qss")));
 }
 
 QTEST_MAIN(TestStartupConfiguration)

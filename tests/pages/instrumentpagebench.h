@@ -114,6 +114,15 @@ public:
     QString typedCode;
     bool decline = false;
 
+    // Back to answering every dialog with the shown code, forgetting what was seen.
+    void reset()
+    {
+        titles.clear();
+        texts.clear();
+        typedCode.clear();
+        decline = false;
+    }
+
     DialogOperator()
     {
         timer.setInterval(5);

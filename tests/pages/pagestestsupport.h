@@ -36,6 +36,19 @@ inline bool openOnDevice(HomePage *page, HartFieldDevice *device)
     return static_cast<SerialController *>(page->transport())->open(settings);
 }
 
+// The command number a request frame carries (short or long address); -1 for a frame too short
+// to carry one.
+inline int requestCommand(const QByteArray &frame)
+{
+    int i = 0;
+    while (i < frame.size() && quint8(frame.at(i)) == 0xFF)
+        ++i;
+    if (i >= frame.size())
+        return -1;
+    const int at = i + 1 + ((quint8(frame.at(i)) & 0x80) ? 5 : 1);
+    return at < frame.size() ? quint8(frame.at(at)) : -1;
+}
+
 // The page's raw traffic log as plain text.
 inline QString logText(QWidget *page)
 {

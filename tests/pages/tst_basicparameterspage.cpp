@@ -125,10 +125,7 @@ void TestBasicParametersPage::init()
         QTRY_VERIFY(!log->statuses.isEmpty() && log->lastLevel() != FluentQt::InfoLevel::Info);
     }
     session->line.requests.clear();
-    dialogs->titles.clear();
-    dialogs->texts.clear();
-    dialogs->typedCode.clear();
-    dialogs->decline = false;
+    dialogs->reset();
     log->clear();
 }
 

@@ -89,10 +89,7 @@ void TestCalibrationPage::init()
 {
     QVERIFY(session->identified());
     session->line.requests.clear();
-    dialogs->titles.clear();
-    dialogs->texts.clear();
-    dialogs->typedCode.clear();
-    dialogs->decline = false;
+    dialogs->reset();
     log->clear();
 }
 

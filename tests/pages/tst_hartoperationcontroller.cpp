@@ -43,16 +43,6 @@ HartFrame decodeOne(const QByteArray &bytes)
     return frames.isEmpty() ? HartFrame() : frames.first();
 }
 
-// The command number a request frame carries (short or long address).
-int requestCommand(const QByteArray &frame)
-{
-    int i = 0;
-    while (i < frame.size() && quint8(frame.at(i)) == 0xFF)
-        ++i;
-    const bool isLong = quint8(frame.at(i)) & 0x80;
-    return quint8(frame.at(i + 1 + (isLong ? 5 : 1)));
-}
-
 } // namespace
 
 class TestHartOperationController : public QObject
@@ -170,7 +160,7 @@ void TestHartOperationController::differingReadbackFailsTheWrite()
     // The device acknowledges the write but reads back something else.
     const QByteArray address = s.device.longAddress();
     connect(&s.device, &HartFieldDevice::requestReceived, this, [&](const QByteArray &frame) {
-        const bool readBack = requestCommand(frame) == 12;
+        const bool readBack = PagesTest::requestCommand(frame) == 12;
         s.device.setSilent(readBack);
         if (readBack) {
             QByteArray data = QByteArray(2, '\0') + QByteArray(24, 'X');

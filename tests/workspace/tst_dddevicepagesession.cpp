@@ -22,21 +22,11 @@ using namespace PagesTest;
 
 namespace {
 
-// The command number a request frame carries (short or long address).
-int requestCommand(const QByteArray &frame)
-{
-    int i = 0;
-    while (i < frame.size() && quint8(frame.at(i)) == 0xFF)
-        ++i;
-    const bool isLong = quint8(frame.at(i)) & 0x80;
-    return quint8(frame.at(i + 1 + (isLong ? 5 : 1)));
-}
-
 QList<int> requestCommands(const HartFieldDevice &device)
 {
     QList<int> numbers;
     for (const QByteArray &frame : device.requests())
-        numbers.append(requestCommand(frame));
+        numbers.append(PagesTest::requestCommand(frame));
     return numbers;
 }
 
@@ -142,7 +132,7 @@ private slots:
         DdDevicePage &page = *s.page;
         // Command 12 gets no answer; command 130 is not implemented by the device.
         connect(&s.device, &HartFieldDevice::requestReceived, &s.device,
-                [&](const QByteArray &frame) { s.device.setSilent(requestCommand(frame) == 12); });
+                [&](const QByteArray &frame) { s.device.setSilent(PagesTest::requestCommand(frame) == 12); });
         QVERIFY(Access::clickItem(page, Access::objectItem(page, QStringLiteral("menu"), QStringLiteral("info_menu"))));
         auto *form = page.findChild<DdMenuFormWidget *>();
         QTRY_VERIFY(!WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).isEmpty());
@@ -168,12 +158,8 @@ private slots:
         Session s(setPath());
         QVERIFY(s.connect());
         DdDevicePage &page = *s.page;
-        QVERIFY(seedIdentity(s));
-        QVERIFY(Access::clickItem(page, Access::objectItem(page, QStringLiteral("menu"), QStringLiteral("identity_menu"))));
-        auto *form = page.findChild<DdMenuFormWidget *>();
-        QTRY_VERIFY(!WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).isEmpty());
-        QTest::mouseClick(WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).first(), Qt::LeftButton);
-        QTRY_VERIFY2(Access::log(page).contains(QStringLiteral("一键读取完成：完成 1/1 条命令。")), qPrintable(Access::log(page)));
+        DdMenuFormWidget *form = readIdentityForm(s);
+        QVERIFY(form);
         QTRY_VERIFY(Access::responseCache(page).contains(13));
 
         // While the confirmation is open a command 0 answer changes the device profile, which
@@ -205,12 +191,8 @@ private slots:
         Session s(setPath());
         QVERIFY(s.connect());
         DdDevicePage &page = *s.page;
-        QVERIFY(seedIdentity(s));
-        QVERIFY(Access::clickItem(page, Access::objectItem(page, QStringLiteral("menu"), QStringLiteral("identity_menu"))));
-        auto *form = page.findChild<DdMenuFormWidget *>();
-        QTRY_VERIFY(!WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).isEmpty());
-        QTest::mouseClick(WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).first(), Qt::LeftButton);
-        QTRY_VERIFY(Access::log(page).contains(QStringLiteral("一键读取完成：完成 1/1 条命令。")));
+        DdMenuFormWidget *form = readIdentityForm(s);
+        QVERIFY(form);
 
         // The write gets no answer from the device; the session then completes it with a frame
         // that is no ACK of command 18.
@@ -233,12 +215,8 @@ private slots:
         Session s(setPath());
         QVERIFY(s.connect());
         DdDevicePage &page = *s.page;
-        QVERIFY(seedIdentity(s));
-        QVERIFY(Access::clickItem(page, Access::objectItem(page, QStringLiteral("menu"), QStringLiteral("identity_menu"))));
-        auto *form = page.findChild<DdMenuFormWidget *>();
-        QTRY_VERIFY(!WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).isEmpty());
-        QTest::mouseClick(WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).first(), Qt::LeftButton);
-        QTRY_VERIFY(Access::log(page).contains(QStringLiteral("一键读取完成：完成 1/1 条命令。")));
+        DdMenuFormWidget *form = readIdentityForm(s);
+        QVERIFY(form);
         QVERIFY(Access::responseCache(page).contains(13));
 
         // While the confirmation is open the link goes down, which clears the online identity.
@@ -360,6 +338,26 @@ private:
         page.resize(1200, 800);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+    }
+
+    // Seeds the device, opens identity_menu as a form and reads it once with "一键读取"; the
+    // form, or null when any of it fails.
+    static DdMenuFormWidget *readIdentityForm(Session &s)
+    {
+        DdDevicePage &page = *s.page;
+        if (!seedIdentity(s)
+            || !Access::clickItem(page, Access::objectItem(page, QStringLiteral("menu"), QStringLiteral("identity_menu"))))
+            return nullptr;
+        auto *form = page.findChild<DdMenuFormWidget *>();
+        const auto readButtons = [form] { return WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")); };
+        if (!form || !QTest::qWaitFor([&] { return !readButtons().isEmpty(); }))
+            return nullptr;
+        QTest::mouseClick(readButtons().first(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return Access::log(page).contains(QStringLiteral("一键读取完成：完成 1/1 条命令。")); })) {
+            qWarning().noquote() << Access::log(page);
+            return nullptr;
+        }
+        return form;
     }
 
     // The device gets a tag, descriptor and date to report through command 13.
