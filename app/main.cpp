@@ -1,3 +1,4 @@
+#include "app/freeheap.h"
 #include "app/mainwindow.h"
 #include "app/startupconfiguration.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char **argv)
 {
+    reserveStartupHeap();
     QApplication app(argc, argv);
     prepareApplication();
     applyStartupConfiguration();

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/ddcardscrollarea.h"
 #include "app/ddpackagefiles.h"
 #include "app/freeheap.h"
 #include "app/lazyddworkspacepage.h"
@@ -550,7 +551,7 @@ QWidget *MainWindow::createDdManagementPage()
     ddStatusLabel->setWordWrap(true);
     layout->addWidget(ddStatusLabel);
 
-    auto *scrollArea = new FluentQt::ScrollArea(ddManagementPage);
+    auto *scrollArea = new DdCardScrollArea(ddManagementPage);
     scrollArea->setWidgetResizable(true);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -666,7 +667,10 @@ void MainWindow::filterDdDeviceCards(const QString &text)
     int visible = 0;
     for (FluentQt::CardWidget *card : cards) {
         const bool show = query.isEmpty() || card->property("ddSearchText").toString().contains(query);
-        card->setVisible(show);
+        // A card that is not hidden shows with its page; showing it explicitly while the page
+        // is hidden would style and lay it out long before anybody looks at it.
+        if (card->isHidden() == show)
+            card->setVisible(show);
         if (show)
             ++visible;
     }

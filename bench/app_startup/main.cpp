@@ -4,6 +4,7 @@
 // timed by the parent; the child does what the program's main does and reports when its window
 // is exposed. Run it under xvfb-run.
 #include "app/ddpackagefiles.h"
+#include "app/freeheap.h"
 #include "app/mainwindow.h"
 #include "app/startupconfiguration.h"
 #include "dd/ddlibrarymetadata.h"
@@ -44,6 +45,7 @@ qint64 residentKiB()
 // "rss <KiB>" after two seconds of idling.
 int runChild(int argc, char **argv)
 {
+    reserveStartupHeap();
     QApplication app(argc, argv);
     prepareApplication();
     applyStartupConfiguration();

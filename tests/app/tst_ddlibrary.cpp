@@ -43,6 +43,7 @@ private slots:
     void importSurvivesRestart();
     void workspaceBuiltWhenOpened();
     void searchCards();
+    void cardsLaidOutWhenPageShown();
     void renameSurvivesRestart();
     void deleteSurvivesRestart();
     void deleteKeepsExternalArchive();
@@ -271,6 +272,51 @@ void TestDdLibrary::searchCards()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     WidgetPaintCheck::saveThemeSnapshots(&w, QStringLiteral("dd-management-page"));
+}
+
+// The management page waits hidden in the page stack while the window is built; the cards of
+// its devices are laid out when it is first shown and then show their whole text, one below
+// the other. A device added while the page is shown (the import then opens its workspace) gets
+// a visible card as well.
+void TestDdLibrary::cardsLaidOutWhenPageShown()
+{
+    MainWindow w;
+    w.importDdPackage(package(QStringLiteral("alpha-pump.zip"), 1, 3));
+    w.importDdPackage(package(QStringLiteral("beta-valve.zip"), 2, 4));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto deviceCards = [&w] {
+        QList<FluentQt::CardWidget *> cards;
+        for (FluentQt::CardWidget *card : Access::cardContainer(w)->findChildren<FluentQt::CardWidget *>()) {
+            if (card->objectName().startsWith(QLatin1String("dd-card-")))
+                cards.append(card);
+        }
+        return cards;
+    };
+    QCOMPARE(deviceCards().size(), 2);
+
+    w.switchTo(QStringLiteral("dd-root"));
+    QTRY_VERIFY(deviceCards().last()->isVisible());
+    w.importDdPackage(package(QStringLiteral("gamma-sensor.zip"), 3, 5));
+    const QList<FluentQt::CardWidget *> cards = deviceCards();
+    QCOMPARE(cards.size(), 3);
+    QVERIFY(!cards.last()->isHidden());
+    w.switchTo(QStringLiteral("dd-root"));
+    QTRY_VERIFY(cards.last()->isVisible());
+    QCoreApplication::processEvents();
+    int previousBottom = -1;
+    for (FluentQt::CardWidget *card : cards) {
+        QVERIFY(card->isVisible());
+        QVERIFY(card->geometry().top() > previousBottom);
+        previousBottom = card->geometry().bottom();
+        auto *details = card->findChild<FluentQt::CaptionLabel *>(QStringLiteral("dd-details-")
+                                                                  + card->objectName().mid(8));
+        QVERIFY(details);
+        QCOMPARE(details->textInteractionFlags(), Qt::TextSelectableByMouse);
+        QVERIFY(details->width() > 100);
+        QVERIFY2(details->height() >= details->heightForWidth(details->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(details->height()).arg(details->heightForWidth(details->width()))));
+    }
 }
 
 void TestDdLibrary::renameSurvivesRestart()
