@@ -125,21 +125,39 @@ struct CompoundSelector
     QStringView objectName;
 };
 
+// Follows quoted strings through a selector read one character at a time: takes() is true for
+// a quote mark and for every character between a pair of them.
+struct QuotedText
+{
+    QChar quote;
+
+    bool takes(QChar c)
+    {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            return true;
+        }
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+            return true;
+        }
+        return false;
+    }
+};
+
 CompoundSelector parseCompoundSelector(QStringView selector)
 {
     CompoundSelector result;
     const QStringView text = selector.trimmed();
     bool inBracket = false;
-    QChar quote;
+    QuotedText quoted;
     qsizetype hash = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'[') {
+        if (quoted.takes(c))
+            continue;
+        if (c == u'[') {
             inBracket = true;
         } else if (c == u']') {
             inBracket = false;
@@ -172,16 +190,13 @@ QList<QStringView> splitSelectors(QStringView list)
 {
     QList<QStringView> parts;
     int depth = 0;
-    QChar quote;
+    QuotedText quoted;
     qsizetype begin = 0;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QChar c = list.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'[' || c == u'(') {
+        if (quoted.takes(c))
+            continue;
+        if (c == u'[' || c == u'(') {
             ++depth;
         } else if ((c == u']' || c == u')') && depth > 0) {
             --depth;

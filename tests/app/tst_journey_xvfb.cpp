@@ -144,6 +144,20 @@ private:
         return m_window && m_window->currentInterface() ? m_window->currentInterface()->objectName() : QString();
     }
     QWidget *settingsPage() const { return m_window->navigationInterface()->widget(QStringLiteral("instrument-settings")); }
+    // Goes to the instrument settings and clicks a section of its switch; the section's page
+    // once it is shown, or null.
+    template <typename Section>
+    Section *openSettingsSection(const QString &key)
+    {
+        if (!navigate(QStringLiteral("instrument-settings")))
+            return nullptr;
+        auto *sections = settingsPage()->findChild<FluentQt::Pivot *>(QStringLiteral("sectionSwitch"));
+        auto *page = settingsPage()->findChild<Section *>();
+        if (!sections || !sections->item(key) || !page)
+            return nullptr;
+        QTest::mouseClick(sections->item(key), Qt::LeftButton);
+        return QTest::qWaitFor([page] { return page->isVisible(); }, 5000) ? page : nullptr;
+    }
     QString settingsStatus() const
     {
         return settingsPage()->findChild<FluentQt::InfoBadge *>(QStringLiteral("statusBadge"))->text();
@@ -354,11 +368,8 @@ void TestJourney::pollAndPlot()
 void TestJourney::guardedWrite()
 {
     QVERIFY(m_homePage && m_homePage->onlineDeviceIdentity().valid);
-    QVERIFY(navigate(QStringLiteral("instrument-settings")));
-    auto *sections = settingsPage()->findChild<FluentQt::Pivot *>(QStringLiteral("sectionSwitch"));
-    QTest::mouseClick(sections->item(QStringLiteral("basic")), Qt::LeftButton);
-    auto *basic = settingsPage()->findChild<BasicParametersPage *>();
-    QTRY_VERIFY(basic->isVisible());
+    auto *basic = openSettingsSection<BasicParametersPage>(QStringLiteral("basic"));
+    QVERIFY(basic);
     auto *message = basic->findChild<QLineEdit *>(QStringLiteral("messageEdit"));
     QAbstractButton *write = InstrumentPageBench::button(basic, QStringLiteral("写入 17"));
     QVERIFY(message && write);
@@ -399,11 +410,8 @@ void TestJourney::guardedWrite()
 void TestJourney::calibration()
 {
     QVERIFY(m_homePage && m_homePage->onlineDeviceIdentity().valid);
-    QVERIFY(navigate(QStringLiteral("instrument-settings")));
-    auto *sections = settingsPage()->findChild<FluentQt::Pivot *>(QStringLiteral("sectionSwitch"));
-    QTest::mouseClick(sections->item(QStringLiteral("calibration")), Qt::LeftButton);
-    auto *page = settingsPage()->findChild<CalibrationPage *>();
-    QTRY_VERIFY(page->isVisible());
+    auto *page = openSettingsSection<CalibrationPage>(QStringLiteral("calibration"));
+    QVERIFY(page);
     auto *preset = page->findChild<FluentQt::ComboBox *>(QStringLiteral("presetCurrentCombo"));
     QVERIFY(WorkspaceWidgetTest::chooseComboItem(preset, preset->findData(QStringLiteral("12.000"))));
 
