@@ -82,6 +82,7 @@ HartCommunicationService::HartCommunicationService(HartTransport *transport, QOb
     if (transport) {
         connect(transport, &HartTransport::dataReceived, this, &HartCommunicationService::onTransportData);
         connect(transport, &HartTransport::closed, this, &HartCommunicationService::onTransportClosed);
+        connect(transport, &HartTransport::bytesWritten, this, &HartCommunicationService::onTransportBytesWritten);
     }
     connect(&responseTimer, &QTimer::timeout, this, &HartCommunicationService::onResponseTimeout);
     connect(&rxSilenceTimer, &QTimer::timeout, this, &HartCommunicationService::onReceiveSilence);
@@ -154,6 +155,7 @@ void HartCommunicationService::cancelAllTransactions(const QString &message)
     quietTimer.stop();
     lastFinished.reset();
     decoder.clear();
+    awaitingWrite = false;
     const std::optional<HartTransaction> inFlight = std::exchange(current, std::nullopt);
     const QList<HartTransaction> queued = std::exchange(queue, {});
     activeLeaseId = 0;
@@ -258,7 +260,13 @@ void HartCommunicationService::transmitCurrent(bool retry)
             return;
     }
     QString writeError;
+    // Counted before the write: a transport may report the bytes written from inside it.
+    unwrittenBytes += bytes.size();
+    awaitingWrite = true;
     const bool written = transportOpen() && transport->write(bytes, &writeError);
+    // A refused write may have dropped what was queued before it too: count afresh.
+    if (!written)
+        unwrittenBytes = 0;
     if (!isCurrent(id))
         return;
     if (!written) {
@@ -266,7 +274,9 @@ void HartCommunicationService::transmitCurrent(bool retry)
         return;
     }
     emit requestTransmitted(id, command, bytes, current->delayedRetryCount);
-    if (isCurrent(id))
+    // Until the port reports the request written, the timer only guards the write; the response
+    // time starts when the last byte has left (onTransportBytesWritten).
+    if (isCurrent(id) && awaitingWrite)
         responseTimer.start(timeoutMs);
 }
 
@@ -289,8 +299,19 @@ void HartCommunicationService::onTransportData(const QByteArray &data)
         rxSilenceTimer.start();
 }
 
+void HartCommunicationService::onTransportBytesWritten(qlonglong count)
+{
+    unwrittenBytes = qMax<qint64>(0, unwrittenBytes - count);
+    if (unwrittenBytes != 0 || !awaitingWrite)
+        return;
+    awaitingWrite = false;
+    if (current)
+        responseTimer.start(current->responseTimeoutMs);
+}
+
 void HartCommunicationService::onTransportClosed()
 {
+    unwrittenBytes = 0;
     cancelAllTransactions(QStringLiteral("HART 传输已断开"));
 }
 
@@ -331,6 +352,7 @@ void HartCommunicationService::handleResponseFrame(const HartFrame &frame)
 
 HartTransaction HartCommunicationService::takeCurrentTransaction()
 {
+    awaitingWrite = false;
     responseTimer.stop();
     delayedRetryTimer.stop();
     rxSilenceTimer.stop();
@@ -364,6 +386,20 @@ void HartCommunicationService::onResponseTimeout()
 {
     if (!current)
         return;
+    // After a stalled event loop this timer may run before the port's events: the request may
+    // still wait to be written, or its answer may already be there.
+    const quint64 id = current->id;
+    if (transport)
+        transport->flushPendingIo();
+    if (!isCurrent(id) || responseTimer.isActive() || delayedRetryTimer.isActive())
+        return;
+    if (awaitingWrite) {
+        // Whatever is still queued is stuck; the next request counts afresh.
+        unwrittenBytes = 0;
+        failCurrentTransaction(QStringLiteral("HART 请求未能发出：串口在 %1 ms 内没有写出请求")
+                                   .arg(current->responseTimeoutMs));
+        return;
+    }
     const QByteArray pending = decoder.pendingBytes();
     const HartTransaction transaction = takeCurrentTransaction();
     if (!pending.isEmpty()) {

@@ -65,6 +65,7 @@ private:
     void startNextTransaction();
     void transmitCurrent(bool retry);
     void onTransportData(const QByteArray &data);
+    void onTransportBytesWritten(qlonglong count);
     void onTransportClosed();
     void handleResponseFrame(const HartFrame &frame);
     // Stops the timers, drops partial bytes and keeps the line quiet after the current transaction.
@@ -89,4 +90,10 @@ private:
     quint64 activeLeaseId = 0;
     QString leaseOwner;
     bool pumpScheduled = false;
+    // Bytes handed to the transport and not yet reported written. Requests go out one after
+    // another, so the current one is on the line once this is 0.
+    qint64 unwrittenBytes = 0;
+    // The current request has not fully left the port: its response time has not begun, and the
+    // response timer only guards the write.
+    bool awaitingWrite = false;
 };

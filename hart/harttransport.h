@@ -17,6 +17,9 @@ public:
     virtual QString portName() const = 0;
     // True when the bytes were accepted for sending (not necessarily on the wire yet).
     virtual bool write(const QByteArray &bytes, QString *error = nullptr) = 0;
+    // Hands queued bytes to the line and reports bytes already received, at once and without
+    // waiting: after a stalled event loop a timer can run before the port's own events do.
+    virtual void flushPendingIo() {}
 
 signals:
     void opened(const QString &portName);

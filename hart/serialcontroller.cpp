@@ -5,6 +5,7 @@
 namespace {
 const QString kPortNotOpen = QStringLiteral("串口未连接");
 constexpr int kWriteRetryMs = 10;
+constexpr int kMaxFlushPasses = 16;
 }
 
 SerialController::SerialController(QObject *parent)
@@ -51,6 +52,7 @@ bool SerialController::open(const SerialPortSettings &settings)
 void SerialController::close()
 {
     writeQueue.clear();
+    portUnreported = 0;
     retryScheduled = false;
     if (port.isOpen()) {
         port.close();
@@ -114,10 +116,29 @@ bool SerialController::pumpWrites(QString *error)
             }
             break;
         }
+        portUnreported += taken;
         writeQueue.remove(0, static_cast<qsizetype>(taken));
     }
     writing = false;
     return true;
+}
+
+void SerialController::flushPendingIo()
+{
+    if (!port.isOpen())
+        return;
+    pumpWrites();
+    // A pass writes a chunk to the system; the port reports it written on the pass after.
+    for (int pass = 0; pass < kMaxFlushPasses && port.isOpen() && portUnreported > 0; ++pass) {
+        if (!port.flush())
+            break;
+    }
+    // Reading emits readyRead, and so dataReceived, before this returns.
+    if (port.isOpen())
+        port.waitForReadyRead(0);
+    // A wait that found nothing to do leaves a time-out error behind; it is no fault of the line.
+    if (port.error() == QSerialPort::TimeoutError)
+        port.clearError();
 }
 
 void SerialController::onReadyRead()
@@ -129,13 +150,15 @@ void SerialController::onReadyRead()
 
 void SerialController::onPortBytesWritten(qint64 count)
 {
+    portUnreported = qMax<qint64>(0, portUnreported - count);
     emit bytesWritten(count);
     pumpWrites();
 }
 
 void SerialController::onPortError(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError)
+    // Time-outs only come from the zero-time waits of flushPendingIo.
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
         return;
     emit errorOccurred(port.errorString());
     // After a failed read the port delivers nothing more (Windows stops reading, Unix keeps

@@ -20,6 +20,7 @@ public:
     bool isOpen() const override;
     QString portName() const override;
     bool write(const QByteArray &bytes, QString *error = nullptr) override;
+    void flushPendingIo() override;
 
 private:
     bool pumpWrites(QString *error = nullptr);
@@ -29,6 +30,8 @@ private:
 
     QSerialPort port;
     QByteArray writeQueue;
+    // Taken by the port and not yet reported written.
+    qint64 portUnreported = 0;
     bool writing = false;
     bool retryScheduled = false;
 };

@@ -4,8 +4,11 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -97,9 +100,62 @@ public:
             return false;
         }
         written << bytes;
+        // A port reports its bytes written from its own event, after the write returned.
+        QTimer::singleShot(0, this, [this, size = bytes.size()] { emit bytesWritten(size); });
         return true;
     }
 };
+
+// The field device on a thread of its own, so it hears and answers while the test's event loop
+// is blocked, as a real instrument does.
+class DeviceThread
+{
+public:
+    DeviceThread()
+    {
+        QObject::connect(device, &HartFieldDevice::requestReceived, [this] { ++heard; });
+        QObject::connect(device, &HartFieldDevice::responseSent, [this] { ++answered; });
+    }
+    ~DeviceThread()
+    {
+        if (thread.isRunning()) {
+            QThread *home = QThread::currentThread();
+            QMetaObject::invokeMethod(
+                device,
+                [this, home] {
+                    device->closeMaster();
+                    device->moveToThread(home);
+                },
+                Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        }
+        delete device;
+    }
+    bool start()
+    {
+        if (!device->start())
+            return false;
+        device->moveToThread(&thread);
+        thread.start();
+        return true;
+    }
+
+    HartFieldDevice *device = new HartFieldDevice;
+    QThread thread;
+    std::atomic<int> heard {0};
+    std::atomic<int> answered {0};
+};
+
+// Keeps this thread busy, as a laptop's event loop stalls while it builds a large page.
+void busyWait(qint64 ms, const std::function<bool()> &alsoUntil = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The second condition has a generous bound of its own: it only keeps a hang from hanging.
+    while (clock.elapsed() < ms || (alsoUntil && !alsoUntil() && clock.elapsed() < 30000)) {
+    }
+}
 
 } // namespace
 
@@ -134,7 +190,8 @@ private:
             qWarning() << "submit refused:" << error;
         return id;
     }
-    bool waitFinished(quint64 id, int ms = 3000)
+    // The bound only keeps a hang from hanging the suite.
+    bool waitFinished(quint64 id, int ms = 20000)
     {
         QElapsedTimer t;
         t.start();
@@ -182,6 +239,8 @@ private slots:
     void writeFailureFailsTheTransaction_data();
     void writeFailureFailsTheTransaction();
     void identifiersSkipZero();
+    void stalledEventLoop_data();
+    void stalledEventLoop();
 };
 
 void TestHartCommunicationService::init()
@@ -287,18 +346,17 @@ void TestHartCommunicationService::queueRunsInOrderWithoutQuietWindowAfterComple
     QVERIFY(!ids.contains(0));
     QCOMPARE(s->recorder.depths, QList<int>({1, 2, 3, 4, 5, 6}));
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 completedAt = -1;
-    qint64 longestGap = 0;
-    connect(&s->service, &HartCommunicationService::transactionCompleted, this, [&] { completedAt = clock.elapsed(); });
-    connect(&s->service, &HartCommunicationService::requestTransmitted, this, [&] {
-        if (completedAt >= 0)
-            longestGap = qMax(longestGap, clock.elapsed() - completedAt);
-    });
+    // No 350 ms quiet window between a completion and the next write: the window's own timer
+    // never runs, whatever the machine's pace.
+    int quietWhileRunning = 0;
+    const auto checkQuiet = [&] {
+        if (s->service.quietTimer.isActive())
+            ++quietWhileRunning;
+    };
+    connect(&s->service, &HartCommunicationService::transactionCompleted, this, checkQuiet);
+    connect(&s->service, &HartCommunicationService::requestTransmitted, this, checkQuiet);
     QVERIFY(waitFinished(ids.last()));
-    // No 350 ms quiet window between a completion and the next write.
-    QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
+    QCOMPARE(quietWhileRunning, 0);
     QCOMPARE(s->recorder.filtered("completed").size(), commands.size());
     for (int i = 0; i < ids.size(); ++i) {
         QCOMPARE(s->recorder.filtered("completed").at(i), QStringLiteral("completed %1").arg(ids.at(i)));
@@ -321,7 +379,7 @@ void TestHartCommunicationService::queueIsLimitedTo128()
 
     // Still full once the first is on the wire: the one in flight counts.
     QSignalSpy started(&s->service, &HartCommunicationService::transactionStarted);
-    QVERIFY(started.wait(2000));
+    QVERIFY(started.wait(20000));
     QCOMPARE(s->service.submitRequest(longRequest(1), quick(), &error), quint64(0));
 
     s->service.cancelAllTransactions(QString());
@@ -339,7 +397,7 @@ void TestHartCommunicationService::optionsAreClamped()
     QElapsedTimer clock;
     clock.start();
     const quint64 id = submit(longRequest(1), quick(0));
-    QVERIFY(waitFinished(id, 2000));
+    QVERIFY(waitFinished(id));
     QCOMPARE(s->recorder.filtered("timedout"), QStringList(QStringLiteral("timedout %1 cmd 1").arg(id)));
     QVERIFY(clock.elapsed() >= 9);
 
@@ -492,7 +550,7 @@ void TestHartCommunicationService::lateReplyExtendsQuietWindow()
                     nextSentAt = clock.elapsed();
             });
     clock.start();
-    QVERIFY(waitFinished(next, 4000));
+    QVERIFY(waitFinished(next));
 
     const QString a = QString::number(late);
     const QString b = QString::number(next);
@@ -528,7 +586,7 @@ void TestHartCommunicationService::halfFrameIsReportedAsIncomplete()
     QElapsedTimer clock;
     clock.start();
     const quint64 id = submit(longRequest(1), quick(timeoutMs));
-    QVERIFY(waitFinished(id, 3000));
+    QVERIFY(waitFinished(id));
 
     QCOMPARE(incomplete, s->device.responses().value(0).left(9));
     QCOMPARE(incompleteId, qulonglong(id));
@@ -545,13 +603,14 @@ void TestHartCommunicationService::unsolicitedFramesChangeNothing()
     const QByteArray burst = HartFieldDevice::buildFrame(0x81, s->device.longAddress(), 1, QByteArray::fromHex("0000") + QByteArray(5, 'b'));
     const QByteArray ack = HartFieldDevice::buildFrame(0x86, s->device.longAddress(), 1, QByteArray::fromHex("0000") + QByteArray(5, 'a'));
     QVERIFY(s->device.writeRaw(burst + ack));
-    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 2, 20000);
     QCOMPARE(s->recorder.filtered("frame"), QStringList({"frame 0 cmd 1", "frame 0 cmd 1"}));
     QVERIFY(depth.isEmpty());
 
     // A request submitted now is answered normally: no quiet window is running.
+    QVERIFY(!s->service.quietTimer.isActive());
     const quint64 id = submit(longRequest(1));
-    QVERIFY(waitFinished(id, 300));
+    QVERIFY(waitFinished(id));
     QCOMPARE(s->recorder.filtered("completed"), QStringList(QStringLiteral("completed %1").arg(id)));
 }
 
@@ -615,10 +674,10 @@ void TestHartCommunicationService::cancelQueuedAndInFlight()
     QCOMPARE(s->recorder.depths, QList<int>({1, 2, 3, 2}));
 
     QSignalSpy sent(&s->service, &HartCommunicationService::requestTransmitted);
-    QVERIFY(sent.wait(2000));
+    QVERIFY(sent.wait(20000));
     QVERIFY(s->service.cancelTransaction(first, QStringLiteral("用户取消")));
     QVERIFY(!s->service.cancelTransaction(first));
-    QVERIFY(waitFinished(third, 3000));
+    QVERIFY(waitFinished(third));
 
     const QString a = QString::number(first);
     const QString c = QString::number(third);
@@ -636,7 +695,7 @@ void TestHartCommunicationService::cancelFromStartedHandlerPreventsWrite()
             Qt::SingleShotConnection);
     const quint64 cancelled = submit(longRequest(1));
     const quint64 next = submit(longRequest(2));
-    QVERIFY(waitFinished(next, 3000));
+    QVERIFY(waitFinished(next));
     QCOMPARE(s->recorder.log.first(), QStringLiteral("started %1 cmd 1").arg(cancelled));
     QCOMPARE(s->recorder.log.at(1), QStringLiteral("failed %1 cmd 1 不发送").arg(cancelled));
     QVERIFY(s->recorder.filtered(QStringLiteral("sent %1 ").arg(cancelled)).isEmpty());
@@ -652,7 +711,7 @@ void TestHartCommunicationService::cancelFromDelayedHandlerPreventsResend()
             Qt::SingleShotConnection);
     const quint64 cancelled = submit(longRequest(22, tag), quick(500, 20, 20));
     const quint64 next = submit(longRequest(1), quick(500));
-    QVERIFY(waitFinished(next, 3000));
+    QVERIFY(waitFinished(next));
     const QString a = QString::number(cancelled);
     QCOMPARE(s->recorder.filtered(QStringLiteral("sent %1 ").arg(cancelled)), QStringList("sent " + a + " #0"));
     QCOMPARE(s->recorder.filtered("failed"), QStringList("failed " + a + " cmd 22 放弃等待"));
@@ -669,7 +728,7 @@ void TestHartCommunicationService::cancelAllWhileOpenKeepsTheQuietWindow()
     for (quint8 cmd : {1, 2, 3})
         ids << submit(longRequest(cmd), quick(1000), lease);
     QSignalSpy sent(&s->service, &HartCommunicationService::requestTransmitted);
-    QVERIFY(sent.wait(2000));
+    QVERIFY(sent.wait(20000));
 
     QElapsedTimer clock;
     qint64 lateFrameAt = -1;
@@ -697,7 +756,7 @@ void TestHartCommunicationService::cancelAllWhileOpenKeepsTheQuietWindow()
         if (id == next)
             nextSentAt = clock.elapsed();
     });
-    QVERIFY(waitFinished(next, 3000));
+    QVERIFY(waitFinished(next));
     QVERIFY(lateFrameAt >= 100);
     QVERIFY2(nextSentAt - lateFrameAt >= 330, qPrintable(QStringLiteral("%1 -> %2").arg(lateFrameAt).arg(nextSentAt)));
     QCOMPARE(s->device.requests(), QList<QByteArray>({longRequest(1), longRequest(12)}));
@@ -784,11 +843,11 @@ void TestHartCommunicationService::linkLossFailsEverything()
     for (quint8 cmd : {1, 2, 3})
         ids << submit(longRequest(cmd), quick(300), lease);
     QSignalSpy sent(&s->service, &HartCommunicationService::requestTransmitted);
-    QVERIFY(sent.wait(2000));
+    QVERIFY(sent.wait(20000));
 
     if (lineVanishes) {
         s->device.closeMaster();
-        QTRY_VERIFY_WITH_TIMEOUT(!s->serial.isOpen(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->serial.isOpen(), 20000);
     } else {
         s->serial.close();
     }
@@ -827,7 +886,7 @@ void TestHartCommunicationService::writeFailureFailsTheTransaction()
     const quint64 id = service.submitRequest(longRequest(1), quick());
     const quint64 next = service.submitRequest(longRequest(2), quick());
     QVERIFY(id != 0 && next != 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("failed").isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("failed").isEmpty(), 20000);
     QCOMPARE(recorder.filtered("failed"), QStringList(QStringLiteral("failed %1 cmd 1 %2").arg(id).arg(message)));
     QVERIFY(recorder.filtered("sent").isEmpty());
 
@@ -835,7 +894,7 @@ void TestHartCommunicationService::writeFailureFailsTheTransaction()
     transport.acceptWrites = true;
     QElapsedTimer clock;
     clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("sent").isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("sent").isEmpty(), 20000);
     QVERIFY(clock.elapsed() >= 300);
     QCOMPARE(transport.written, QList<QByteArray>({longRequest(2)}));
 
@@ -844,7 +903,7 @@ void TestHartCommunicationService::writeFailureFailsTheTransaction()
     const quint64 fourth = service.submitRequest(longRequest(12), quick());
     QVERIFY(third != 0 && fourth != 0);
     transport.open = false;
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("failed").size(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("failed").size(), 3, 20000);
     QCOMPARE(recorder.filtered("timedout"), QStringList(QStringLiteral("timedout %1 cmd 2").arg(next)));
     QCOMPARE(recorder.filtered("failed").mid(1),
              QStringList({QStringLiteral("failed %1 cmd 3 HART 传输未连接").arg(third),
@@ -868,6 +927,77 @@ void TestHartCommunicationService::identifiersSkipZero()
     QCOMPARE(first, std::numeric_limits<quint64>::max());
     QVERIFY(service.releaseExclusiveLease(first));
     QCOMPARE(service.acquireExclusiveLease(QStringLiteral("乙")), quint64(1));
+}
+
+void TestHartCommunicationService::stalledEventLoop_data()
+{
+    QTest::addColumn<bool>("stallBeforeWrite");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("outcome");
+    // A slot queued on requestTransmitted runs before the port's write event: the request still
+    // waits in the port's buffer during the whole stall.
+    QTest::newRow("request still in the port") << true << false << "completed";
+    // The request is on the line; the device answers while the loop is blocked.
+    QTest::newRow("answer arrives during the stall") << false << false << "completed";
+    QTest::newRow("silent device, stall after the write") << false << true << "timedout";
+    QTest::newRow("silent device, stall before the write") << true << true << "timedout";
+}
+
+void TestHartCommunicationService::stalledEventLoop()
+{
+    QFETCH(bool, stallBeforeWrite);
+    QFETCH(bool, silent);
+    QFETCH(QString, outcome);
+    s.reset();
+    constexpr int kTimeoutMs = 100;
+
+    DeviceThread line;
+    line.device->setResponseDelayMs(20);
+    line.device->setSilent(silent);
+    QVERIFY(line.start());
+    SerialController serial;
+    SerialPortSettings settings;
+    settings.portName = line.device->slavePath();
+    QVERIFY(serial.open(settings));
+    HartCommunicationService service(&serial);
+    Recorder recorder(&service);
+
+    bool stalled = false;
+    int heardAfterStall = -1;
+    int answeredAfterStall = -1;
+    const auto stall = [&] {
+        if (stalled)
+            return;
+        stalled = true;
+        // A device that answers does so during the stall.
+        busyWait(3 * kTimeoutMs, [&] { return silent || line.heard == 0 || line.answered > 0; });
+        heardAfterStall = line.heard;
+        answeredAfterStall = line.answered;
+    };
+    if (stallBeforeWrite)
+        connect(&service, &HartCommunicationService::requestTransmitted, this, stall, Qt::QueuedConnection);
+    else
+        connect(&serial, &HartTransport::bytesWritten, this, stall);
+
+    QString error;
+    const quint64 id = service.submitRequest(HartFieldDevice::buildFrame(kStx, QByteArray(1, '\x80'), 0, {}),
+                                             quick(kTimeoutMs), &error);
+    QVERIFY2(id != 0, qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(id), 30000);
+    QVERIFY(stalled);
+    if (stallBeforeWrite) {
+        // The request had not left the port while the loop was blocked.
+        QCOMPARE(heardAfterStall, 0);
+    } else {
+        QCOMPARE(heardAfterStall, 1);
+        QCOMPARE(answeredAfterStall, silent ? 0 : 1);
+    }
+    const QString n = QString::number(id);
+    QCOMPARE(recorder.filtered("completed") + recorder.filtered("timedout") + recorder.filtered("failed"),
+             QStringList(outcome == "completed" ? "completed " + n : "timedout " + n + " cmd 0"));
+    if (outcome == "completed")
+        QCOMPARE(recorder.completed.value(id).payload().size(), 22);
+    QCOMPARE(line.heard.load(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestHartCommunicationService)

@@ -53,7 +53,48 @@ private slots:
     void openFailureIsReported();
     void closeEmitsOnlyForAnOpenPort();
     void vanishingLineIsReportedOnce();
+    void flushHandsOverPendingBytesAtOnce();
 };
+
+// Without the event loop (as after a stall, when a timer runs first): what waits to be written
+// leaves, and what arrived is reported, before the call returns.
+void TestSerialController::flushHandsOverPendingBytesAtOnce()
+{
+    HartFieldDevice device;
+    QVERIFY(device.start());
+    SerialController serial;
+    QVERIFY(serial.open(hartLine(device.slavePath())));
+    QSignalSpy errors(&serial, &HartTransport::errorOccurred);
+    QSignalSpy received(&serial, &HartTransport::dataReceived);
+    QSignalSpy written(&serial, &HartTransport::bytesWritten);
+    QSignalSpy requests(&device, &HartFieldDevice::requestReceived);
+
+    // Nothing pending: nothing happens, and the empty waits are no error.
+    serial.flushPendingIo();
+    QVERIFY(written.isEmpty());
+    QVERIFY(received.isEmpty());
+    QVERIFY(errors.isEmpty());
+
+    const QByteArray request = command0Request();
+    QVERIFY(serial.write(request));
+    QVERIFY(written.isEmpty());
+    serial.flushPendingIo();
+    qlonglong total = 0;
+    for (const auto &args : std::as_const(written))
+        total += args.at(0).toLongLong();
+    QCOMPARE(total, qlonglong(request.size()));
+
+    const QByteArray stray = HartFieldDevice::buildFrame(0x86, device.longAddress(), 1, QByteArray(7, 'x'));
+    QVERIFY(device.writeRaw(stray));
+    serial.flushPendingIo();
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(0).toByteArray(), stray);
+    QVERIFY(errors.isEmpty());
+
+    // The request really went out: the device hears it once its own loop runs.
+    QVERIFY(requests.wait(20000));
+    QCOMPARE(requests.at(0).at(0).toByteArray(), request);
+}
 
 void TestSerialController::defaultsAreTheHartLine()
 {

@@ -50,6 +50,7 @@ constexpr WriteRule kWrites[] = {{17, 24, 12}, {18, 21, 13}, {22, 32, 20}};
 
 HartFieldDevice::HartFieldDevice(QObject *parent)
     : QObject(parent)
+    , m_lineTimer(this) // a child moves along when the device is moved to a thread of its own
 {
     m_store.insert(12, QByteArray(24, '\x82'));
     m_store.insert(13, QByteArray::fromHex("5104D34C1820") + QByteArray(12, '\x82') + QByteArray::fromHex("0C0B7E"));
