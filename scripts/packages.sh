@@ -1,5 +1,5 @@
 # Debian packages the build and the tests need; sourced by the set-up scripts.
-VELMORIX_BUILD_PACKAGES="cmake ninja-build g++ ccache pkg-config \
+VELMORIX_BUILD_PACKAGES="cmake ninja-build g++ ccache mold pkg-config \
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-svg-dev libgl-dev \
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools \
     libarchive-tools unzip fonts-noto-cjk"

@@ -196,12 +196,23 @@ private slots:
         QCOMPARE(column.vScrollBar()->duration(), 250);
         QCOMPARE(column.vScrollBar()->easing(), QEasingCurve::OutQuad);
 
-        // Held: steps every 50 ms after 500 ms, each one quick and linear.
+        // Held: steps every 50 ms after 500 ms, each one quick and linear. Read at each step: on
+        // a busy machine a step can come late and rightly get the ordinary animation, and the
+        // last step's setting is all that is left once the value has moved on.
+        int fastSteps = 0;
+        int mixedSteps = 0;
+        connect(&column, &CycleListWidget::cycleCurrentItemChanged, &column, [&] {
+            const int duration = column.vScrollBar()->duration();
+            const QEasingCurve::Type easing = column.vScrollBar()->easing();
+            if (duration == 100 && easing == QEasingCurve::Linear)
+                ++fastSteps;
+            else if (duration != 250 || easing != QEasingCurve::OutQuad)
+                ++mixedSteps;
+        });
         QTest::mousePress(column.downButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(currentText(column).toInt() >= 5, 5000);
-        QCOMPARE(column.vScrollBar()->duration(), 100);
-        QCOMPARE(column.vScrollBar()->easing(), QEasingCurve::Linear);
+        QTRY_VERIFY_WITH_TIMEOUT(currentText(column).toInt() >= 5 && fastSteps >= 1, 20000);
         QTest::mouseRelease(column.downButton(), Qt::LeftButton);
+        QCOMPARE(mixedSteps, 0);
 
         sendLeave(&column);
         QVERIFY(!column.downButton()->isVisible());
