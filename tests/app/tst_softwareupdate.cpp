@@ -215,7 +215,7 @@ void TestSoftwareUpdate::download()
         QCOMPARE(dialog.yesButton()->text(), QStringLiteral("正在启动…"));
         QCOMPARE(bar->value(), 1000);
         QCOMPARE(labelText(&dialog, "updateDownloadDetailLabel"), asset.fileName + QStringLiteral(" · 300.0 KB"));
-        QVERIFY(accepted.wait(5000));
+        QVERIFY(accepted.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.downloadedFilePath(), target);
         QFile file(target);
@@ -260,7 +260,7 @@ void TestSoftwareUpdate::retryAfterFailure()
     // The second transfer starts from zero: the bytes of the first must not count.
     m_server.setRoute(asset.url.path(), {200, m_package, {}, true, -1, false});
     QTest::mouseClick(dialog.yesButton(), Qt::LeftButton);
-    QVERIFY(accepted.wait(5000));
+    QVERIFY(accepted.wait(VELMORIX_HANG_GUARD_MS));
     QFile file(dialog.downloadedFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), m_package);
@@ -287,7 +287,7 @@ void TestSoftwareUpdate::cancelDuringTransfer()
     QVERIFY(!QFile::exists(dialog.downloadedFilePath())); // only a commit names the file
 
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
-    QVERIFY(rejected.wait(5000));
+    QVERIFY(rejected.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(filesIn(folder), QStringList());
     // A late finish of the aborted reply changes nothing.
     QTest::qWait(0);

@@ -215,15 +215,15 @@ private slots:
         clock.start();
         enter(card);
         QCOMPARE(card->originPos(), QPoint(20, 30));
-        QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 27), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 27), VELMORIX_HANG_GUARD_MS);
         QVERIFY(clock.elapsed() >= 90);
         leave(card);
-        QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 30), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 30), VELMORIX_HANG_GUARD_MS);
 
         enter(card);
-        QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 27), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 27), VELMORIX_HANG_GUARD_MS);
         QTest::mousePress(card, Qt::LeftButton, {}, QPoint(10, 10));
-        QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 30), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 30), VELMORIX_HANG_GUARD_MS);
         QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(10, 10));
         // Release does not lift the card again.
         QTRY_COMPARE(card->posAnimation()->state(), QAbstractAnimation::Stopped);

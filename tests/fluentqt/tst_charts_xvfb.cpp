@@ -129,7 +129,7 @@ private slots:
         QSignalSpy finished(&chart, &ChartWidget::loadFinished);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QTest::mouseMove(&chart, hover);
         QTRY_VERIFY(chart.isHovering());
         const QImage image = chart.grab().toImage();

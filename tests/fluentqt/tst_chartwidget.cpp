@@ -221,7 +221,7 @@ private slots:
         QSignalSpy finished(&chart, &ChartWidget::loadFinished);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().at(0).toBool(), true);
         QCOMPARE(chart.progress(), 1.0);
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(chart.progress() < 1.0);
         // A run interrupted by a new option emits nothing; the new run finishes once.
         chart.setChartTheme(QStringLiteral("light"));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QTest::qWait(100);
         QCOMPARE(finished.count(), 2);
     }
@@ -251,7 +251,7 @@ private slots:
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         QSignalSpy finished(&chart, &ChartWidget::loadFinished);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         WidgetPaintCheck::PaintCounter counter;
         chart.installEventFilter(&counter);
 
@@ -260,7 +260,7 @@ private slots:
         emit manager->effectiveThemeChanged(Theme::Dark);
         QTRY_VERIFY(counter.paints > 0);
         chart.setChartTheme(QStringLiteral("dark"));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QTest::qWait(50);
         counter.paints = 0;
         emit manager->effectiveThemeChanged(Theme::Light);
@@ -299,7 +299,7 @@ private slots:
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         QSignalSpy finished(&chart, &ChartWidget::loadFinished);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         Device device(QSize(600, 400));
         chart.render(&device);
         QVERIFY2(device.engine()->findText(expected), qPrintable(device.engine()->textList().join(QLatin1Char('|'))));
@@ -314,7 +314,7 @@ private slots:
         chart.setOption(json(R"({"title":{"text":"压力"},"series":[{"type":"bar","data":[1]}]})"));
         chart.show();
         QSignalSpy finished(&chart, &ChartWidget::loadFinished);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         Device device(QSize(600, 400));
         chart.render(&device);
         const PaintRecorder::Text *title = device.engine()->findText(QStringLiteral("压力"));
@@ -632,7 +632,7 @@ private slots:
         chart.setOption(json(option.constData()));
         QSignalSpy finished(&chart, &ChartWidget::loadFinished);
         chart.show();
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QTest::mouseMove(&chart, QPoint(200, 150));
         QVERIFY(!chart.grab().isNull());
     }

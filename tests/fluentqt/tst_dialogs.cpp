@@ -512,7 +512,7 @@ private slots:
         QVERIFY(!box.isClosing());
         QTest::mouseClick(mask, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(box.isClosing());
-        QVERIFY(finished.wait(2000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
     }
 

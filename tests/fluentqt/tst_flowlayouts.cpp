@@ -113,19 +113,19 @@ private slots:
         QVERIFY(b->property("flowAni").value<QPropertyAnimation *>());
         host.resize(300, 100);
         host.show();
-        QTRY_COMPARE_WITH_TIMEOUT(b->geometry(), QRect(110, 0, 100, 30), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(b->geometry(), QRect(110, 0, 100, 30), VELMORIX_HANG_GUARD_MS);
         for (int w = 290; w > 150; w -= 30)
             host.resize(w, 100);
         // Nothing moves before the 80 ms pause; then one pass animates to the last geometry.
         QCOMPARE(layout->animations().at(1)->endValue().toRect(), QRect(110, 0, 100, 30));
-        QTRY_COMPARE_WITH_TIMEOUT(layout->animations().at(1)->endValue().toRect(), QRect(0, 40, 100, 30), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(b->geometry(), QRect(0, 40, 100, 30), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(layout->animations().at(1)->endValue().toRect(), QRect(0, 40, 100, 30), VELMORIX_HANG_GUARD_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(b->geometry(), QRect(0, 40, 100, 30), VELMORIX_HANG_GUARD_MS);
 
         // An unchanged target does not restart anything.
-        QTRY_COMPARE_WITH_TIMEOUT(layout->animations().at(0)->state(), QAbstractAnimation::Stopped, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(layout->animations().at(0)->state(), QAbstractAnimation::Stopped, VELMORIX_HANG_GUARD_MS);
         QSignalSpy restarted(layout->animations().at(0), &QAbstractAnimation::stateChanged);
         host.resize(180, 100);
-        QTRY_VERIFY_WITH_TIMEOUT(!layout->findChild<QTimer *>()->isActive(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!layout->findChild<QTimer *>()->isActive(), VELMORIX_HANG_GUARD_MS);
         QCOMPARE(restarted.count(), 0);
 
         delete layout->takeAt(1);

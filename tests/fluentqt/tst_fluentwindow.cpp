@@ -519,7 +519,7 @@ private slots:
         // Back before the 300 ms slide to c is over.
         QTest::mouseClick(window->navigationInterface()->panel()->returnButton(), Qt::LeftButton);
         QCOMPARE(window->currentInterface()->objectName(), QStringLiteral("a"));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(window->currentInterface()->objectName(), QStringLiteral("a"));
         QCOMPARE(window->navigationInterface()->panel()->currentRouteKey(), QStringLiteral("a"));
     }

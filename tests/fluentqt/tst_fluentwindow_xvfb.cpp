@@ -219,7 +219,7 @@ private slots:
         panel->setIndicatorAnimationEnabled(false);
         m_window->switchTo(QStringLiteral("devices"));
         QSignalSpy slid(m_window->navigationInterface()->stackedWidget(), &PopUpAniStackedWidget::aniFinished);
-        QVERIFY(slid.wait(3000));
+        QVERIFY(slid.wait(VELMORIX_HANG_GUARD_MS));
         for (const Theme theme : {Theme::Light, Theme::Dark}) {
             ThemeManager::instance()->setTheme(theme);
             QCoreApplication::processEvents();

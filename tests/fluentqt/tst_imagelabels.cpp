@@ -249,7 +249,7 @@ private slots:
         QSignalSpy loaded(&avatar, &AvatarWidget::imageLoaded);
         QSignalSpy failed(&avatar, &AvatarWidget::imageLoadFailed);
         QVERIFY(avatar.setImagePath(server.url(QStringLiteral("/green.png"))));
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(failed.count(), 0);
         QCOMPARE(avatar.image().pixelColor(0, 0), QColor(Qt::green));
         QCOMPARE(avatar.size(), QSize(30, 30));
@@ -274,7 +274,7 @@ private slots:
         QSignalSpy loaded(&avatar, &AvatarWidget::imageLoaded);
         QSignalSpy failed(&avatar, &AvatarWidget::imageLoadFailed);
         QVERIFY(avatar.setImageUrl(QUrl(server.url(path))));
-        QVERIFY(failed.wait(10000));
+        QVERIFY(failed.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(failed.at(0).at(0).toUrl(), QUrl(server.url(path)));
         QCOMPARE(loaded.count(), 0);
         QVERIFY(avatar.isNull());
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(avatar.setImageUrl(QUrl(server.url(QStringLiteral("/slow.png")))));
         QTRY_COMPARE(server.requests, 1);
         QVERIFY(avatar.setImageUrl(QUrl(server.url(QStringLiteral("/green.png")))));
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(VELMORIX_HANG_GUARD_MS));
         // Past the slow answer, which must change nothing.
         QTRY_COMPARE(server.slowAnswers, 1);
         QCoreApplication::processEvents();

@@ -20,6 +20,16 @@ namespace {
 
 
 // A bar of a fixed size on a parent, shown at a position; it never fades by itself.
+// True once the spied animation has started running.
+bool started(const QSignalSpy &stateChanges)
+{
+    for (const QList<QVariant> &args : stateChanges) {
+        if (args.at(0).value<QAbstractAnimation::State>() == QAbstractAnimation::Running)
+            return true;
+    }
+    return false;
+}
+
 InfoBar *fixedBar(QWidget *parent, InfoBarPosition position, QSize size, int duration = -1)
 {
     auto *bar = new InfoBar(InfoBarIcon::Info, QStringLiteral("T"), QString(), Qt::Horizontal, true, duration,
@@ -121,9 +131,11 @@ private slots:
         QPointer<InfoBar> bar = InfoBar::create(InfoBarIcon::Warning, QStringLiteral("t"), QStringLiteral("c"),
                                                 Qt::Horizontal, true, 0, InfoBarPosition::None, &parent);
         QSignalSpy closed(bar.data(), &InfoBar::closedSignal);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->opacityAni()->state(), QAbstractAnimation::Running, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 2000);
+        // The fade is seen by its start, not sampled: on a busy machine it may be over between samples.
+        QSignalSpy fade(bar->opacityAni(), &QAbstractAnimation::stateChanged);
+        QTRY_VERIFY(started(fade));
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, VELMORIX_HANG_GUARD_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), VELMORIX_HANG_GUARD_MS);
         QVERIFY(lasting);
         QCOMPARE(lasting->opacityEffect()->opacity(), 1.0);
         QCOMPARE(lasting->opacityAni()->state(), QAbstractAnimation::Stopped);
@@ -139,16 +151,17 @@ private slots:
         QPointer<InfoBar> bar = InfoBar::success(QStringLiteral("DD 设备管理"), QStringLiteral("已导入"),
                                                  Qt::Horizontal, true, 300, InfoBarPosition::TopRight, &parent);
         QSignalSpy closed(bar.data(), &InfoBar::closedSignal);
+        QSignalSpy fade(bar->opacityAni(), &QAbstractAnimation::stateChanged);
         QCoreApplication::processEvents();
         QCOMPARE(bar->opacityAni()->state(), QAbstractAnimation::Stopped);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->opacityAni()->state(), QAbstractAnimation::Running, 3000);
+        QTRY_VERIFY(started(fade));
         // Qt's precise timers never fire early.
         QVERIFY(clock.elapsed() >= 300);
         QCOMPARE(bar->opacityAni()->duration(), 200);
         QCOMPARE(bar->opacityAni()->startValue().toDouble(), 1.0);
         QCOMPARE(bar->opacityAni()->endValue().toDouble(), 0.0);
-        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, VELMORIX_HANG_GUARD_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), VELMORIX_HANG_GUARD_MS);
         QVERIFY(InfoBarManager::instance(InfoBarPosition::TopRight)->infoBars(&parent).isEmpty());
     }
 
@@ -159,10 +172,27 @@ private slots:
         QPointer<InfoBar> bar = InfoBar::create(InfoBarIcon::Info, QStringLiteral("t"), QString(), Qt::Horizontal,
                                                 true, 0, InfoBarPosition::None, &parent);
         QSignalSpy closed(bar.data(), &InfoBar::closedSignal);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->opacityAni()->state(), QAbstractAnimation::Running, 1000);
-        bar->closeButton()->click();
+        // Clicked on the first pass after the fade starts: posted events run before the animation's
+        // next timer, so the click lands during the fade however slow the machine.
+        bool clicked = false;
+        bool fadingAtClick = false;
+        connect(bar->opacityAni(), &QAbstractAnimation::stateChanged, bar.data(),
+                [&](QAbstractAnimation::State state) {
+                    if (state != QAbstractAnimation::Running)
+                        return;
+                    QMetaObject::invokeMethod(
+                        bar.data(),
+                        [&] {
+                            fadingAtClick = bar->opacityAni()->state() == QAbstractAnimation::Running;
+                            bar->closeButton()->click();
+                            clicked = true;
+                        },
+                        Qt::QueuedConnection);
+                });
+        QTRY_VERIFY(clicked);
+        QVERIFY(fadingAtClick);
         QCOMPARE(closed.count(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 1000);
+        QTRY_VERIFY(bar.isNull());
         QCOMPARE(closed.count(), 1);
     }
 
@@ -241,8 +271,8 @@ private slots:
         QCOMPARE(slide->startValue().toPoint(), secondStart);
         QCOMPARE(slide->duration(), 200);
         QCOMPARE(slide->easingCurve().type(), QEasingCurve::OutQuad);
-        QTRY_COMPARE_WITH_TIMEOUT(a->pos(), first, 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(b->pos(), second, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(a->pos(), first, VELMORIX_HANG_GUARD_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(b->pos(), second, VELMORIX_HANG_GUARD_MS);
         QVERIFY(!a->property("dropAni").value<QPropertyAnimation *>());
         QVERIFY(b->property("dropAni").value<QPropertyAnimation *>());
     }
@@ -259,7 +289,7 @@ private slots:
         QCOMPARE(slide->endValue().toPoint(), QPoint(896, 24));
         InfoBar *second = fixedBar(&window, InfoBarPosition::TopRight, QSize(400, 52));
         InfoBar *third = fixedBar(&window, InfoBarPosition::TopRight, QSize(400, 52));
-        QTRY_COMPARE_WITH_TIMEOUT(third->pos(), QPoint(896, 160), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(third->pos(), QPoint(896, 160), VELMORIX_HANG_GUARD_MS);
         QCOMPARE(second->pos(), QPoint(896, 92));
 
         // Showing again does not stack the bar twice.
@@ -275,9 +305,9 @@ private slots:
         auto *drop = second->property("dropAni").value<QPropertyAnimation *>();
         QCOMPARE(drop->endValue().toPoint(), QPoint(896, 24));
         QCOMPARE(drop->group()->state(), QAbstractAnimation::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(second->pos(), QPoint(896, 24), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(second->pos(), QPoint(896, 24), VELMORIX_HANG_GUARD_MS);
         QCOMPARE(third->pos(), QPoint(896, 92));
-        QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 1000);
+        QTRY_VERIFY(closed.isNull());
 
         // A resize moves every bar at once.
         window.resize(1000, 700);
@@ -294,7 +324,7 @@ private slots:
         InfoBar *bar = fixedBar(&parent, InfoBarPosition::Bottom, QSize(300, 50));
         auto *slide = bar->property("slideAni").value<QPropertyAnimation *>();
         QCOMPARE(slide->startValue().toPoint(), QPoint(250, 542));
-        QTRY_COMPARE_WITH_TIMEOUT(bar->pos(), QPoint(250, 526), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->pos(), QPoint(250, 526), VELMORIX_HANG_GUARD_MS);
     }
 
     void noneIsNotPlaced()
@@ -315,7 +345,7 @@ private slots:
                                                 Qt::Horizontal, true, -1, InfoBarPosition::TopRight, nullptr);
         QVERIFY(!bar->property("slideAni").isValid());
         bar->close();
-        QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 1000);
+        QTRY_VERIFY(bar.isNull());
     }
 
     void parentDestroyedWithBars()

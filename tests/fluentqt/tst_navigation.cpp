@@ -226,9 +226,9 @@ private slots:
         QVERIFY(parent->isExpanded());
         QCOMPARE(parent->sizeHint().height(), 36 + 36 + 4);
         QVERIFY(child->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(child->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(child->isVisible(), VELMORIX_HANG_GUARD_MS);
         QCOMPARE(parent->height(), 76);
-        QTRY_COMPARE_WITH_TIMEOUT(parent->arrowAngle(), 180.0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(parent->arrowAngle(), 180.0, VELMORIX_HANG_GUARD_MS);
 
         QTest::mouseClick(parent, Qt::RightButton);
         QVERIFY(parent->isExpanded());
@@ -236,7 +236,7 @@ private slots:
 
         parent->setExpanded(false);
         QVERIFY(child->isHidden());
-        QTRY_COMPARE_WITH_TIMEOUT(parent->height(), 36, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(parent->height(), 36, VELMORIX_HANG_GUARD_MS);
     }
 
     void nestedUnfoldingMakesRoomBelow()
@@ -254,12 +254,12 @@ private slots:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         top->setExpanded(true);
-        QTRY_VERIFY_WITH_TIMEOUT(below->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(below->isVisible(), VELMORIX_HANG_GUARD_MS);
         QCOMPARE(below->y(), 80);
 
         // The inner item grows; the item after it and the outer item follow.
         middle->setExpanded(true);
-        QTRY_VERIFY_WITH_TIMEOUT(leaf->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(leaf->isVisible(), VELMORIX_HANG_GUARD_MS);
         QCOMPARE(middle->height(), 76);
         QCOMPARE(below->y(), 40 + 76 + 4);
         QCOMPARE(top->height(), 36 + 76 + 4 + 36 + 4);
@@ -491,12 +491,12 @@ private slots:
         QVERIFY(panel->isExpanding());
         // A collapse while the panel widens is dropped.
         panel->collapse();
-        QTRY_COMPARE_WITH_TIMEOUT(panel->width(), 322, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->width(), 322, VELMORIX_HANG_GUARD_MS);
         QCOMPARE(panel->displayMode(), NavigationDisplayMode::Expand);
 
         QTest::mouseClick(panel->menuButton(), Qt::LeftButton);
         QCOMPARE(panel->displayMode(), NavigationDisplayMode::Expand);
-        QVERIFY(modes.wait(2000));
+        QVERIFY(modes.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(panel->displayMode(), NavigationDisplayMode::Compact);
         QCOMPARE(panel->width(), 48);
     }
@@ -524,12 +524,12 @@ private slots:
         QCOMPARE(panel->widthAnimation()->state(), QAbstractAnimation::Stopped);
         QTest::mouseClick(&host.window, Qt::LeftButton, {}, QPoint(600, 300));
         QCOMPARE(panel->widthAnimation()->state(), QAbstractAnimation::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(panel->displayMode(), NavigationDisplayMode::Compact, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->displayMode(), NavigationDisplayMode::Compact, VELMORIX_HANG_GUARD_MS);
 
         panel->expand(false);
         QTest::mouseClick(page, Qt::LeftButton);
         QCOMPARE(panel->currentRouteKey(), QStringLiteral("page"));
-        QTRY_COMPARE_WITH_TIMEOUT(panel->displayMode(), NavigationDisplayMode::Compact, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->displayMode(), NavigationDisplayMode::Compact, VELMORIX_HANG_GUARD_MS);
     }
 
     void windowResizeFollowsTheMinimum()
@@ -540,14 +540,14 @@ private slots:
         panel->expand(false);
         QCOMPARE(panel->displayMode(), NavigationDisplayMode::Expand);
         host.window.resize(900, 600);
-        QTRY_COMPARE_WITH_TIMEOUT(panel->displayMode(), NavigationDisplayMode::Compact, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->displayMode(), NavigationDisplayMode::Compact, VELMORIX_HANG_GUARD_MS);
 
         host.window.resize(1100, 600);
         QCOMPARE(panel->widthAnimation()->state(), QAbstractAnimation::Stopped);
         panel->setMenuButtonVisible(false);
         host.window.resize(1150, 600);
         QCOMPARE(panel->isExpanding(), true);
-        QTRY_COMPARE_WITH_TIMEOUT(panel->width(), 322, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->width(), 322, VELMORIX_HANG_GUARD_MS);
     }
 
     void indicatorGlidesToTheNewItem()
@@ -574,7 +574,7 @@ private slots:
         // A new choice ends the running journey first; its target becomes selected.
         panel->setCurrentItem(QStringLiteral("a"));
         QCOMPARE(panel->indicator()->startRect(), QRectF(b->mapTo(panel, QPoint(0, 10)), QSizeF(3, 16)));
-        QTRY_VERIFY_WITH_TIMEOUT(a->isSelected(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(a->isSelected(), VELMORIX_HANG_GUARD_MS);
         QVERIFY(!b->isSelected());
         QVERIFY(!a->isAboutSelected());
         QVERIFY(panel->indicator()->isHidden());
@@ -599,7 +599,7 @@ private slots:
         panel->setCurrentItem(QStringLiteral("child"));
         QVERIFY(group->isAboutSelected());
         QCOMPARE(panel->indicator()->endRect().topLeft(), QPointF(group->mapTo(panel, QPoint(0, 10))));
-        QTRY_VERIFY_WITH_TIMEOUT(panel->indicator()->isHidden(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->indicator()->isHidden(), VELMORIX_HANG_GUARD_MS);
         QVERIFY(child->isSelected());
         QVERIFY(!home->isSelected());
         QVERIFY(!group->isSelected());

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(ani->startValue().toPoint(), QPoint(0, 76));
         QCOMPARE(ani->endValue().toPoint(), QPoint(0, 0));
         QCOMPARE(stack->nextIndex(), 1);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(page->pos(), QPoint(0, 0));
         QCOMPARE(stack->nextIndex(), -1);
         QVERIFY(!stack->currentAni());
@@ -153,14 +153,14 @@ private slots:
         QCOMPARE(stack->currentAni()->endValue().toPoint(), QPoint(0, 76));
         QCOMPARE(stack->currentIndex(), 0);
         QCOMPARE(incoming->isVisible(), showDirectly);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack->currentIndex(), 1);
         QVERIFY(incoming->isVisible());
         // The page that slid out keeps its place; its next slide-in starts from there.
         QCOMPARE(outgoing->pos(), QPoint(0, 76));
         stack->setCurrentIndex(0, false, true, 100);
         QCOMPARE(stack->currentAni()->startValue().toPoint(), QPoint(0, 152));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(outgoing->pos(), QPoint(0, 0));
     }
 
@@ -189,7 +189,7 @@ private slots:
         delete middle;
         QCOMPARE(stack->nextIndex(), 1);
         QSignalSpy finished(stack.get(), &PopUpAniStackedWidget::aniFinished);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("page2"));
     }
 
@@ -223,12 +223,12 @@ private slots:
         // Other code switches the stack directly while the slide runs (as going back does).
         QStackedWidget *plain = stack.get();
         plain->setCurrentWidget(stack->widget(2));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack->currentIndex(), 2);
 
         stack->setCurrentIndex(0, true, true, 200);
         plain->setCurrentIndex(1);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack->currentIndex(), 1);
     }
 
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(stack.nextIndex(), 1);
         QVERIFY(stack.opacityEffect(second)->opacity() < 0.5);
         QVERIFY(first->isVisible());
-        QVERIFY(fade.wait(3000));
+        QVERIFY(fade.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack.opacityEffect(second)->opacity(), 1.0);
         // The page left under the fade is hidden again.
         QVERIFY(!first->isVisible());
@@ -269,18 +269,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&stack));
         QSignalSpy fadeIn(stack.opacityAnimation(pages[2]), &QAbstractAnimation::finished);
         stack.setCurrentIndex(2);
-        QVERIFY(fadeIn.wait(3000));
+        QVERIFY(fadeIn.wait(VELMORIX_HANG_GUARD_MS));
 
         QSignalSpy fadeOut(stack.opacityAnimation(pages[2]), &QAbstractAnimation::finished);
         stack.setCurrentIndex(1);
         QCOMPARE(stack.currentIndex(), 2);
-        QVERIFY(fadeOut.wait(3000));
+        QVERIFY(fadeOut.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack.currentIndex(), 1);
         // The faded page must not stay invisible for its next appearance.
         QCOMPARE(stack.opacityEffect(pages[2])->opacity(), 1.0);
         QSignalSpy fadeOutAgain(stack.opacityAnimation(pages[1]), &QAbstractAnimation::finished);
         stack.setCurrentIndex(0);
-        QVERIFY(fadeOutAgain.wait(3000));
+        QVERIFY(fadeOutAgain.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack.opacityEffect(pages[1])->opacity(), 1.0);
         QVERIFY(!pages[1]->isVisible() && !pages[2]->isVisible());
     }
@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(anis[3]->startValue().toDouble(), 0.0);
 
         QSignalSpy finished(&stack, &TransitionStackedWidget::aniFinished);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(*lines, (QStringList{"start 0", "finished 1"}));
         QVERIFY(second->isVisible());
         QCOMPARE(second->geometry(), QRect(0, 0, 1000, 600));
@@ -405,9 +405,9 @@ private slots:
         QCOMPARE(rise->startValue().toPoint(), QPoint(0, 140));
         QVERIFY(!second->isVisible());
         QCOMPARE(second->geometry().topLeft(), QPoint(0, 140));
-        QTRY_VERIFY_WITH_TIMEOUT(second->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(second->isVisible(), VELMORIX_HANG_GUARD_MS);
         QSignalSpy finished(&stack, &TransitionStackedWidget::aniFinished);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack.currentWidget(), second);
         QCOMPARE(second->pos(), QPoint(0, 0));
 
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(stack.aniGroup()->animationCount(), 3);
         QCOMPARE(qobject_cast<QSequentialAnimationGroup *>(stack.aniGroup()->animationAt(2))->animationCount(), 1);
         QCOMPARE(first->geometry(), QRect(0, 0, 400, 300));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(stack.currentWidget(), first);
     }
 

@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(pivot->slideAnimation()->state(), QAbstractAnimation::Running);
         const QRect target(b->x() + (b->width() - 16) / 2, 41, 16, 3);
         QCOMPARE(pivot->currentIndicatorRect(), target);
-        QTRY_COMPARE_WITH_TIMEOUT(pivot->indicatorGeometry(), target, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(pivot->indicatorGeometry(), target, VELMORIX_HANG_GUARD_MS);
 
         const QImage image = renderOn(pivot.get(), Qt::white);
         QCOMPARE(image.pixelColor(target.center()), QColor(0, 159, 170));
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(selectedKeys(widget.buttonGroup()->buttons()), QStringList{"b"});
         QCOMPARE(widget.slideAnimation()->state(), QAbstractAnimation::Running);
         QCOMPARE(widget.slideAnimation()->duration(), 100);
-        QTRY_COMPARE_WITH_TIMEOUT(widget.selectionGeometry(), b->geometry(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(widget.selectionGeometry(), b->geometry(), VELMORIX_HANG_GUARD_MS);
         const QImage image = renderOn(&widget, Qt::white);
         QCOMPARE(image.pixelColor(b->x() + 3, b->geometry().center().y()), QColor(0, 159, 170));
 
@@ -406,7 +406,7 @@ private slots:
         gallery.show();
         QVERIFY(QTest::qWaitForWindowExposed(&gallery));
         segmented->setCurrentItem(QStringLiteral("Parameters"));
-        QTRY_COMPARE_WITH_TIMEOUT(segmented->indicatorGeometry(), segmented->currentIndicatorRect(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(segmented->indicatorGeometry(), segmented->currentIndicatorRect(), VELMORIX_HANG_GUARD_MS);
         saveThemeSnapshots(&gallery, QStringLiteral("pivot-segmented"));
     }
 };

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(bar.ani()->duration(), 150);
         QCOMPARE(bar.ani()->endValue().toDouble(), 40.0);
         QVERIFY(bar.val() < 40.0);
-        QTRY_COMPARE_WITH_TIMEOUT(bar.val(), 40.0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar.val(), 40.0, VELMORIX_HANG_GUARD_MS);
         QVERIFY(clock.elapsed() >= 140);
 
         // A further value continues from wherever val is; it never jumps back to an earlier start.
@@ -67,7 +67,7 @@ private slots:
         QList<double> seen;
         connect(bar.ani(), &QVariantAnimation::valueChanged, this, [&](const QVariant &v) { seen.append(v.toDouble()); });
         bar.setValue(60);
-        QTRY_COMPARE_WITH_TIMEOUT(bar.val(), 60.0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar.val(), 60.0, VELMORIX_HANG_GUARD_MS);
         QVERIFY(!seen.isEmpty());
         double previous = interrupted;
         for (double v : seen) {

@@ -535,7 +535,7 @@ private slots:
         plot.appendSample(1.0);
         QVERIFY(plot.isRepaintPending());
         QCOMPARE(timer->interval(), 17);
-        QTRY_VERIFY_WITH_TIMEOUT(!plot.isRepaintPending(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!plot.isRepaintPending(), VELMORIX_HANG_GUARD_MS);
 
         plot.appendSample(1.0);
         QVERIFY(plot.isRepaintPending());

@@ -194,7 +194,7 @@ private slots:
         bar.setValueWithAnimation(distance);
         QCOMPARE(bar.valueAnimation()->duration(), duration);
         QCOMPARE(bar.valueAnimation()->state(), QAbstractAnimation::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(bar.value(), distance, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar.value(), distance, VELMORIX_HANG_GUARD_MS);
         QCOMPARE(bar.target(), distance);
     }
 

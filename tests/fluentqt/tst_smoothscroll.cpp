@@ -133,7 +133,7 @@ private slots:
         QVERIFY(sendWheel(f.table.viewport(), QPoint(0, -120)));
         QVERIFY(f.delegate->verticalEngine()->isRunning());
         QCOMPARE(f.delegate->verticalEngine()->frameInterval(), 16);
-        QTRY_COMPARE_WITH_TIMEOUT(f.vertical->deltas.size(), 24, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.vertical->deltas.size(), 24, VELMORIX_HANG_GUARD_MS);
         QList<int> ys;
         for (const QPoint &d : f.vertical->deltas) {
             QCOMPARE(d.x(), 0);
@@ -222,7 +222,7 @@ private slots:
         sendWheel(f.table.viewport(), QPoint(0, -120));
         QCOMPARE(f.delegate->verticalEngine()->queuedNotches(), 2);
         // The first notch ends first; the second runs its 24 steps.
-        QTRY_COMPARE_WITH_TIMEOUT(f.vertical->deltas.size(), before + 24, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.vertical->deltas.size(), before + 24, VELMORIX_HANG_GUARD_MS);
         // Each notch moves 1.5 x 120 before the per-step rounding.
         QVERIFY2(qAbs(f.vertical->sumY() + 360) <= 15, qPrintable(QString::number(f.vertical->sumY())));
     }

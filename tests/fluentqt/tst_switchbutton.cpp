@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(button.text(), QStringLiteral("On"));
         // The knob is not placed directly: it travels there in 120 ms.
         QVERIFY(button.indicator()->sliderX() < 25.0);
-        QTRY_COMPARE_WITH_TIMEOUT(button.indicator()->sliderX(), 25.0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(button.indicator()->sliderX(), 25.0, VELMORIX_HANG_GUARD_MS);
 
         const qsizetype animations = button.indicator()->findChildren<QPropertyAnimation *>().size();
         button.setChecked(true);

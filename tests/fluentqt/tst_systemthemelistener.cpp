@@ -96,7 +96,7 @@ private slots:
         listener.start();
         QSignalSpy changed(&listener, &SystemThemeListener::systemThemeChanged);
         QApplication::setPalette(paletteWithWindow(Qt::black));
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(listener.systemTheme(), Theme::Dark);
     }
 

@@ -378,14 +378,14 @@ private slots:
         QElapsedTimer sinceDone;
         sinceDone.start();
         QSignalSpy started(fade, &QAbstractAnimation::stateChanged);
-        QVERIFY(started.wait(3000));
+        QVERIFY(started.wait(VELMORIX_HANG_GUARD_MS));
         QCOMPARE(started.first().first().value<QAbstractAnimation::State>(), QAbstractAnimation::Running);
         QVERIFY(sinceDone.elapsed() >= 900);
         QVERIFY(!card->isRotating());
         QCOMPARE(fade->duration(), 200);
         QCOMPARE(fade->startValue().toDouble(), 1.0);
         QCOMPARE(fade->endValue().toDouble(), 0.0);
-        QTRY_VERIFY_WITH_TIMEOUT(card.isNull(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(card.isNull(), VELMORIX_HANG_GUARD_MS);
     }
 
     void closeButton()

@@ -165,13 +165,13 @@ void TestSerialController::openExchangesFramesAndReportsModemLines()
     const QByteArray request = command0Request();
     QString error = QStringLiteral("stale");
     QVERIFY(serial.write(request, &error));
-    QVERIFY(requests.wait(2000));
+    QVERIFY(requests.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(requests.at(0).at(0).toByteArray(), request);
 
     const QByteArray reply = device.responses().value(0);
     QVERIFY(!reply.isEmpty());
     QCOMPARE(receiveAtLeast(received, int(reply.size())), reply);
-    QTRY_VERIFY_WITH_TIMEOUT(!written.isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!written.isEmpty(), VELMORIX_HANG_GUARD_MS);
     qlonglong total = 0;
     for (const auto &args : std::as_const(written))
         total += args.at(0).toLongLong();
@@ -201,9 +201,9 @@ void TestSerialController::emptyWriteSendsNothing()
     // A real frame right behind it arrives alone and is the only thing written.
     const QByteArray request = command0Request();
     QVERIFY(serial.write(request));
-    QVERIFY(requests.wait(2000));
+    QVERIFY(requests.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(requests.at(0).at(0).toByteArray(), request);
-    QTRY_VERIFY_WITH_TIMEOUT(!written.isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!written.isEmpty(), VELMORIX_HANG_GUARD_MS);
     QCOMPARE(written.at(0).at(0).toLongLong(), qlonglong(request.size()));
 }
 
@@ -224,7 +224,7 @@ void TestSerialController::manyFramesAtOnceArriveIntact()
         burst += frame;
     }
     QVERIFY(serial.write(burst));
-    QTRY_COMPARE_WITH_TIMEOUT(device.requests().size(), frames.size(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(device.requests().size(), frames.size(), VELMORIX_HANG_GUARD_MS);
     QCOMPARE(device.requests(), frames);
 }
 
@@ -248,7 +248,7 @@ void TestSerialController::reopenClosesTheOldPortFirst()
     // The new port carries the traffic.
     QSignalSpy requests(&second, &HartFieldDevice::requestReceived);
     QVERIFY(serial.write(command0Request()));
-    QVERIFY(requests.wait(2000));
+    QVERIFY(requests.wait(VELMORIX_HANG_GUARD_MS));
     QVERIFY(first.requests().isEmpty());
 }
 
@@ -296,7 +296,7 @@ void TestSerialController::vanishingLineIsReportedOnce()
     QSignalSpy closed(&serial, &HartTransport::closed);
 
     device.closeMaster();
-    QVERIFY(closed.wait(3000));
+    QVERIFY(closed.wait(VELMORIX_HANG_GUARD_MS));
     QVERIFY(!serial.isOpen());
     // Nothing more follows (a hung-up pseudo-terminal keeps signalling if the port stays open).
     QVERIFY(!closed.wait(300));

@@ -84,7 +84,7 @@ void TestHartOperationController::readOnlyCommandCompletesWithoutDialogOrLease()
     QCOMPARE(submitted.first().at(4).toBool(), false);
     // No lease is taken for a read: another owner may still take one.
     QString leaseError;
-    QVERIFY(completed.wait(3000));
+    QVERIFY(completed.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(completed.first().at(1).toString(), QStringLiteral("CMD 1 读取完成。"));
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames.first().at(3).toBool(), false);
@@ -94,7 +94,7 @@ void TestHartOperationController::readOnlyCommandCompletesWithoutDialogOrLease()
     const quint64 second = controller.submit(builtin(3), builtinHartCommands(), {}, QStringLiteral("读变量"),
                                              QStringLiteral("CMD3"), &error);
     QCOMPARE(second, quint64(2));
-    QVERIFY(completed.wait(3000));
+    QVERIFY(completed.wait(VELMORIX_HANG_GUARD_MS));
 }
 
 void TestHartOperationController::configurationWriteIsVerifiedByReadback()
@@ -130,7 +130,7 @@ void TestHartOperationController::configurationWriteIsVerifiedByReadback()
     QCOMPARE(dialogs.seen.first().defaultButton, int(QMessageBox::Cancel));
     QVERIFY(dialogs.seen.first().text.contains(QStringLiteral("验证：使用标准 HART CMD 12 独立回读")));
 
-    QVERIFY(completed.wait(5000));
+    QVERIFY(completed.wait(VELMORIX_HANG_GUARD_MS));
     QVERIFY(failed.isEmpty());
     QCOMPARE(s.device.storedValue(12), payload);
     QCOMPARE(submitted.size(), 2);
@@ -174,7 +174,7 @@ void TestHartOperationController::differingReadbackFailsTheWrite()
     QVERIFY(controller.submit(builtin(17), builtinHartCommands(), payload, QStringLiteral("写消息"),
                               QStringLiteral("CMD17"), &error)
             != 0);
-    QVERIFY(failed.wait(5000));
+    QVERIFY(failed.wait(VELMORIX_HANG_GUARD_MS));
     QVERIFY(completed.isEmpty());
     QCOMPARE(failed.first().at(1).toInt(), 12);
     QVERIFY2(failed.first().at(2).toString().startsWith(QStringLiteral("写后回读失败：")),
@@ -204,7 +204,7 @@ void TestHartOperationController::delayedResponseOnlyChangesStatus()
                                QStringLiteral("CMD22"), &error)
                  != 0,
              qPrintable(error));
-    QVERIFY(completed.wait(8000));
+    QVERIFY(completed.wait(VELMORIX_HANG_GUARD_MS));
     QVERIFY(failed.isEmpty());
     QCOMPARE(pageDelayed.size(), 1);
     QStringList texts;
@@ -264,7 +264,7 @@ void TestHartOperationController::highRiskCommandNeedsTypedCode()
         return;
     }
     QVERIFY2(id != 0, qPrintable(error));
-    QVERIFY(completed.wait(3000));
+    QVERIFY(completed.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(completed.first().at(1).toString(),
              QStringLiteral("CMD 40 已执行；该高风险操作不存在可证明其效果的通用回读。"));
     QCOMPARE(s.device.storedValue(40), payload);
@@ -330,7 +330,7 @@ void TestHartOperationController::errorResponseAndTimeoutFail()
     QVERIFY(controller.submit(builtin(15), builtinHartCommands(), {}, QStringLiteral("读"), QStringLiteral("CMD15"),
                               &error)
             != 0);
-    QVERIFY(failed.wait(3000));
+    QVERIFY(failed.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(failed.first().at(1).toInt(), 15);
     QVERIFY(failed.first().at(2).toString().startsWith(QStringLiteral("CMD 15 返回")));
 
@@ -338,7 +338,7 @@ void TestHartOperationController::errorResponseAndTimeoutFail()
     QVERIFY(controller.submit(builtin(1), builtinHartCommands(), {}, QStringLiteral("读"), QStringLiteral("CMD1"),
                               &error)
             != 0);
-    QVERIFY(failed.wait(5000));
+    QVERIFY(failed.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(failed.last().at(2).toString(), QStringLiteral("等待 CMD 1 响应超时。"));
     QVERIFY(!controller.hasPendingOperation());
 }
@@ -402,7 +402,7 @@ void TestHartOperationController::cancelAllDropsLateCompletion()
     QCOMPARE(failed.first().at(2).toString(), QStringLiteral("页面关闭"));
     // Another request of the session completes; the cancelled one never reaches the controller.
     QVERIFY(s.page.transmitRequest(1, {}, QStringLiteral("读 PV"), nullptr, &error, nullptr, -1, 0));
-    QVERIFY(pageCompleted.wait(3000));
+    QVERIFY(pageCompleted.wait(VELMORIX_HANG_GUARD_MS));
     QVERIFY(completed.isEmpty());
     QCOMPARE(failed.size(), 1);
 }

@@ -140,7 +140,7 @@ void TestHomePage::startupProbeLearnsIdentityAndProfile()
             order << QStringLiteral("identity");
     });
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
 
     const QList<QByteArray> requests = device.requests();
     QCOMPARE(requests.size(), 1);
@@ -198,7 +198,7 @@ void TestHomePage::rangeScanFindsOneDevice()
     HomePage page;
     page.profile.responseTimeoutMs = 100;  // probes wait 350 ms at least
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(logOf(&page).contains(QStringLiteral("扫描结束。")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logOf(&page).contains(QStringLiteral("扫描结束。")), VELMORIX_HANG_GUARD_MS);
     QVERIFY(!page.onlineDeviceIdentity().valid);
 
     QList<quint32> identitiesSeen;
@@ -233,7 +233,7 @@ void TestHomePage::rangeScanFindsOneDevice()
     QSignalSpy completed(&page, &HomePage::hartTransactionCompleted);
     QString error;
     QVERIFY2(page.transmitRequest(1, {}, QStringLiteral("读 PV"), nullptr, &error, nullptr, -1, 0), qPrintable(error));
-    QVERIFY(completed.wait(3000));
+    QVERIFY(completed.wait(VELMORIX_HANG_GUARD_MS));
     QVERIFY(shapeOf(device.requests().last()).longFrame);
     QCOMPARE(page.variableCards[0].valueLabel->text(), QStringLiteral("21.500 %1").arg(hartUnitText(32)));
 }
@@ -244,7 +244,7 @@ void TestHomePage::restartedScanAndLeaseDuringScan()
     device.setSilent(true);
     HomePage page;
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.scanTransactionId != 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.scanTransactionId != 0, VELMORIX_HANG_GUARD_MS);
     QSignalSpy failed(&page, &HomePage::hartTransactionFailed);
 
     // A new range scan cancels the probe in flight and starts again at 0.
@@ -282,8 +282,8 @@ void TestHomePage::pollingUpdatesLiveVariables()
     HartFieldDevice device;
     HomePage page;
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), VELMORIX_HANG_GUARD_MS);
 
     page.pollIntervalEdit->setText(QStringLiteral("250"));
     QTest::mouseClick(page.pollButton, Qt::LeftButton);
@@ -335,7 +335,7 @@ void TestHomePage::pollInterval()
     QCOMPARE(page.pollTimer.interval(), interval);
     // A tick while the previous poll is unanswered sends nothing.
     QVERIFY(page.pollTransactionId != 0);
-    QTRY_COMPARE_WITH_TIMEOUT(int(device.requests().size()), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(device.requests().size()), 1, VELMORIX_HANG_GUARD_MS);
     const int before = 1;
     page.pollOnce();
     QVERIFY(!QTest::qWaitFor([&] { return device.requests().size() > before; }, 200));
@@ -350,7 +350,7 @@ void TestHomePage::pollingRefusesWriteCommands()
     page.togglePolling();
     QVERIFY(logOf(&page).endsWith(QStringLiteral("请先连接串口。")));
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
     selectCommand(&page, 6);
     page.pollCommandCombo->setCurrentIndex(3);
     const int before = int(device.requests().size());
@@ -366,8 +366,8 @@ void TestHomePage::exclusiveOperationStopsBackgroundTraffic()
     HartFieldDevice device;
     HomePage page;
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), VELMORIX_HANG_GUARD_MS);
 
     QSignalSpy failed(&page, &HomePage::hartTransactionFailed);
     device.setResponseDelayMs(300);
@@ -747,8 +747,8 @@ void TestHomePage::manualFrames()
     HartFieldDevice device;
     HomePage page;
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), VELMORIX_HANG_GUARD_MS);
     QSignalSpy completed(&page, &HomePage::hartTransactionCompleted);
 
     // Not hex: the parser's text, nothing sent.
@@ -762,9 +762,9 @@ void TestHomePage::manualFrames()
     page.manualDataEdit->clear();
     page.manualCommandEdit->clear();
     QTest::mouseClick(page.sendManualFrameButton, Qt::LeftButton);
-    QVERIFY(completed.wait(3000));
+    QVERIFY(completed.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(shapeOf(device.requests().last()).command, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(logOf(&page).contains(QStringLiteral("CMD 1 读取完成。")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(logOf(&page).contains(QStringLiteral("CMD 1 读取完成。")), VELMORIX_HANG_GUARD_MS);
 
     // A number that is no builtin command goes as an unknown high-risk action.
     DialogScript dialogs;
@@ -783,8 +783,8 @@ void TestHomePage::sentCommandGoesThroughController()
     HartFieldDevice device;
     HomePage page;
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), VELMORIX_HANG_GUARD_MS);
 
     selectCommand(&page, 17);
     auto *message = page.findChild<FluentQt::LineEdit *>(QStringLiteral("standardInput_message"));
@@ -808,8 +808,8 @@ void TestHomePage::identityChangeCancelsPendingWrite()
     HartFieldDevice device;
     HomePage page;
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), VELMORIX_HANG_GUARD_MS);
     device.setResponseDelayMs(300);
     const QList<HartCommandDefinition> catalogue = page.builtinCommands;
     const auto definition = [&](int number) {
@@ -827,7 +827,7 @@ void TestHomePage::identityChangeCancelsPendingWrite()
     QVERIFY(reader.submit(definition(1), catalogue, {}, QStringLiteral("读"), QStringLiteral("CMD1"), &error) != 0);
     const HartOnlineDeviceIdentity original = page.onlineDeviceIdentity();
     page.setOnlineDeviceIdentity(someIdentity());
-    QVERIFY(readDone.wait(3000));
+    QVERIFY(readDone.wait(VELMORIX_HANG_GUARD_MS));
     page.setOnlineDeviceIdentity(original);
 
     // A write is cancelled, its transaction dropped and its lease released.
@@ -865,8 +865,8 @@ void TestHomePage::destructionWithPendingOperations()
     HartFieldDevice device;
     auto *page = new HomePage;
     QVERIFY(openOnDevice(page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page->onlineDeviceIdentity().valid, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->scanInProgress(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->scanInProgress(), VELMORIX_HANG_GUARD_MS);
     device.setResponseDelayMs(200);
 
     auto *child = new HartOperationController(page, page, page);
@@ -911,7 +911,7 @@ void TestHomePage::destructionWithPendingOperations()
                     if (message.contains(QStringLiteral("正在执行独立回读")))
                         QMetaObject::invokeMethod(this, [&] { quiet(); delete page; page = nullptr; }, Qt::QueuedConnection);
                 });
-        QTRY_VERIFY_WITH_TIMEOUT(page == nullptr, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(page == nullptr, VELMORIX_HANG_GUARD_MS);
         QVERIFY(readBackScheduled);
     } else {
         page->submitCommand(3, {}, QStringLiteral("读变量"));
@@ -939,11 +939,11 @@ void TestHomePage::snapshots()
     page.resize(1280, 820);
     page.show();
     QVERIFY(openOnDevice(&page, &device));
-    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), VELMORIX_HANG_GUARD_MS);
     QSignalSpy completed(&page, &HomePage::hartTransactionCompleted);
     QVERIFY(page.transmitRequest(3, {}, QStringLiteral("读变量"), nullptr, nullptr, nullptr, -1, 0));
-    QVERIFY(completed.wait(3000));
+    QVERIFY(completed.wait(VELMORIX_HANG_GUARD_MS));
     selectCommand(&page, 18);
     WidgetPaintCheck::saveThemeSnapshots(&page, QStringLiteral("homepage"));
     page.showPlotDialog();

@@ -168,7 +168,7 @@ private slots:
         script.add([&](QWidget *dialog) {
             QSignalSpy profile(&s.home, &HomePage::deviceProfileChanged);
             s.home.transmitRequest(0, {}, QStringLiteral("probe"), nullptr, nullptr, nullptr, -1, 0);
-            QVERIFY(profile.wait(5000));
+            QVERIFY(profile.wait(VELMORIX_HANG_GUARD_MS));
             for (auto *button : dialog->findChildren<QPushButton *>()) {
                 if (button->text() == QStringLiteral("确认执行"))
                     button->click();

@@ -514,7 +514,7 @@ void TestDdMethodInterpreter::responseTimeout()
     QCOMPARE(run.interpreter->responseTimer.interval(), 700);
     run.interpreter->responseTimer.start(0); // the seam: no real waiting
     QSignalSpy finished(run.interpreter.get(), &Interpreter::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(run.ends, Ends({{false, "等待 CMD 3 响应超时"}}));
     run.respond(3);
     QCOMPARE(run.ends.size(), 1);
@@ -533,7 +533,7 @@ void TestDdMethodInterpreter::delays()
     QVERIFY(run.ends.isEmpty());
     run.interpreter->stepTimer.start(0);
     QSignalSpy finished(run.interpreter.get(), &Interpreter::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(run.ends, Ends({{true, "方法 m 执行完成"}}));
     QCOMPARE(run.interpreter->locals.value(QStringLiteral("y")), 2.0);
 }
