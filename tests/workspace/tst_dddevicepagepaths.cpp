@@ -361,7 +361,8 @@ private slots:
         QCOMPARE(shownDirections, directions);
         QCOMPARE(shownStates, states);
 
-        // A search narrows the filtered rows further: 18 and 180 would match "18", 141 does not.
+        // A search narrows the filtered rows further: only CMD 18 carries "18", and only where
+        // the key lets it through.
         QTest::keyClicks(page.findChild<QLineEdit *>(QStringLiteral("ddCommandSearch")), QStringLiteral("18"));
         QCOMPARE(shownCommandNumbers(page), numbers.contains(18) ? QList<int>{18} : QList<int>{});
     }
