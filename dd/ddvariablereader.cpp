@@ -255,7 +255,9 @@ void DdCatalog::readCrossReferences(const QString &path, const QString &source)
             const qsizetype after = namePatterns.endOf(symbol.name);
             if (after < bytes.size() && bytes.at(after) == 0) {
                 const DdVarint value = readDdVarintLowFirst(bytes, after + 1);
-                if (value.ok)
+                // Zeros after the name are padding: taken as string 0 (the DD's title), they gave
+                // every unlabelled variable that text as its label.
+                if (value.ok && value.value != 0)
                     number = value.value;
             }
         }

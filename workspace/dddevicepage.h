@@ -149,7 +149,10 @@ private:
     void appendMonitorLog(const QString &text, const QString &color);
 
     // Classification.
+    // The selector key and the search text; the key alone for the rows a matching variable or
+    // METHOD lists.
     bool commandPassesFilter(const HartCommandDefinition &command) const;
+    bool commandPassesFilterKey(const HartCommandDefinition &command) const;
     int pairedReadCommandNumber(const HartCommandDefinition &write) const;
 
     // Detail window.

@@ -76,7 +76,7 @@ bool DdDevicePage::matchesSearch(const QString &name, const QString &labelEn, co
         || labelZh.toLower().contains(needle) || displayLabel(name, labelEn, labelZh).toLower().contains(needle);
 }
 
-bool DdDevicePage::commandPassesFilter(const HartCommandDefinition &command) const
+bool DdDevicePage::commandPassesFilterKey(const HartCommandDefinition &command) const
 {
     const QString key = commandFilterSelector ? commandFilterSelector->currentItem() : QStringLiteral("all");
     if (key == QLatin1String("read") && command.kind.compare(QLatin1String("read"), Qt::CaseInsensitive) != 0)
@@ -85,6 +85,13 @@ bool DdDevicePage::commandPassesFilter(const HartCommandDefinition &command) con
         && command.kind.compare(QLatin1String("action"), Qt::CaseInsensitive) != 0)
         return false;
     if (key == QLatin1String("ready") && (!command.sendable || command.commandNumber < 0))
+        return false;
+    return true;
+}
+
+bool DdDevicePage::commandPassesFilter(const HartCommandDefinition &command) const
+{
+    if (!commandPassesFilterKey(command))
         return false;
     const QString needle = commandSearchEdit ? commandSearchEdit->text().trimmed().toLower() : QString();
     if (needle.isEmpty())
@@ -321,7 +328,8 @@ void DdDevicePage::addMethodItem(QTreeWidgetItem *parent, const QString &name, Q
             continue;
         if (definition.commandNumber >= 0 && shownCommands && shownCommands->contains(definition.commandNumber))
             continue;
-        if (methodMatches || commandPassesFilter(definition)) {
+        // A matching METHOD lists its commands whatever the search, but never past the filter key.
+        if (commandPassesFilterKey(definition) && (methodMatches || commandPassesFilter(definition))) {
             addCommandItem(item, definition);
             if (definition.commandNumber >= 0 && shownCommands)
                 shownCommands->insert(definition.commandNumber);
@@ -369,7 +377,8 @@ void DdDevicePage::addVariableItem(QTreeWidgetItem *parent, const QString &name,
     int shown = 0;
     int duplicates = 0;
     for (const HartCommandDefinition &definition : related) {
-        if (!variableMatches && !commandPassesFilter(definition))
+        // As for METHODs: the search may match the variable instead, the filter key still applies.
+        if (!commandPassesFilterKey(definition) || (!variableMatches && !commandPassesFilter(definition)))
             continue;
         if (definition.commandNumber >= 0 && shownCommands && shownCommands->contains(definition.commandNumber)) {
             ++duplicates;

@@ -1,10 +1,8 @@
 #include "workspace/ddmenupath.h"
 
-#include "hart/dd/hartddhelpers.h"
-
 #include <QHash>
 #include <QSet>
-
+#include <QStringList>
 
 namespace {
 
@@ -173,7 +171,18 @@ QList<QString> findDdMenuPath(const DdCatalog &catalog, const QString &root, con
 
 QString normalizeMenuSourceTag(const QString &tag)
 {
-    return canonicalDdDeviceKey(tag);
+    // Unlike the catalogue's keys, parts above 0xFFFF are kept whole: a six-digit manufacturer
+    // part such as 012345 still compares equal to 12345.
+    const QStringList parts = tag.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    if (parts.size() == 2) {
+        bool okFirst = false;
+        bool okSecond = false;
+        const uint first = parts.at(0).toUInt(&okFirst, 16);
+        const uint second = parts.at(1).toUInt(&okSecond, 16);
+        if (okFirst && okSecond)
+            return QStringLiteral("%1/%2").arg(first, 4, 16, QLatin1Char('0')).arg(second, 4, 16, QLatin1Char('0'));
+    }
+    return tag.trimmed().toCaseFolded();
 }
 
 QString resolveDdRootMenu(const DdCatalog &catalog, const QString &source)

@@ -14,7 +14,7 @@ class NativeFrameHandler;
 class FluentWidget : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(bool micaEffectEnabled READ isMicaEffectEnabled WRITE setMicaEffectEnabled)
+    Q_PROPERTY(bool micaEffectEnabled READ micaEffectEnabled WRITE setMicaEffectEnabled)
     Q_PROPERTY(QColor lightBackgroundColor READ lightBackgroundColor)
     Q_PROPERTY(QColor darkBackgroundColor READ darkBackgroundColor)
 
@@ -24,7 +24,7 @@ public:
 
     QWidget *titleBar() const { return m_titleBar; }
     NativeFrameHandler *frameHandler() const { return m_frameHandler.get(); }
-    bool isMicaEffectEnabled() const { return m_micaEnabled; }
+    bool micaEffectEnabled() const { return m_micaEnabled; }
     bool isSystemTitleBarButtonVisible() const { return m_systemTitleBarButtonVisible; }
     QColor lightBackgroundColor() const { return m_lightBackgroundColor; }
     QColor darkBackgroundColor() const { return m_darkBackgroundColor; }

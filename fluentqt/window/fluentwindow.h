@@ -22,7 +22,7 @@ class NavigationInterface;
 class FluentWindow : public QMainWindow
 {
     Q_OBJECT
-    Q_PROPERTY(bool micaEffectEnabled READ isMicaEffectEnabled WRITE setMicaEffectEnabled)
+    Q_PROPERTY(bool micaEffectEnabled READ micaEffectEnabled WRITE setMicaEffectEnabled)
 
 public:
     explicit FluentWindow(QWidget *parent = nullptr);
@@ -46,7 +46,7 @@ public:
     NavigationHistory *history() const { return m_history; }
     NativeFrameHandler *frameHandler() const { return m_frameHandler.get(); }
     QWidget *splashScreen() const { return m_splashScreen; }
-    bool isMicaEffectEnabled() const { return m_micaEnabled; }
+    bool micaEffectEnabled() const { return m_micaEnabled; }
     int titleBarOffset() const { return m_titleBarOffset; }
     int contentTopMargin() const { return m_contentTopMargin; }
 

@@ -20,7 +20,7 @@ class NavigationBar;
 class MSFluentWindow : public QMainWindow
 {
     Q_OBJECT
-    Q_PROPERTY(bool micaEffectEnabled READ isMicaEffectEnabled WRITE setMicaEffectEnabled)
+    Q_PROPERTY(bool micaEffectEnabled READ micaEffectEnabled WRITE setMicaEffectEnabled)
 
 public:
     explicit MSFluentWindow(QWidget *parent = nullptr);
@@ -36,7 +36,7 @@ public:
     FluentTitleBar *titleBar() const { return m_titleBar; }
     NativeFrameHandler *frameHandler() const { return m_frameHandler.get(); }
     QStringList routeKeys() const { return m_routeKeys; }
-    bool isMicaEffectEnabled() const { return m_micaEnabled; }
+    bool micaEffectEnabled() const { return m_micaEnabled; }
 
 public slots:
     void setMicaEffectEnabled(bool enabled);

@@ -25,6 +25,7 @@ private slots:
     void programFolders_data();
     void programFolders();
     void helperWithoutShell();
+    void successiveLaunchesUseOwnScripts();
     void script_data();
     void script();
     void scriptWaitsForProgram();
@@ -227,6 +228,44 @@ void TestUpdateInstaller::helperWithoutShell()
     QVERIFY(QFile::exists(package));
 }
 
+void TestUpdateInstaller::successiveLaunchesUseOwnScripts()
+{
+    // A stand-in for sh notes the script it was given and leaves it in place, so that the
+    // installer never runs on the test program's own folder.
+    QTemporaryDir dir;
+    QTemporaryDir scripts;
+    const QString package = dir.filePath(packageRoot + QStringLiteral(".zip"));
+    const QString started = dir.filePath(QStringLiteral("started.log"));
+    QVERIFY(writeFile(package, "0123456789"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("bin/sh")),
+                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + started.toUtf8() + "'\n", true));
+    EnvironmentGuard pathGuard("PATH");
+    EnvironmentGuard tmpGuard("TMPDIR");
+    qputenv("PATH", dir.filePath(QStringLiteral("bin")).toLocal8Bit());
+    qputenv("TMPDIR", scripts.path().toLocal8Bit());
+
+    const UpdateLaunchResult first = launchWindowsUpdateHelper(zipAsset(10), package);
+    QVERIFY2(first.ok && first.quitApplication, qPrintable(first.message));
+    const UpdateLaunchResult second = launchWindowsUpdateHelper(zipAsset(10), package);
+    QVERIFY2(second.ok && second.quitApplication, qPrintable(second.message));
+
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(started).count('\n'), 2, 30000);
+    const QStringList given = QString::fromLocal8Bit(readFile(started)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(given.size(), 2);
+    QVERIFY2(given.at(0) != given.at(1), qPrintable(given.join(QLatin1Char(' '))));
+    const QStringList written = QDir(scripts.path()).entryList({QStringLiteral("VelmorixStudio-update-*.sh")}, QDir::Files);
+    QCOMPARE(written.size(), 2);
+    QFile resource(QStringLiteral(":/app/update-installer.sh"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    const QByteArray text = resource.readAll();
+    for (const QString &script : given) {
+        QCOMPARE(QFileInfo(script).absolutePath(), QDir(scripts.path()).absolutePath());
+        QVERIFY(written.contains(QFileInfo(script).fileName()));
+        // Neither launch touched the other's script.
+        QCOMPARE(readFile(script), text);
+    }
+}
+
 namespace {
 
 // One update run: an installed fake program, a package made by bsdtar and the script from the
@@ -240,7 +279,8 @@ struct ScriptRun
     QString script;
     QString marker;
 
-    bool prepare(const QString &zipRoot, bool newExecutable)
+    // withProgram false: the package's top folder holds everything but the program.
+    bool prepare(const QString &zipRoot, bool newExecutable, bool withProgram = true)
     {
         tmp = root.filePath(QStringLiteral("tmp"));
         target = root.filePath(QStringLiteral("install/VelmorixStudio"));
@@ -251,8 +291,9 @@ struct ScriptRun
         if (!QDir().mkpath(tmp) || !QDir().mkpath(QFileInfo(zip).absolutePath())
             || !writeFile(target + QLatin1Char('/') + exeName, fakeProgram(QStringLiteral("old"), marker), true)
             || !writeFile(target + QStringLiteral("/old.txt"), "old data")
-            || !writeFile(staging + QLatin1Char('/') + zipRoot + QLatin1Char('/') + exeName,
-                          fakeProgram(QStringLiteral("new"), marker), newExecutable)
+            || (withProgram
+                && !writeFile(staging + QLatin1Char('/') + zipRoot + QLatin1Char('/') + exeName,
+                              fakeProgram(QStringLiteral("new"), marker), newExecutable))
             || !writeFile(staging + QLatin1Char('/') + zipRoot + QStringLiteral("/lib/new.txt"), "new data"))
             return false;
         if (QProcess::execute(QStringLiteral("bsdtar"), {"-a", "-c", "-f", zip, "-C", staging, zipRoot}) != 0)
@@ -305,26 +346,29 @@ void TestUpdateInstaller::script_data()
 {
     QTest::addColumn<QString>("zipRoot");
     QTest::addColumn<bool>("newExecutable");
+    QTest::addColumn<bool>("withProgram");
     QTest::addColumn<bool>("lockFolder");
     QTest::addColumn<QString>("logged"); // empty: the update succeeds
 
-    QTest::newRow("swap and cleanup") << packageRoot << true << false << QString();
-    QTest::newRow("wrong root") << QStringLiteral("VelmorixStudio-0.4.0") << true << false
-                                << QStringLiteral("The downloaded archive does not contain the expected executable.");
-    QTest::newRow("new program not executable") << packageRoot << false << false
+    const QString noProgram = QStringLiteral("The downloaded archive does not contain the expected executable.");
+    QTest::newRow("swap and cleanup") << packageRoot << true << true << false << QString();
+    QTest::newRow("wrong root") << QStringLiteral("VelmorixStudio-0.4.0") << true << true << false << noProgram;
+    QTest::newRow("right root without program") << packageRoot << true << false << false << noProgram;
+    QTest::newRow("new program not executable") << packageRoot << false << true << false
                                                 << QStringLiteral("The executable cannot be started: ");
-    QTest::newRow("program folder locked") << packageRoot << true << true << QStringLiteral("mv: ");
+    QTest::newRow("program folder locked") << packageRoot << true << true << true << QStringLiteral("mv: ");
 }
 
 void TestUpdateInstaller::script()
 {
     QFETCH(QString, zipRoot);
     QFETCH(bool, newExecutable);
+    QFETCH(bool, withProgram);
     QFETCH(bool, lockFolder);
     QFETCH(QString, logged);
 
     ScriptRun run;
-    QVERIFY(run.prepare(zipRoot, newExecutable));
+    QVERIFY(run.prepare(zipRoot, newExecutable, withProgram));
     const QString parent = QFileInfo(run.target).absolutePath();
     if (lockFolder && !setLocked(parent, true))
         QSKIP("this file system cannot lock a folder");

@@ -86,6 +86,8 @@ void TestDdCatalog::normalizedKeys_data()
     QTest::newRow("largest") << "ffff/ffff" << "ffffffff";
     QTest::newRow("summary") << "  Summary " << "summary";
     QTest::newRow("too large") << "1ffff/0" << "1ffff/0";
+    QTest::newRow("six-digit part kept as text") << "012345/01" << "012345/01";
+    QTest::newRow("second part too large") << " 1/10000 " << "1/10000";
     QTest::newRow("empty part") << "/03" << "/03";
     QTest::newRow("three parts") << "1/2/3" << "1/2/3";
     QTest::newRow("not hex") << "0g/01" << "0g/01";
@@ -109,6 +111,8 @@ void TestDdCatalog::sourceTagNumbers_data()
     QTest::newRow("summary") << "summary" << false << quint32(0);
     QTest::newRow("empty second") << "01/" << false << quint32(0);
     QTest::newRow("too large") << "10000/1" << false << quint32(0);
+    QTest::newRow("six-digit part too large") << "12345/1" << false << quint32(0);
+    QTest::newRow("second part too large") << "1/10000" << false << quint32(0);
 }
 
 void TestDdCatalog::sourceTagNumbers()

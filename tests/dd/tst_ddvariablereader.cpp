@@ -279,6 +279,9 @@ void TestDdVariableReader::crossReferences_data()
     QTest::newRow("fallback open") << file(220, varint(1), QByteArray::fromHex("0085")) << -1;
     QTest::newRow("fallback too long") << file(220, varint(1), QByteArray::fromHex("00FFFFFFFF7F")) << -1;
     QTest::newRow("fallback largest") << file(220, varint(1), QByteArray::fromHex("00FFFFFFFF07")) << 0x7FFFFFFF;
+    // Zero bytes after the name are padding, not string 0 (the DD's title).
+    QTest::newRow("fallback zero") << file(220, varint(1), QByteArray::fromHex("0000")) << -1;
+    QTest::newRow("fallback zero in two groups") << file(220, varint(1), QByteArray::fromHex("008000")) << -1;
     QTest::newRow("no nul after name") << file(220, varint(1), QByteArray::fromHex("0105")) << -1;
     QTest::newRow("name at the end") << file(220, varint(1), QByteArray()) << -1;
 }

@@ -429,7 +429,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.titleBar()->geometry(), QRect(48, 0, 952, 48));
-        QVERIFY(!window.isMicaEffectEnabled());
+        QVERIFY(!window.micaEffectEnabled());
 
     }
 
@@ -539,7 +539,7 @@ private slots:
         ThemeManager::instance()->setTheme(theme);
         FluentWindow window;
         window.setMicaEffectEnabled(true);
-        QCOMPARE(window.isMicaEffectEnabled(), isWindows11OrLater());
+        QCOMPARE(window.micaEffectEnabled(), isWindows11OrLater());
         QCOMPARE(window.property("micaEffectEnabled").toBool(), isWindows11OrLater());
         window.resize(1000, 700);
         if (!isWindows11OrLater()) {
@@ -552,9 +552,9 @@ private slots:
 
         MSFluentWindow ms;
         ms.setMicaEffectEnabled(true);
-        QCOMPARE(ms.isMicaEffectEnabled(), isWindows11OrLater());
+        QCOMPARE(ms.micaEffectEnabled(), isWindows11OrLater());
         FluentWidget plain;
-        QCOMPARE(plain.isMicaEffectEnabled(), isWindows11OrLater());
+        QCOMPARE(plain.micaEffectEnabled(), isWindows11OrLater());
         plain.setCustomBackgroundColor(QColor(1, 2, 3), QColor(4, 5, 6));
         if (!isWindows11OrLater())
             QCOMPARE(plain.backgroundColor(), theme == Theme::Dark ? QColor(4, 5, 6) : QColor(1, 2, 3));

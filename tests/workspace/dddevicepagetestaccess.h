@@ -55,6 +55,15 @@ public:
         page.lastResponseFields = cache;
         page.refreshDetailContent();
     }
+    static DdCatalog &catalog(DdDevicePage &page) { return page.catalog; }
+    static void rebuildTree(DdDevicePage &page) { page.refreshBrowseTree(); }
+    // A definition the DD does not hold, listed as if it did.
+    static void addCommand(DdDevicePage &page, const HartCommandDefinition &command)
+    {
+        page.ddCommands.append(command);
+        page.buildLookupIndexes();
+        page.refreshBrowseTree();
+    }
     static void showVariable(DdDevicePage &page, const DdObject &variable) { page.showVariableDetail(variable); }
     static void showMethod(DdDevicePage &page, const DdMethod &method) { page.showMethodDetail(method); }
 

@@ -6,6 +6,7 @@
 #include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/workspace/dddevicepagetestaccess.h"
 #include "tests/workspace/dddevicepagetestdd.h"
+#include "workspace/ddlabeltranslation.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -244,6 +245,31 @@ private slots:
         Access::showVariable(page, unitOnly);
         QVERIFY2(Access::overview(page).contains(QStringLiteral("单位：? (m) / 0x?")), qPrintable(Access::overview(page)));
         QVERIFY(Access::overview(page).contains(QStringLiteral("    无匹配模板")));
+    }
+
+    // A variable without a label of its own shows its name; it never borrows the text of another
+    // string (string 0 of the test DD is the device title "Test device").
+    void unlabelledVariableShowsItsName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("descriptor") << "descriptor";
+        QTest::newRow("date") << "date";
+        QTest::newRow("message") << "message";
+    }
+    void unlabelledVariableShowsItsName()
+    {
+        QFETCH(QString, name);
+        DdDevicePage page(m_work.filePath(QStringLiteral("set")), nullptr);
+        showPage(page);
+        QTreeWidgetItem *item = Access::objectItem(page, QStringLiteral("variable"), name);
+        QVERIFY(item);
+        QCOMPARE(item->text(0), translateDdLabel(name, QString(), QString()));
+        QVERIFY2(item->toolTip(0).startsWith(name + QStringLiteral("\n / \n")), qPrintable(item->toolTip(0)));
+        QVERIFY(Access::clickItem(page, item));
+        const QString overview = Access::overview(page);
+        QVERIFY2(overview.startsWith(QStringLiteral("变量：%1\n").arg(translateDdLabel(name, QString(), QString()))),
+                 qPrintable(overview));
+        QVERIFY2(!overview.contains(QStringLiteral("Test device")), qPrintable(overview));
     }
 
     void methodSourceSummary_data()

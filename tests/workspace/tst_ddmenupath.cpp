@@ -94,6 +94,9 @@ void TestDdMenuPath::rootMenu_data()
         << "top";
     QTest::newRow("well-known name in the given source, tag spelled differently")
         << Menus{withItems("main_menu", 3, QStringLiteral("1/3"))} << "0001/0003" << "main_menu";
+    QTest::newRow("source with a part above 0xFFFF, spelled differently")
+        << Menus{withItems("vendor_top", 2, QStringLiteral("12345/1")), withItems("elsewhere", 9, other)}
+        << "012345/01" << "vendor_top";
     QTest::newRow("unlisted outranks listed whatever its size")
         << Menus{workspaceTestMenu("big", {{"menu", "small"}, {"variable", "a"}}, tag),
                  withItems("small", 0)}
@@ -135,6 +138,11 @@ void TestDdMenuPath::sourceTags_data()
     QTest::newRow("short hexadecimal") << "1A/2" << "001a/0002";
     QTest::newRow("leading zeros and case") << "001A/0002" << "001a/0002";
     QTest::newRow("largest pair") << "ffff/FFFF" << "ffff/ffff";
+    QTest::newRow("first part above 0xFFFF keeps its digits") << "12345/1" << "12345/0001";
+    QTest::newRow("six-digit part with leading zero") << "012345/01" << "12345/0001";
+    QTest::newRow("second part above 0xFFFF") << "1/ABCDE" << "0001/abcde";
+    QTest::newRow("largest 32-bit pair") << "FFFFFFFF/ffffffff" << "ffffffff/ffffffff";
+    QTest::newRow("part beyond 32 bits") << "100000000/1" << "100000000/1";
     QTest::newRow("three parts") << " A/B/C " << "a/b/c";
     QTest::newRow("not hexadecimal") << "1G/2" << "1g/2";
     QTest::newRow("empty part") << "/2" << "/2";
