@@ -9,6 +9,8 @@
 QString applyStartupConfiguration();
 
 // What the program sets up before reading its configuration: the widget library's resources,
-// the program icon, the Fusion style and the application's name, organisation and version.
-// Needs the application object.
+// the program icon, the Fusion style, the application's name, organisation and version, and the
+// Simplified Chinese locale with the translations of the widget library and of Qt (qtbase,
+// qtserialport), whatever the system locale. Needs the application object; a second call
+// installs nothing twice.
 void prepareApplication();

@@ -283,8 +283,15 @@ Flyout::Flyout(FlyoutViewBase *view, QWidget *parent, bool isDeleteOnClose)
     }
 }
 
+void registerFlyoutAnimationTypeMetaType()
+{
+    static const int id = qRegisterMetaType<FluentQt::FlyoutAnimationType>("FluentQt::FlyoutAnimationType");
+    Q_UNUSED(id);
+}
+
 void Flyout::setUp()
 {
+    registerFlyoutAnimationTypeMetaType();
     setWindowFlags(kPopupFlags);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     setAttribute(Qt::WA_TranslucentBackground);

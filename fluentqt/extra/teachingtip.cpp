@@ -150,6 +150,12 @@ QString teachingTipTailPositionName(TeachingTipTailPosition position)
     return QString::fromLatin1(names[index]);
 }
 
+void registerTeachingTipTailPositionMetaType()
+{
+    static const int id = qRegisterMetaType<FluentQt::TeachingTipTailPosition>("FluentQt::TeachingTipTailPosition");
+    Q_UNUSED(id);
+}
+
 TeachingTip::TeachingTip(QWidget *view, QWidget *target, int duration, TeachingTipTailPosition tailPosition,
                          QWidget *parent, bool isDeleteOnClose)
     : QWidget(parent)
@@ -159,6 +165,7 @@ TeachingTip::TeachingTip(QWidget *view, QWidget *target, int duration, TeachingT
     , m_tailPosition(tailPosition)
     , m_isDeleteOnClose(isDeleteOnClose)
 {
+    registerTeachingTipTailPositionMetaType();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleName(this, QStringLiteral("TeachingTip"));

@@ -25,6 +25,8 @@ enum class TeachingTipTailPosition : int {
 
 // The value's name ("Top" ... "None"); "Bottom" for values outside the list.
 QString teachingTipTailPositionName(TeachingTipTailPosition position);
+// Registers "FluentQt::TeachingTipTailPosition" with the meta-type system; safe to call repeatedly.
+void registerTeachingTipTailPositionMetaType();
 
 } // namespace FluentQt
 

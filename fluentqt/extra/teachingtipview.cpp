@@ -90,6 +90,7 @@ TeachingTipView::TeachingTipView(const QString &title, const QString &content, c
     , m_closable(isClosable)
     , m_tailPosition(tailPosition)
 {
+    registerTeachingTipTailPositionMetaType();
     setStyleName(this, QStringLiteral("TeachingTipView"));
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));

@@ -15,6 +15,12 @@ ComboBox::ComboBox(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setStyleName(this, QStringLiteral("ComboBox"));
     connect(m_arrowAni, &ArrowAnimation::yChanged, this, qOverload<>(&QWidget::update));
+    // A click without the mouse (the space key, an accessibility press action) opens the menu too;
+    // the mouse's own click toggles it on release.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_releasingMouse)
+            toggleMenu();
+    });
 }
 
 void ComboBox::addItem(const QString &text, const QIcon &icon, const QVariant &userData)
@@ -115,7 +121,9 @@ bool ComboBox::event(QEvent *event)
 
 void ComboBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_releasingMouse = true;
     QAbstractButton::mouseReleaseEvent(event);
+    m_releasingMouse = false;
     toggleMenu();
 }
 

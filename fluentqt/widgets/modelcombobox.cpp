@@ -54,6 +54,12 @@ ModelComboBox::ModelComboBox(QWidget *parent)
     setStyleName(this, QStringLiteral("ModelComboBox"));
     setModel(new QStandardItemModel(this));
     connect(m_arrowAni, &ArrowAnimation::yChanged, this, qOverload<>(&QWidget::update));
+    // A click without the mouse (the space key, an accessibility press action) opens the menu too;
+    // the mouse's own click toggles it on release.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_releasingMouse)
+            toggleMenu();
+    });
 }
 
 void ModelComboBox::setModel(QAbstractItemModel *model)
@@ -189,7 +195,9 @@ bool ModelComboBox::event(QEvent *event)
 
 void ModelComboBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_releasingMouse = true;
     QAbstractButton::mouseReleaseEvent(event);
+    m_releasingMouse = false;
     toggleMenu();
 }
 

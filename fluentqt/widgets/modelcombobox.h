@@ -74,6 +74,7 @@ private:
     bool m_isHover = false;
     bool m_isPressed = false;
     bool m_menuClosedByPress = false;
+    bool m_releasingMouse = false;
     ArrowAnimation *m_arrowAni = nullptr;
     QPointer<ComboBoxMenu> m_dropMenu;
 };

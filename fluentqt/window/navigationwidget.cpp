@@ -1,6 +1,7 @@
 #include "fluentqt/window/navigationwidget.h"
 
 #include "fluentqt/widgets/painttheme.h"
+#include "fluentqt/window/navigationitemaccessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@ NavigationWidget::NavigationWidget(bool isSelectable, QWidget *parent)
     : QWidget(parent)
     , m_isSelectable(isSelectable)
 {
+    NavigationItemAccessible::install();
     setAttribute(Qt::WA_Hover);
     setCursor(isSelectable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFixedSize(sizeHint());
