@@ -37,7 +37,9 @@ void installQtTranslation(const QString &catalogue, const QLocale &locale)
     QCoreApplication::installTranslator(translator);
 }
 
-void installTranslations()
+} // namespace
+
+void installChineseTranslations()
 {
     // Every text of the program is Simplified Chinese, so the dialogs of Qt and of the widget
     // library, and the numbers and dates they format, follow it whatever the system is set to. The
@@ -50,8 +52,6 @@ void installTranslations()
     installQtTranslation(QStringLiteral("qtserialport"), locale);
 }
 
-} // namespace
-
 void prepareApplication()
 {
     initFluentResources();
@@ -60,7 +60,7 @@ void prepareApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("quenmar"));
     QCoreApplication::setApplicationName(QStringLiteral("VelmorixStudio"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.3.6"));
-    installTranslations();
+    installChineseTranslations();
 }
 
 QString applyStartupConfiguration()

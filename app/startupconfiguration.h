@@ -14,3 +14,7 @@ QString applyStartupConfiguration();
 // qtserialport), whatever the system locale. Needs the application object; a second call
 // installs nothing twice.
 void prepareApplication();
+
+// The Simplified Chinese locale and the translations of the widget library and of Qt (part of
+// prepareApplication). A second call installs nothing twice.
+void installChineseTranslations();

@@ -6,6 +6,7 @@
 #include "app/lazyddworkspacepage.h"
 #include "app/mainwindow.h"
 #include "app/softwareupdatepage.h"
+#include "app/startupconfiguration.h"
 #include "app/updatemanifest.h"
 #include "fluentqt/charts/realtimeplotwidget.h"
 #include "fluentqt/extra/settingcard.h"
@@ -189,6 +190,8 @@ void TestJourney::initTestCase()
 {
     QVERIFY(m_home.isValid() && m_work.isValid() && m_tmp.isValid());
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // Every text as a technician sees it, Qt's dialogs and the widget library's included.
+    installChineseTranslations();
     DdLibraryTest::isolate(m_home);
     DdLibraryTest::resetProgramFiles();
     // The installer script and its log go to the temporary folder.
