@@ -933,10 +933,11 @@ def info_bar(t):
 
 
 def info_badge(t):
-    # The badge paints its pill itself; the text is white on every level colour.
-    return rule(sel("QWidget", "InfoBadge", "DotInfoBadge", "IconInfoBadge"), """
+    # The badge paints its pill itself; the text is white on the deep light-theme level colours
+    # and black on the bright dark-theme ones, as the icon badges draw their icons.
+    return rule(sel("QWidget", "InfoBadge", "DotInfoBadge", "IconInfoBadge"), f"""
         padding: 1px 3px 1px 3px;
-        color: white;
+        color: {t('white', 'black')};
         background-color: transparent;
     """)
 
