@@ -828,14 +828,14 @@ def list_view(t):
 def header_rules(t, view_sel):
     border = t("rgba(0, 0, 0, 0.059)", "rgba(255, 255, 255, 0.082)")
     return [
-        rule("QHeaderView", "background-color: transparent;"),
+        # The font is the header's own, so the header measures its titles in the font they are painted in.
+        rule("QHeaderView", "background-color: transparent;\nfont: 13px --FontFamilies;"),
         rule("QHeaderView::section", f"""
             background-color: transparent;
             color: {t('rgb(96, 96, 96)', 'rgb(203, 203, 203)')};
             padding-left: 8px;
             padding-right: 8px;
             border: 1px solid {border};
-            font: 13px --FontFamilies;
         """),
         rule("QHeaderView::section:horizontal", "border-left: none;\nheight: 33px;"),
         rule(f'{view_sel}[isBorderVisible="true"] QHeaderView::section:horizontal', "border-top: none;"),
