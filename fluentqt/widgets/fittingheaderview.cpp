@@ -1,5 +1,6 @@
 #include "fluentqt/widgets/fittingheaderview.h"
 
+#include <QPainter>
 #include <QTableView>
 #include <QTreeView>
 
