@@ -4,6 +4,7 @@
 #include "fluentqt/foundation/stylesheet.h"
 #include "fluentqt/widgets/captionlabel.h"
 #include "fluentqt/widgets/combobox.h"
+#include "fluentqt/widgets/fittingheaderview.h"
 #include "fluentqt/widgets/plaintextedit.h"
 #include "fluentqt/widgets/searchlineedit.h"
 #include "fluentqt/widgets/strongbodylabel.h"
@@ -42,6 +43,7 @@ class ResponsiveTraceTableView : public FluentQt::TableView
 public:
     explicit ResponsiveTraceTableView(QWidget *parent)
         : FluentQt::TableView(parent)
+        , fittingHeader(FluentQt::FittingHeaderView::installOn(this))
     {
         connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ResponsiveTraceTableView::onSectionResized);
     }
@@ -58,6 +60,11 @@ public:
             first = qMin(available - kMinimumWidth, int(std::lround(available * firstColumnRatio)));
             first = qMax(first, kMinimumWidth);
             second = available - first;
+        } else {
+            // A narrow table keeps its last column in view: the two share what is left, each
+            // down to its title, before the table has to scroll.
+            second = qMax(available / 2, titleWidth(secondResponsiveColumn));
+            first = qMax(available - second, titleWidth(firstResponsiveColumn));
         }
         adjustingColumns = true;
         header->resizeSection(firstResponsiveColumn, first);
@@ -105,6 +112,10 @@ public:
         scheduleApply();
     }
 
+    // The narrowest width that shows the column's title whole.
+    int titleWidth(int column) const { return fittingHeader->titleWidth(column); }
+
+    FluentQt::FittingHeaderView *const fittingHeader;
     int firstResponsiveColumn = -1;
     int secondResponsiveColumn = -1;
     double firstColumnRatio = 0.5;
@@ -335,8 +346,9 @@ HartMonitorPanel::HartMonitorPanel(QWidget *parent)
     header->setSectionResizeMode(6, QHeaderView::Interactive);
     header->setSectionResizeMode(7, QHeaderView::Fixed);
     header->setStretchLastSection(false);
-    header->resizeSection(0, qMax(118, traceView->fontMetrics().horizontalAdvance(QStringLiteral("23:59:59.999")) + 28));
-    header->resizeSection(7, 72);
+    const int timeWidth = qMax(118, traceView->fontMetrics().horizontalAdvance(QStringLiteral("23:59:59.999")) + 28);
+    header->resizeSection(0, qMax(timeWidth, traceView->titleWidth(0)));
+    header->resizeSection(7, qMax(72, traceView->titleWidth(7)));
     traceView->firstResponsiveColumn = 5;
     traceView->secondResponsiveColumn = 6;
     traceView->applyResponsiveColumns();

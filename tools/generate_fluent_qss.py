@@ -828,14 +828,14 @@ def list_view(t):
 def header_rules(t, view_sel):
     border = t("rgba(0, 0, 0, 0.059)", "rgba(255, 255, 255, 0.082)")
     return [
-        rule("QHeaderView", "background-color: transparent;"),
+        # The font is the header's own, so the header measures its titles in the font they are painted in.
+        rule("QHeaderView", "background-color: transparent;\nfont: 13px --FontFamilies;"),
         rule("QHeaderView::section", f"""
             background-color: transparent;
             color: {t('rgb(96, 96, 96)', 'rgb(203, 203, 203)')};
             padding-left: 8px;
             padding-right: 8px;
             border: 1px solid {border};
-            font: 13px --FontFamilies;
         """),
         rule("QHeaderView::section:horizontal", "border-left: none;\nheight: 33px;"),
         rule(f'{view_sel}[isBorderVisible="true"] QHeaderView::section:horizontal', "border-top: none;"),
@@ -933,10 +933,11 @@ def info_bar(t):
 
 
 def info_badge(t):
-    # The badge paints its pill itself; the text is white on every level colour.
-    return rule(sel("QWidget", "InfoBadge", "DotInfoBadge", "IconInfoBadge"), """
+    # The badge paints its pill itself; the text is white on the deep light-theme level colours
+    # and black on the bright dark-theme ones, as the icon badges draw their icons.
+    return rule(sel("QWidget", "InfoBadge", "DotInfoBadge", "IconInfoBadge"), f"""
         padding: 1px 3px 1px 3px;
-        color: white;
+        color: {t('white', 'black')};
         background-color: transparent;
     """)
 

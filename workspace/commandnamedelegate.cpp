@@ -8,6 +8,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kTextLeft = 20;
+
+} // namespace
+
 CommandNameDelegate::CommandNameDelegate(QTreeView *parent)
     : FluentQt::TreeItemDelegate(parent)
 {
@@ -28,7 +34,9 @@ void CommandNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (name.isEmpty() && ddName.isEmpty())
         return;
     painter->save();
-    const QRect rect = option.rect.adjusted(8, 0, -6, 0);
+    // The tree draws its branch chevrons 15 px into the first column; the text starts clear of
+    // them, where the tree's own item text would (its template pads items 20 px on the left).
+    const QRect rect = option.rect.adjusted(kTextLeft, 0, -6, 0);
     const QColor primary = option.palette.color(QPalette::Text);
     const QColor secondary(0x8a, 0x8f, 0x98);
     QFont font1 = option.font;

@@ -29,6 +29,7 @@
 #include "workspace/ddmenupath.h"
 #include "workspace/ddrevisionbinding.h"
 #include "workspace/ddtreecelldelegate.h"
+#include "workspace/ddtreefirstcolumn.h"
 #include "workspace/ddtreeroles.h"
 
 #include <QDialog>
@@ -296,6 +297,7 @@ QWidget *DdDevicePage::createBrowsePanel()
     commandTree = new FluentQt::TreeWidget(panel);
     commandTree->setObjectName(QStringLiteral("ddCommandTree"));
     commandTree->setColumnCount(5);
+    new DdTreeFirstColumn(commandTree);
     commandTree->setHeaderLabels({QStringLiteral("名称（中文推测 / DD 原文）"), QStringLiteral("CMD"),
                                   QStringLiteral("方向"), QStringLiteral("状态"), QStringLiteral("发送")});
     commandTree->setBorderVisible(true);
@@ -311,7 +313,8 @@ QWidget *DdDevicePage::createBrowsePanel()
     for (int column = 1; column < 5; ++column)
         commandTree->setItemDelegateForColumn(column, treeCellDelegate);
     commandTree->header()->setStretchLastSection(false);
-    commandTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Column 0 fills the rest of the tree (DdTreeFirstColumn), at least as wide as its title.
+    commandTree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     for (int column = 1; column < 5; ++column)
         commandTree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     layout->addWidget(commandTree, 1);

@@ -145,7 +145,7 @@ void DdDevicePage::prepareTreeRebuild()
     commandTree->setHeaderLabels({QStringLiteral("名称（中文 / DD 原文）"), QStringLiteral("CMD"), QStringLiteral("方向"),
                                   QStringLiteral("状态"), QStringLiteral("发送")});
     commandTree->header()->setStretchLastSection(false);
-    commandTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    commandTree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     for (int column = 1; column < 5; ++column)
         commandTree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }

@@ -9,7 +9,8 @@ namespace FluentQt {
 
 class InfoBadgeManager;
 
-// A pill with a short white text, coloured by its level or by custom colours.
+// A pill with a short text, coloured by its level or by custom colours; the text colour comes from
+// the theme's template (white on the deep light colours, black on the bright dark ones).
 class InfoBadge : public QLabel
 {
     Q_OBJECT

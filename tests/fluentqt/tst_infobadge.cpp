@@ -12,8 +12,29 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace FluentQt;
 using namespace WidgetPaintCheck;
+
+namespace {
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double luminance(const QColor &color)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 class TestInfoBadge : public QObject
 {
@@ -58,6 +79,50 @@ private slots:
         QCOMPARE(badge.property("fqw").toString(), QStringLiteral("InfoBadge"));
         // The middle of the left cap is painted, and the pixel is opaque.
         QVERIFY(near(renderedPixel(&badge, Qt::white, 2, badge.height() / 2), color));
+    }
+
+    // White text on the deep light-theme colours, black on the bright dark-theme ones: readable
+    // (3:1 at least) on every level, also after the theme changed under a badge.
+    void textContrast_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<Theme>("theme");
+        QTest::addColumn<QColor>("text");
+        const char *const names[] = {"info", "success", "attention", "warning", "error"};
+        for (int level = 0; level <= 4; ++level) {
+            QTest::addRow("%s light", names[level]) << level << Theme::Light << QColor(Qt::white);
+            QTest::addRow("%s dark", names[level]) << level << Theme::Dark << QColor(Qt::black);
+        }
+    }
+
+    void textContrast()
+    {
+        QFETCH(int, level);
+        QFETCH(Theme, theme);
+        QFETCH(QColor, text);
+        ThemeManager::instance()->setTheme(theme == Theme::Dark ? Theme::Light : Theme::Dark);
+        InfoBadge badge(QStringLiteral("未连接 · 请先返回通用设备页连接"), InfoLevel(level));
+        badge.ensurePolished();
+        badge.resize(badge.sizeHint());
+        ThemeManager::instance()->setTheme(theme);
+        const QColor fill = badge.backgroundColor();
+        // Over its own fill the round caps vanish; the pixel farthest from the fill is the text's.
+        const QImage image = renderOn(&badge, fill);
+        QColor ink = fill;
+        int farthest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = image.height() / 2; x < image.width() - image.height() / 2; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                const int distance = qAbs(pixel.red() - fill.red()) + qAbs(pixel.green() - fill.green())
+                    + qAbs(pixel.blue() - fill.blue());
+                if (distance > farthest) {
+                    farthest = distance;
+                    ink = pixel;
+                }
+            }
+        }
+        QVERIFY2(near(ink, text, 24), qPrintable(ink.name()));
+        QVERIFY2(contrastRatio(ink, fill) >= 3.0, qPrintable(QString::number(contrastRatio(ink, fill))));
     }
 
     void setLevelSignalsOnlyChanges()

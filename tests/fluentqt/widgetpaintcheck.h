@@ -8,11 +8,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QWidget>
 
@@ -83,6 +85,57 @@ inline QColor inkColor(const QImage &image)
             if (image.pixelColor(x, y).alpha() > best.alpha())
                 best = image.pixelColor(x, y);
     return best;
+}
+
+// The pixels in the band [x, x + width) of the widget drawn over background that clearly differ
+// from it: text and icons, not faint borders or hover fills.
+inline int inkInBand(QWidget *widget, int x, int width, const QColor &background)
+{
+    const QImage image = renderOn(widget, background);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int column = qMax(0, x); column < qMin(image.width(), x + width); ++column) {
+            const QColor pixel = image.pixelColor(column, y);
+            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+                    + qAbs(pixel.blue() - background.blue())
+                > 90)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+// The ink of a header section's column in each surface (the header for its title, the view's
+// viewport for its cells), as laid out and then with the section 40 px wider. Equal counts mean
+// nothing in the column was cut or elided. The header's signals are held meanwhile, so no view
+// reacts to the widening, and the section gets its size and resize mode back.
+struct ColumnInk
+{
+    QList<int> laidOut;
+    QList<int> widened;
+};
+
+inline ColumnInk columnInk(QHeaderView *header, int logicalIndex, const QList<QWidget *> &surfaces,
+                           const QColor &background = Qt::white)
+{
+    ColumnInk ink;
+    const auto count = [&] {
+        QList<int> counts;
+        for (QWidget *surface : surfaces)
+            counts.append(inkInBand(surface, header->sectionViewportPosition(logicalIndex),
+                                    header->sectionSize(logicalIndex), background));
+        return counts;
+    };
+    ink.laidOut = count();
+    const QSignalBlocker blocker(header);
+    const QHeaderView::ResizeMode mode = header->sectionResizeMode(logicalIndex);
+    const int size = header->sectionSize(logicalIndex);
+    header->setSectionResizeMode(logicalIndex, QHeaderView::Interactive);
+    header->resizeSection(logicalIndex, size + 40);
+    ink.widened = count();
+    header->resizeSection(logicalIndex, size);
+    header->setSectionResizeMode(logicalIndex, mode);
+    return ink;
 }
 
 inline bool near(const QColor &a, const QColor &b, int tolerance = 2)

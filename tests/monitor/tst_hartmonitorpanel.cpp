@@ -7,6 +7,7 @@
 #include "hart/hartstatus.h"
 #include "monitor/hartresponsedescriber.h"
 #include "monitor/harttraceexport.h"
+#include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/monitor/monitortestsupport.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 #include "tests/support/hartfielddevice.h"
@@ -81,6 +82,8 @@ private slots:
     void responsiveColumns_data();
     void responsiveColumns();
     void draggingSetsTheRatio();
+    void columnsShowTitlesAndCellsWhole_data();
+    void columnsShowTitlesAndCellsWhole();
     void csvExport();
     void jsonExport();
     void emptyExport_data();
@@ -513,7 +516,8 @@ void TestHartMonitorPanel::responsiveColumns_data()
     QTest::addColumn<int>("available");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
-    QTest::newRow("191") << 191 << 96 << 96;
+    // Below twice 96 the two share the width, so the table need not scroll.
+    QTest::newRow("191") << 191 << 96 << 95;
     QTest::newRow("192") << 192 << 96 << 96;
     QTest::newRow("200") << 200 << 100 << 100;
     QTest::newRow("201 rounds half away from zero") << 201 << 101 << 100;
@@ -592,6 +596,50 @@ void TestHartMonitorPanel::draggingSetsTheRatio()
     QTRY_COMPARE(allColumns(), parts->view->viewport()->width());
     const int available = widths().first + widths().second;
     QCOMPARE(widths().first, qRound(available * 0.6));
+}
+
+void TestHartMonitorPanel::columnsShowTitlesAndCellsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("column");
+    const char *const titles[] = {"time", "direction", "transaction", "address", "cmd", "data", "result", "check"};
+    // 620 leaves the data and result columns less than twice 96.
+    for (const int width : {1200, 620}) {
+        for (int column = 0; column < 8; ++column)
+            QTest::addRow("%d %s", width, titles[column]) << width << column;
+    }
+}
+
+// The title of every column is painted whole, padding and border of its section included, and
+// so are the cells of every column that does not elide on purpose (data and result do); the
+// last column stays inside the table.
+void TestHartMonitorPanel::columnsShowTitlesAndCellsWhole()
+{
+    QFETCH(int, width);
+    QFETCH(int, column);
+    panel->recordRequest(requestBytes(3), 1, 0);
+    panel->recordFrame(QStringLiteral("RX"), responseFrame(3, QByteArray::fromHex("0000") + QByteArray(24, 0x41)), 1);
+    panel->recordIncompleteFrame(QByteArray::fromHex("FFFF86"), 2);
+    panel->recordTransactionEvent(3, 48, QStringLiteral("超时"), true);
+    panel->recordRequest(requestBytes(48), 4, 0);
+    panel->resize(width, 700);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QHeaderView *header = parts->view->horizontalHeader();
+    const auto allColumns = [&] {
+        int all = 0;
+        for (int section = 0; section < 8; ++section)
+            all += header->sectionSize(section);
+        return all;
+    };
+    QTRY_COMPARE(allColumns(), parts->view->viewport()->width());
+
+    QList<QWidget *> surfaces = {header};
+    if (column != 5 && column != 6)
+        surfaces.append(parts->view->viewport());
+    const WidgetPaintCheck::ColumnInk ink = WidgetPaintCheck::columnInk(header, column, surfaces);
+    QVERIFY(ink.laidOut.value(0) > 0);
+    QCOMPARE(ink.laidOut, ink.widened);
 }
 
 void TestHartMonitorPanel::csvExport()

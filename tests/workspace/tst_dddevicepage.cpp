@@ -6,15 +6,33 @@
 #include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/workspace/dddevicepagetestaccess.h"
 #include "tests/workspace/dddevicepagetestdd.h"
+#include "workspace/commandnamedelegate.h"
 #include "workspace/ddlabeltranslation.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 using Access = DdDevicePageTestAccess;
 using namespace DdTreeRoles;
+
+namespace {
+
+// Lays out the first column as the page's delegate does, but paints only the row background.
+class BareNameDelegate : public CommandNameDelegate
+{
+public:
+    using CommandNameDelegate::CommandNameDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        FluentQt::TreeItemDelegate::paint(painter, option, index);
+    }
+};
+
+} // namespace
 
 class TestDdDevicePage : public QObject
 {
@@ -338,6 +356,92 @@ private slots:
         QVERIFY(after != before);
         QCOMPARE(geometry(reference), after);
         geometry(cached);
+    }
+
+    void treeColumnsShowTitlesWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("column");
+        const char *const titles[] = {"name", "cmd", "direction", "state", "send"};
+        // At 760 the first column is held at its title and the tree scrolls sideways.
+        for (const int width : {1200, 760}) {
+            for (int column = 0; column < 5; ++column)
+                QTest::addRow("%d %s", width, titles[column]) << width << column;
+        }
+    }
+
+    // Every title of the tree is painted whole, padding and border of its section included, and
+    // so are the cells of the columns sized to their contents; the first column fills the rest.
+    void treeColumnsShowTitlesWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(int, column);
+        DdDevicePage page(m_work.filePath(QStringLiteral("set")), nullptr);
+        page.resize(width, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTreeWidget *tree = Access::tree(page);
+        QHeaderView *header = tree->header();
+        const auto others = [header] {
+            int sum = 0;
+            for (int section = 1; section < 5; ++section)
+                sum += header->sectionSize(section);
+            return sum;
+        };
+        // A wide tree is filled exactly; a narrow one is wider than its viewport.
+        if (width == 1200)
+            QTRY_COMPARE(header->sectionSize(0) + others(), tree->viewport()->width());
+        else
+            QTRY_VERIFY(header->sectionSize(0) + others() > tree->viewport()->width());
+        // No selected row fills the cells; a narrow tree is scrolled to the column.
+        tree->clearSelection();
+        tree->horizontalScrollBar()->setValue(header->sectionPosition(column));
+        QList<QWidget *> surfaces = {header};
+        // The names elide on purpose in a narrow first column.
+        if (column != 0)
+            surfaces.append(tree->viewport());
+        const WidgetPaintCheck::ColumnInk ink = WidgetPaintCheck::columnInk(header, column, surfaces);
+        QVERIFY(ink.laidOut.value(0) > 0);
+        QCOMPARE(ink.laidOut, ink.widened);
+    }
+
+    // The branch chevron of a menu row ends left of the row's name.
+    void chevronsLeaveTheNamesFree()
+    {
+        DdDevicePage page(m_work.filePath(QStringLiteral("set")), nullptr);
+        showPage(page);
+        QTreeWidget *tree = Access::tree(page);
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        QVERIFY(root && root->childCount() > 0 && root->isExpanded());
+        QTreeWidgetItem *menu = root->child(0);
+        QVERIFY(menu->childCount() > 0);
+        tree->clearSelection();
+        const QRect row = tree->visualItemRect(menu);
+        const int firstColumnEnd = tree->header()->sectionSize(0);
+
+        const QImage named = WidgetPaintCheck::renderOn(tree->viewport(), Qt::white);
+        // The same rows without their names: the first column's delegate paints only its base.
+        QAbstractItemDelegate *nameDelegate = tree->itemDelegateForColumn(0);
+        auto *bareDelegate = new BareNameDelegate(tree);
+        tree->setItemDelegateForColumn(0, bareDelegate);
+        const QImage bare = WidgetPaintCheck::renderOn(tree->viewport(), Qt::white);
+        tree->setItemDelegateForColumn(0, nameDelegate);
+
+        int chevronEnd = -1;
+        int textStart = -1;
+        for (int x = 0; x < firstColumnEnd; ++x) {
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                if (bare.pixelColor(x, y).lightness() < 160)
+                    chevronEnd = x;
+                if (textStart < 0 && named.pixelColor(x, y) != bare.pixelColor(x, y))
+                    textStart = x;
+            }
+        }
+        QVERIFY(chevronEnd > row.left() - tree->indentation());
+        QVERIFY(textStart > 0);
+        QVERIFY2(chevronEnd + 2 < textStart, qPrintable(QStringLiteral("chevron ends at %1, text starts at %2")
+                                                            .arg(chevronEnd)
+                                                            .arg(textStart)));
     }
 
     void loadFailureStillBuildsThePage()
