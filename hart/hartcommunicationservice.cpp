@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kQuietWindowMs = 350;
 constexpr int kReceiveSilenceMs = 350;
-constexpr quint8 kFrameTypeStx = 2;
-constexpr quint8 kFrameTypeAck = 6;
 
 const QString kNotConnected = QStringLiteral("HART 传输未连接");
 
@@ -35,7 +33,7 @@ quint64 refuse(QString *error, const QString &message)
 
 bool matchesResponse(const HartTransaction &transaction, const HartFrame &frame)
 {
-    if (frame.frameType != kFrameTypeAck || !frame.isResponse || !frame.checksumOk || frame.data.size() < 2)
+    if (!frame.isAck() || !frame.isResponse || !frame.checksumOk || frame.data.size() < 2)
         return false;
     const HartFrame &request = transaction.requestFrame;
     if (frame.commandNumber() != request.commandNumber())
@@ -57,7 +55,7 @@ bool parseSingleRequestFrame(const QByteArray &bytes, HartFrame *frame, QString 
     HartFrameDecoder decoder;
     const QList<HartFrame> frames = decoder.feed(bytes);
     const bool single = frames.size() == 1 && decoder.pendingBytes().isEmpty() && frames.first().raw == bytes
-        && frames.first().frameType == kFrameTypeStx && frames.first().checksumOk;
+        && frames.first().isRequest() && frames.first().checksumOk;
     if (!single) {
         if (error)
             *error = QStringLiteral("提交给事务服务的数据不是单个有效 HART STX 请求帧");

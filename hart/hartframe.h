@@ -23,6 +23,11 @@ struct HartFrame
     bool checksumOk = false;
     bool isResponse = false;     // ACK or BACK
 
+    // The kind of frame, from the delimiter's low three bits.
+    bool isBurst() const { return frameType == 1; }
+    bool isRequest() const { return frameType == 2; }
+    bool isAck() const { return frameType == 6; }
+
     int commandNumber() const;
     QByteArray payload() const;
     QString rawHex() const;

@@ -141,7 +141,7 @@ QList<HartFrame> HartFrameDecoder::feed(const QByteArray &chunk)
         frame.receivedCheck = byteAt(buffer, checkPos);
         frame.computedCheck = xorCheckByte(buffer, delimiterPos, checkPos);
         frame.checksumOk = frame.receivedCheck == frame.computedCheck;
-        frame.isResponse = frame.frameType == 1 || frame.frameType == 6;
+        frame.isResponse = frame.isBurst() || frame.isAck();
         if (frame.commandByte == 31) {
             const qsizetype at = frame.isResponse ? 2 : 0;
             if (frame.data.size() >= at + 2)

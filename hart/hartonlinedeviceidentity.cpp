@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr quint8 ackFrameType = 6;
 constexpr quint8 expansionCode = 254;
 constexpr int minimumIdentityBytes = 12;
 constexpr int manufacturerFieldBytes = 19;
@@ -35,7 +34,7 @@ QString HartOnlineDeviceIdentity::summaryText() const
 
 HartOnlineDeviceIdentity parseCmd0Identity(const HartFrame &frame, QString *error)
 {
-    if (frame.frameType != ackFrameType || !frame.isResponse || !frame.checksumOk || frame.commandByte != 0
+    if (!frame.isAck() || !frame.isResponse || !frame.checksumOk || frame.commandByte != 0
         || frame.data.size() < 2) {
         return refuse(error, QStringLiteral("不是有效的 HART CMD 0 ACK"));
     }

@@ -171,7 +171,7 @@ void HartOperationController::cancelAll(const QString &reason)
 
 bool checkOperationAck(const HartFrame &frame, int expectedCommand, QString *error)
 {
-    const bool shapeOk = frame.isResponse && frame.frameType == 6 && frame.checksumOk && frame.data.size() >= 2
+    const bool shapeOk = frame.isResponse && frame.isAck() && frame.checksumOk && frame.data.size() >= 2
                          && frame.commandNumber() == expectedCommand;
     if (!shapeOk) {
         if (error)

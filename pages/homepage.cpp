@@ -794,11 +794,11 @@ void HomePage::pollOnce()
 
 void HomePage::handleTransactionResponse(const HartFrame &frame)
 {
-    if (frame.frameType == 1) {
+    if (frame.isBurst()) {
         handleBurstFrame(frame);
         return;
     }
-    if (frame.frameType != 6 || !frame.checksumOk || !frame.isResponse || frame.data.size() < 2)
+    if (!frame.isAck() || !frame.checksumOk || !frame.isResponse || frame.data.size() < 2)
         return;
     if (responseLabel) {
         const QString text = QStringLiteral("%1 · %2").arg(frame.describe(), hexBytes(frame.data));

@@ -111,7 +111,7 @@ void InstrumentOperationPage::sendPageCommand(int commandNumber, const QByteArra
 bool InstrumentOperationPage::isAcceptedAcknowledgement(const HartFrame &frame, const QList<int> &commands) const
 {
     const int command = frame.commandNumber();
-    return frame.isResponse && frame.checksumOk && frame.data.size() >= 2 && frame.frameType == 6
+    return frame.isResponse && frame.checksumOk && frame.data.size() >= 2 && frame.isAck()
            && (pendingCommandNumber < 0 || command == pendingCommandNumber) && commands.contains(command);
 }
 

@@ -215,7 +215,7 @@ void DdDevicePage::handleMethodResponse(const HartFrame &frame)
         return;
     const HartCommandDefinition readBack = methodReadbackCommands.value(pending);
     const int expected = methodAwaitingReadback ? readBack.commandNumber : pending;
-    if (!frame.isResponse || frame.frameType != 6 || !frame.checksumOk || frame.data.size() < 2
+    if (!frame.isResponse || !frame.isAck() || !frame.checksumOk || frame.data.size() < 2
         || frame.commandNumber() != expected) {
         methodInterpreter->cancel(QStringLiteral("METHOD 收到无效或不匹配的 CMD %1 ACK").arg(expected));
         return;

@@ -305,7 +305,7 @@ void DdDevicePage::handleBatchResponse(const HartFrame &frame)
         return;
     const int expected = batchAwaitingReadback ? currentBatchStep.readBackCommand.commandNumber
                                                : currentBatchStep.command.commandNumber;
-    if (frame.frameType != 6 || !frame.checksumOk || frame.data.size() < 2 || frame.commandNumber() != expected) {
+    if (!frame.isAck() || !frame.checksumOk || frame.data.size() < 2 || frame.commandNumber() != expected) {
         // The step got no usable answer: end it as a failed transaction, or the batch would hold
         // the lease with nothing left to end it.
         handleBatchTransactionFailed(QStringLiteral("CMD %1 返回的 ACK 帧无效或不匹配").arg(expected));

@@ -167,7 +167,7 @@ void DdMethodInterpreter::cancel(const QString &reason)
 
 void DdMethodInterpreter::handleCommandResponse(const HartFrame &frame)
 {
-    if (!running || !waitingForResponse || frame.frameType != 6 || !frame.checksumOk
+    if (!running || !waitingForResponse || !frame.isAck() || !frame.checksumOk
         || frame.commandNumber() != awaitedCommand)
         return;
     responseTimer.stop();

@@ -99,7 +99,7 @@ QString splitAsciiIdentifierWords(const QString &text)
 
 bool isBurstVariableFrame(const HartFrame &frame)
 {
-    if (frame.frameType != 1 || !frame.isResponse || !frame.checksumOk || frame.data.size() < 2)
+    if (!frame.isBurst() || !frame.isResponse || !frame.checksumOk || frame.data.size() < 2)
         return false;
     const int command = frame.commandNumber();
     return command == 1 || command == 2 || command == 3 || command == 33;

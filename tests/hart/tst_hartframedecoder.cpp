@@ -175,6 +175,8 @@ private slots:
     void oversizedCountWithoutLaterFrameStaysPending();
     void pendingIsCappedAt4096();
     void severalFramesInOneChunk();
+    void frameKinds_data();
+    void frameKinds();
     void extendedCommand_data();
     void extendedCommand();
     void payloadSkipsStatusBytes();
@@ -384,6 +386,36 @@ void TestHartFrameDecoder::severalFramesInOneChunk()
     QCOMPARE(frames.at(1).frameType, quint8(6));
     QCOMPARE(frames.at(1).preambleCount, 3);
     QCOMPARE(decoder.pendingBytes(), frame(ackBody).left(6));
+}
+
+void TestHartFrameDecoder::frameKinds_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("burst");
+    QTest::addColumn<bool>("request");
+    QTest::addColumn<bool>("ack");
+    QTest::newRow("short ACK") << ackBody << false << false << true;
+    QTest::newRow("long STX") << stxLongBody << false << true << false;
+    QTest::newRow("short STX") << hex("02800000") << false << true << false;
+    QTest::newRow("short burst") << hex("0180010700002000803F00") << true << false << false;
+    QTest::newRow("long ACK") << hex("86A6061234560103000020") << false << false << true;
+    QTest::newRow("long burst") << hex("81A6061234560103000020") << true << false << false;
+}
+
+void TestHartFrameDecoder::frameKinds()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, burst);
+    QFETCH(bool, request);
+    QFETCH(bool, ack);
+    HartFrameDecoder decoder;
+    const QList<HartFrame> frames = decoder.feed(frame(body));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.first().isBurst(), burst);
+    QCOMPARE(frames.first().isRequest(), request);
+    QCOMPARE(frames.first().isAck(), ack);
+    // Only acknowledgements and burst frames are answers from a device.
+    QCOMPARE(frames.first().isResponse, burst || ack);
 }
 
 void TestHartFrameDecoder::extendedCommand_data()
