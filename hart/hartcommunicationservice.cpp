@@ -153,7 +153,6 @@ void HartCommunicationService::cancelAllTransactions(const QString &message)
     quietTimer.stop();
     lastFinished.reset();
     decoder.clear();
-    awaitingWrite = false;
     const std::optional<HartTransaction> inFlight = std::exchange(current, std::nullopt);
     const QList<HartTransaction> queued = std::exchange(queue, {});
     activeLeaseId = 0;
@@ -260,7 +259,6 @@ void HartCommunicationService::transmitCurrent(bool retry)
     QString writeError;
     // Counted before the write: a transport may report the bytes written from inside it.
     unwrittenBytes += bytes.size();
-    awaitingWrite = true;
     const bool written = transportOpen() && transport->write(bytes, &writeError);
     // A refused write may have dropped what was queued before it too: count afresh.
     if (!written)
@@ -274,7 +272,7 @@ void HartCommunicationService::transmitCurrent(bool retry)
     emit requestTransmitted(id, command, bytes, current->delayedRetryCount);
     // Until the port reports the request written, the timer only guards the write; the response
     // time starts when the last byte has left (onTransportBytesWritten).
-    if (isCurrent(id) && awaitingWrite)
+    if (isCurrent(id) && unwrittenBytes > 0)
         responseTimer.start(timeoutMs);
 }
 
@@ -299,11 +297,12 @@ void HartCommunicationService::onTransportData(const QByteArray &data)
 
 void HartCommunicationService::onTransportBytesWritten(qlonglong count)
 {
-    unwrittenBytes = qMax<qint64>(0, unwrittenBytes - count);
-    if (unwrittenBytes != 0 || !awaitingWrite)
+    if (unwrittenBytes == 0)
         return;
-    awaitingWrite = false;
-    if (current)
+    unwrittenBytes = qMax<qint64>(0, unwrittenBytes - count);
+    // The current request's bytes are the last handed over: it is on the line now. An answer
+    // that beat this report (a delayed response waiting for its re-send) keeps its own timer.
+    if (unwrittenBytes == 0 && current && !delayedRetryTimer.isActive())
         responseTimer.start(current->responseTimeoutMs);
 }
 
@@ -350,7 +349,6 @@ void HartCommunicationService::handleResponseFrame(const HartFrame &frame)
 
 HartTransaction HartCommunicationService::takeCurrentTransaction()
 {
-    awaitingWrite = false;
     responseTimer.stop();
     delayedRetryTimer.stop();
     rxSilenceTimer.stop();
@@ -391,7 +389,7 @@ void HartCommunicationService::onResponseTimeout()
         transport->flushPendingIo();
     if (!isCurrent(id) || responseTimer.isActive() || delayedRetryTimer.isActive())
         return;
-    if (awaitingWrite) {
+    if (unwrittenBytes > 0) {
         // Whatever is still queued is stuck; the next request counts afresh.
         unwrittenBytes = 0;
         failCurrentTransaction(QStringLiteral("HART 请求未能发出：串口在 %1 ms 内没有写出请求")

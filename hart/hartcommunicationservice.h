@@ -91,9 +91,7 @@ private:
     QString leaseOwner;
     bool pumpScheduled = false;
     // Bytes handed to the transport and not yet reported written. Requests go out one after
-    // another, so the current one is on the line once this is 0.
+    // another, so the current one is on the line once this is 0; until then its response time
+    // has not begun, and the response timer only guards the write.
     qint64 unwrittenBytes = 0;
-    // The current request has not fully left the port: its response time has not begun, and the
-    // response timer only guards the write.
-    bool awaitingWrite = false;
 };

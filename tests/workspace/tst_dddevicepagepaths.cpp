@@ -151,15 +151,6 @@ QStringList formButtons(DdMenuFormWidget *form, const QString &prefix)
     return texts;
 }
 
-HartPayloadField payloadField(const QString &name, const QString &type, int length)
-{
-    HartPayloadField field;
-    field.name = name;
-    field.typeName = type;
-    field.byteLength = length;
-    return field;
-}
-
 HartCommandDefinition definition(const QString &name, int number, const QString &kind,
                                  const QList<HartPayloadField> &request, const QList<HartPayloadField> &response)
 {
@@ -409,7 +400,7 @@ private slots:
         QFETCH(int, current);
         DdDevicePage page(m_work.filePath(QStringLiteral("paths")), nullptr);
         showPage(page);
-        HartPayloadField field = payloadField(QStringLiteral("test_mode"), QStringLiteral("ENUMERATED"), 1);
+        HartPayloadField field = WorkspaceWidgetTest::payloadField(QStringLiteral("test_mode"), QStringLiteral("ENUMERATED"), 1);
         field.options = options;
         field.hasDefault = true;
         field.defaultValue = defaultValue;
@@ -437,7 +428,7 @@ private slots:
         high.mask = 0x30;
         high.shift = 4;
         high.options = {0, 1, 2};
-        HartPayloadField field = payloadField(QStringLiteral("test_flags"), QStringLiteral("BIT_ENUMERATED"), 1);
+        HartPayloadField field = WorkspaceWidgetTest::payloadField(QStringLiteral("test_flags"), QStringLiteral("BIT_ENUMERATED"), 1);
         field.bitFields = {low, high};
         field.hasDefault = true;
         field.defaultValue = 10;

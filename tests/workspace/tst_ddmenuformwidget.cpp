@@ -66,11 +66,7 @@ namespace {
 
 HartPayloadField field(const QString &name, const QString &typeName, int byteLength)
 {
-    HartPayloadField f;
-    f.name = name;
-    f.typeName = typeName;
-    f.byteLength = byteLength;
-    return f;
+    return WorkspaceWidgetTest::payloadField(name, typeName, byteLength);
 }
 
 HartCommandDefinition command(int number, const QString &kind, bool sendable,

@@ -16,6 +16,16 @@
 // Helpers that drive workspace widgets the way a user does.
 namespace WorkspaceWidgetTest {
 
+// A request or response field of a hand-made command definition.
+inline HartPayloadField payloadField(const QString &name, const QString &typeName, int byteLength)
+{
+    HartPayloadField field;
+    field.name = name;
+    field.typeName = typeName;
+    field.byteLength = byteLength;
+    return field;
+}
+
 // Opens the combo box's drop-down with a click and clicks the row at index.
 inline bool chooseComboItem(FluentQt::ComboBox *box, int index)
 {
