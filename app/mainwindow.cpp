@@ -9,7 +9,7 @@
 #include "app/renamedevicedialog.h"
 #include "app/settingsfile.h"
 #include "app/softwareupdatepage.h"
-#include "app/updatefeed.h"
+#include "update/updatefeed.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddlibrarymetadata.h"
 #include "fluentqt/foundation/fluenticon.h"

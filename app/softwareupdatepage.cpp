@@ -2,7 +2,7 @@
 
 #include "app/updatedownloaddialog.h"
 #include "app/updatelaunchresult.h"
-#include "app/updatemanifest.h"
+#include "update/updatemanifest.h"
 #include "fluentqt/extra/settingcard.h"
 #include "fluentqt/extra/settingcardgroup.h"
 #include "fluentqt/extra/switchsettingcard.h"

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -170,27 +169,6 @@ QList<QPair<QString, QString>> parseLanguageRuns(QByteArrayView bytes)
         pos = end;
     }
     return runs;
-}
-
-bool readDdFileBytes(const QString &path, QByteArray *bytes, QString *error)
-{
-    if (refuseSpecialFile(path, error))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    // Offsets in the records are ints; a larger file is no DD file (the input limits stop
-    // far below this), and refusing it keeps every offset representable.
-    if (file.size() > std::numeric_limits<int>::max() / 2) {
-        if (error)
-            *error = QStringLiteral("%1 过大，无法读取").arg(QFileInfo(path).fileName());
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
 }
 
 QString ddObjectKindName(quint8 typeCode, quint8 collectionFlag)

@@ -53,9 +53,6 @@ QList<QList<int>> splitTemplateElements(const QByteArray &bytes, int start, QLis
 QString findCommandSymbolName(const QByteArray &bytes, int start);
 DdFormatRef decodeFormatRef(const QByteArray &bytes, int attributeTag);
 
-// Whole-file read for the readers; false when the file cannot be opened.
-bool readDdFileBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
-
 // Name pattern of an item: 0x39, length + 1, the Latin-1 name, 0x00. Empty when the name is
 // empty or longer than 126 bytes (its length must fit one byte).
 QByteArray ddNamePattern(const QByteArray &latin1Name);

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// Whole-file read for the readers; false when the file cannot be opened.
+bool readDdFileBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
+
 class DdLiteralTextIndex;
 class DdNamePatternIndex;
 

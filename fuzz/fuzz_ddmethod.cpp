@@ -3,8 +3,8 @@
 // Every start must end with exactly one finished; nothing may hang or touch freed memory.
 #include "fuzz/fuzzsupport.h"
 
-#include "dd/method/ddmethodexpressions.h"
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodexpressions.h"
+#include "ddmethod/ddmethodinterpreter.h"
 
 namespace {
 

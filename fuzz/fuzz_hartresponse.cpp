@@ -17,8 +17,8 @@
 #include "hart/hartpayloadsize.h"
 #include "hart/hartstatus.h"
 #include "hart/hartwritesafety.h"
-#include "monitor/hartcommonresponses.h"
-#include "monitor/hartresponsedescriber.h"
+#include "hart/hartcommonresponses.h"
+#include "hart/hartresponsedescriber.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 
 namespace {

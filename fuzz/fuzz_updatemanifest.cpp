@@ -2,7 +2,7 @@
 // packages the download and the installer can trust; a refused one leaves the output alone.
 #include "fuzz/fuzzsupport.h"
 
-#include "app/updatemanifest.h"
+#include "update/updatemanifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -14,7 +14,7 @@
 #include "hart/hartframe.h"
 #include "hart/hartframedecoder.h"
 #include "hart/hartstatus.h"
-#include "monitor/hartresponsedescriber.h"
+#include "hart/hartresponsedescriber.h"
 #include "monitor/harttraceexport.h"
 #include "monitor/harttracefilterproxymodel.h"
 #include "monitor/harttracemodel.h"
@@ -160,11 +160,6 @@ const QString kRawDataLabel = QStringLiteral("原始数据：");
 QString alertColorName()
 {
     return QStringLiteral("#c42b1c");
-}
-
-QString nowText()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
 HartTraceEntry buildFrameTraceEntry(const QString &direction, const HartFrame &frame, quint64 transactionId,

@@ -1,7 +1,7 @@
 #include "pages/hartpackedascii.h"
 
 #include "hart/hartpayloadencoder.h"
-#include "monitor/hartcommonresponses.h"
+#include "hart/hartcommonresponses.h"
 
 QByteArray packHartAscii(const QString &text, int byteCount)
 {

@@ -25,7 +25,7 @@
 #include "hart/hartwritesafety.h"
 #include "hart/serialportdescription.h"
 #include "hart/serialportsettings.h"
-#include "monitor/hartcommonresponses.h"
+#include "hart/hartcommonresponses.h"
 #include "monitor/hartmonitorpanel.h"
 #include "monitor/pagehelpers.h"
 #include "pages/hartoperationcontroller.h"

@@ -1,7 +1,7 @@
 #include "workspace/dddevicepage.h"
 
 #include "dd/ddkeys.h"
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodinterpreter.h"
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/widgets/captionlabel.h"
 #include "fluentqt/widgets/combobox.h"

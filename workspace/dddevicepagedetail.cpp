@@ -2,7 +2,7 @@
 // structure and frame preview, and the texts of the other DD objects.
 #include "workspace/dddevicepage.h"
 
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodinterpreter.h"
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/widgets/captionlabel.h"
 #include "fluentqt/widgets/combobox.h"

@@ -3,7 +3,7 @@
 #include "workspace/dddevicepage.h"
 
 #include "dd/ddkeys.h"
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodinterpreter.h"
 #include "fluentqt/widgets/messagebox.h"
 #include "fluentqt/widgets/pushbutton.h"
 #include "hart/hartstatus.h"

@@ -2,7 +2,7 @@
 // under one confirmation and lease, and the routing of the session's transaction results.
 #include "workspace/dddevicepage.h"
 
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodinterpreter.h"
 #include "hart/dd/ddrequestencoder.h"
 #include "hart/hartstatus.h"
 #include "hart/harttransport.h"

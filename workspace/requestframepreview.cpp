@@ -3,7 +3,7 @@
 #include "hart/hartbytes.h"
 #include "hart/hartframe.h"
 #include "hart/hartframedecoder.h"
-#include "monitor/hartresponsedescriber.h"
+#include "hart/hartresponsedescriber.h"
 
 #include <QHeaderView>
 #include <QList>

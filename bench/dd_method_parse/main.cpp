@@ -1,7 +1,7 @@
 // Parsing time of DD METHOD source, as the DD menu form pays it on every render (one runnability
 // check per METHOD item): a METHOD of the shape real DDs carry, and a 256 KiB METHOD with 2000
 // ACKNOWLEDGE statements, each of which looks its text up among the source's dictionary calls.
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodinterpreter.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 
 #include <QCoreApplication>

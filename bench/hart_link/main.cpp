@@ -194,7 +194,9 @@ int runPaced(QCoreApplication &app, Link &link, const Options &options)
             + options.turnaroundMs / 1000.0;
     };
 
-    std::array<PacedFigures, 3> figures {{{0}, {1}, {3}}};
+    std::array<PacedFigures, 3> figures;
+    figures[1].command = 1;
+    figures[2].command = 3;
     std::array<QByteArray, 3> requests {commandZeroRequest()};
     HartTransactionOptions transactionOptions;
     // A slow line must not run into the response time-out.

@@ -52,16 +52,6 @@ CommandMenu *openMenu(CommandBar *bar)
     return bar->moreButton()->findChild<CommandMenu *>();
 }
 
-// A second window a press can land on, closing any pop-up.
-void pressElsewhere()
-{
-    QWidget other;
-    other.setGeometry(600, 500, 50, 50);
-    other.show();
-    QTest::mousePress(other.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-}
-
 } // namespace
 
 class TestCommandBar : public QObject

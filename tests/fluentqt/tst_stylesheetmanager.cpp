@@ -110,7 +110,7 @@ private slots:
     // Forty templates per theme, one per stem except "radio_button", and nothing else.
     void templateFilesComplete()
     {
-        for (const QString theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
             QStringList files = QDir(QStringLiteral(":/fluentqt/qss/") + theme).entryList(QDir::Files);
             files.sort();
             QStringList expected;

@@ -4,7 +4,7 @@
 #include "hart/hartrequestframe.h"
 #include "hart/hartstatus.h"
 #include "hart/serialcontroller.h"
-#include "monitor/hartcommonresponses.h"
+#include "hart/hartcommonresponses.h"
 #include "monitor/hartmonitorpanel.h"
 #include "tests/monitor/monitortestsupport.h"
 #include "tests/support/hartfielddevice.h"

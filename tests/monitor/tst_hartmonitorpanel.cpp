@@ -5,7 +5,7 @@
 #include "hart/hartbytes.h"
 #include "hart/hartframedecoder.h"
 #include "hart/hartstatus.h"
-#include "monitor/hartresponsedescriber.h"
+#include "hart/hartresponsedescriber.h"
 #include "monitor/harttraceexport.h"
 #include "tests/fluentqt/widgetpaintcheck.h"
 #include "tests/monitor/monitortestsupport.h"

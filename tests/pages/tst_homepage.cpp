@@ -8,7 +8,7 @@
 #include "hart/hartbytes.h"
 #include "hart/hartframedecoder.h"
 #include "hart/hartrequestframe.h"
-#include "monitor/hartcommonresponses.h"
+#include "hart/hartcommonresponses.h"
 #include "pages/hartoperationcontroller.h"
 #include "pages/homepage.h"
 #include "tests/fluentqt/widgetpaintcheck.h"

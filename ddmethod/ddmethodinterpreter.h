@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dd/ddmethod.h"
+#include "ddmethod/ddmethodlimits.h"
+#include "ddmethod/ddmethodstep.h"
 #include "hart/hartcommanddefinition.h"
 #include "hart/hartframe.h"
 
@@ -24,52 +26,10 @@ class DdMethodInterpreter : public QObject
     Q_OBJECT
 
 public:
-    enum StepKind {
-        Nop = 0,
-        AssignDdVariable = 1,
-        ReadDdVariable = 2,
-        AssignLocal = 3,
-        CompoundAssignLocal = 4,
-        SelectFromList = 5,
-        InputDdVariable = 6,
-        SendCommand = 7,
-        Delay = 8,
-        Acknowledge = 9,
-        JumpIfResponseCodeZero = 10,
-        JumpIfResponseCodeNonZero = 11,
-        JumpIfFalse = 12,
-        LoopCondition = 13,
-        SwitchDispatch = 14,
-        Jump = 15,
-        ProcessAbort = 16,
-        Unsupported = 17,
-    };
-
-    // One executable step of the flat list a METHOD parses into.
-    struct Step
-    {
-        int kind = Nop;
-        int commandNumber = -1;
-        int intArgument = 0;            // Delay: seconds
-        QByteArray transactionPayload;  // send_command_trans: the one request byte
-        bool isTransaction = false;
-        quint32 ddVariableId = 0;
-        double value = 0;               // comparison constant; second argument of _get_dev_var_value
-        int jumpTarget = -1;
-        quint64 mask = 0;
-        bool hasMask = false;
-        bool constantCondition = false; // while (N)
-        bool constantValue = false;
-        QString targetName;
-        QString operatorText;
-        QString expression;
-        QString optionsText;
-        QString text;                   // prompt, acknowledgement, "integer"/"float" or the refusal
-        QString source;                 // the statement as split
-        QList<double> caseValues;
-        QList<int> caseTargets;
-        int defaultTarget = -1;
-    };
+    using Step = DdMethodStep;
+    using StepKind = DdMethodStep::Kind;
+    // The kinds read as the interpreter's own: DdMethodInterpreter::SendCommand and so on.
+    using enum DdMethodStep::Kind;
 
     using CommandLookupCallback = std::function<HartCommandDefinition(int commandNumber)>;
     using SendCommandCallback
@@ -81,16 +41,13 @@ public:
     using DictionaryStringCallback = std::function<QString(int index)>;
     using ConfirmOperationCallback = std::function<bool(const QString &title, const QString &text)>;
 
-    // Hostile METHOD text must be refused or stopped, never hang the GUI thread or overflow the stack.
-    static constexpr int MaxSourceCharacters = 1048576;
-    static constexpr int MaxBlockDepth = 64;
-    static constexpr int MaxExpressionDepth = 256;
-    static constexpr int MaxLoopRepeats = 4096;
-    static constexpr int MaxExecutedSteps = 500000;
-    // Characters of expression and option text one run may work through: the step limit alone
-    // would let a loop evaluate a megabyte-long expression half a million times.
-    static constexpr qint64 MaxEvaluatedCharacters = 64LL * 1024 * 1024;
-    static constexpr qint64 MaxDelayMs = 2147483647;
+    static constexpr int MaxSourceCharacters = DdMethodLimits::MaxSourceCharacters;
+    static constexpr int MaxBlockDepth = DdMethodLimits::MaxBlockDepth;
+    static constexpr int MaxExpressionDepth = DdMethodLimits::MaxExpressionDepth;
+    static constexpr int MaxLoopRepeats = DdMethodLimits::MaxLoopRepeats;
+    static constexpr int MaxExecutedSteps = DdMethodLimits::MaxExecutedSteps;
+    static constexpr qint64 MaxEvaluatedCharacters = DdMethodLimits::MaxEvaluatedCharacters;
+    static constexpr qint64 MaxDelayMs = DdMethodLimits::MaxDelayMs;
 
     explicit DdMethodInterpreter(QObject *parent = nullptr);
     ~DdMethodInterpreter() override;

@@ -1,7 +1,9 @@
-#include "dd/method/ddmethodparser.h"
+#include "ddmethod/ddmethodparser.h"
 
-#include "dd/method/ddmethodexpressions.h"
-#include "dd/method/ddmethodpatterns.h"
+#include "ddmethod/ddmethodexpressions.h"
+#include "ddmethod/ddmethodlimits.h"
+#include "ddmethod/ddmethodpatterns.h"
+#include "ddmethod/ddmethodscanning.h"
 
 #include <QRegularExpression>
 
@@ -9,7 +11,7 @@
 
 namespace {
 
-using Interpreter = DdMethodInterpreter;
+using Limits = DdMethodLimits;
 
 // Command numbers travel in 16 bits; a larger or unreadable number must never become CMD 0.
 bool commandNumberOf(const QString &digits, int *number)
@@ -78,10 +80,10 @@ DdMethodParser::DdMethodParser(const QString &source)
 
 QList<DdMethodParser::Step> DdMethodParser::parse(const QString &source)
 {
-    if (source.size() > Interpreter::MaxSourceCharacters) {
+    if (source.size() > Limits::MaxSourceCharacters) {
         Step step;
-        step.kind = Interpreter::Unsupported;
-        step.text = QStringLiteral("METHOD 源码超过 %1 字符上限").arg(Interpreter::MaxSourceCharacters);
+        step.kind = Step::Unsupported;
+        step.text = QStringLiteral("METHOD 源码超过 %1 字符上限").arg(Limits::MaxSourceCharacters);
         return {step};
     }
     static const QRegularExpression lineComment(QStringLiteral("//[^\\n]*"));
@@ -122,24 +124,6 @@ QList<QString> DdMethodParser::splitStatements(const QString &text)
     }
     flush();
     return out;
-}
-
-QList<int> DdMethodParser::enclosureDepths(QStringView text, QChar open, QChar close)
-{
-    QList<int> depths(text.size());
-    int depth = 0;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"') && (i == 0 || text.at(i - 1) != QLatin1Char('\\')))
-            quoted = !quoted;
-        else if (!quoted && c == open)
-            ++depth;
-        else if (!quoted && c == close)
-            --depth;
-        depths[i] = depth;
-    }
-    return depths;
 }
 
 QString DdMethodParser::unwrapOuterBraces(QString text)
@@ -184,7 +168,7 @@ bool DdMethodParser::takeBrace(int &position) const
 void DdMethodParser::appendUnsupported(const QString &source, const QString &text)
 {
     Step step;
-    step.kind = Interpreter::Unsupported;
+    step.kind = Step::Unsupported;
     step.source = source;
     step.text = text;
     steps.append(step);
@@ -192,15 +176,15 @@ void DdMethodParser::appendUnsupported(const QString &source, const QString &tex
 
 void DdMethodParser::markUnsupported(int index, const QString &text)
 {
-    steps[index].kind = Interpreter::Unsupported;
+    steps[index].kind = Step::Unsupported;
     steps[index].text = text;
 }
 
 bool DdMethodParser::parseBlock(int &position, bool insideBlock, bool stopAtLabel, int depth)
 {
-    if (depth > Interpreter::MaxBlockDepth) {
+    if (depth > Limits::MaxBlockDepth) {
         appendUnsupported(position < statements.size() ? statements.at(position) : QString(),
-                          QStringLiteral("METHOD 块嵌套超过 %1 层").arg(Interpreter::MaxBlockDepth));
+                          QStringLiteral("METHOD 块嵌套超过 %1 层").arg(Limits::MaxBlockDepth));
         nestingExceeded = true;
         return false;
     }
@@ -253,11 +237,11 @@ bool DdMethodParser::parseDoWhile(int &position, int depth)
 {
     const DdMethodPatterns &patterns = DdMethodPatterns::instance();
     Step loop;
-    loop.kind = Interpreter::LoopCondition;
+    loop.kind = Step::LoopCondition;
     loop.source = QStringLiteral("do");
     loop.jumpTarget = int(steps.size());
     if (!takeBrace(position)) {
-        loop.kind = Interpreter::Unsupported;
+        loop.kind = Step::Unsupported;
         loop.text = QStringLiteral("do 必须使用完整块");
         steps.append(loop);
         return true;
@@ -265,7 +249,7 @@ bool DdMethodParser::parseDoWhile(int &position, int depth)
     if (!parseBlock(position, true, false, depth + 1)) {
         if (nestingExceeded)
             return false;
-        loop.kind = Interpreter::Unsupported;
+        loop.kind = Step::Unsupported;
         loop.text = QStringLiteral("do 块未闭合");
         steps.append(loop);
         return false;
@@ -293,7 +277,7 @@ bool DdMethodParser::parseDoWhile(int &position, int depth)
         }
     }
     if (!clause) {
-        loop.kind = Interpreter::Unsupported;
+        loop.kind = Step::Unsupported;
         loop.text = QStringLiteral("do 缺少受支持的 while 条件");
         steps.append(loop);
         return true;
@@ -308,7 +292,7 @@ bool DdMethodParser::parseSwitch(int &position, const QString &statement, const 
 {
     const DdMethodPatterns &patterns = DdMethodPatterns::instance();
     Step dispatch;
-    dispatch.kind = Interpreter::SwitchDispatch;
+    dispatch.kind = Step::SwitchDispatch;
     dispatch.targetName = variable;
     dispatch.source = statement;
     const int k = int(steps.size());
@@ -408,7 +392,7 @@ bool DdMethodParser::parseIf(int &position, const QString &statement, Step condi
             break;
         ++position;
         Step jump;
-        jump.kind = Interpreter::Jump;
+        jump.kind = Step::Jump;
         jump.source = t;
         const int j = int(steps.size());
         steps.append(jump);
@@ -432,7 +416,7 @@ bool DdMethodParser::parseIf(int &position, const QString &statement, Step condi
         Step next;
         if (!parseIfCondition(elseIf.captured(1).trimmed(), next)) {
             next = Step();
-            next.kind = Interpreter::Unsupported;
+            next.kind = Step::Unsupported;
             next.text = QStringLiteral("不支持的 else if 条件：%1").arg(t.left(80));
         }
         next.source = t;
@@ -474,20 +458,20 @@ void DdMethodParser::parseStatement(const QString &statement)
         return m.hasMatch();
     };
     const auto unsupported = [&](const QString &text) {
-        step.kind = Interpreter::Unsupported;
+        step.kind = Step::Unsupported;
         step.text = text;
     };
 
     if (matches(patterns.declaration) || (closesCall && startsWith("_set_") && matches(patterns.setResponseCode))
         || (closesCall && startsWith("display_response_status") && matches(patterns.displayResponseStatus))) {
-        step.kind = Interpreter::Nop;
+        step.kind = Step::Nop;
     } else if (closesCall && matches(patterns.ddRead)) {
         bool ok = false;
         step.ddVariableId = m.captured(3).toUInt(&ok, 10);
         if (!ok) {
             unsupported(QStringLiteral("无效的设备变量读取：%1").arg(statement.left(60)));
         } else {
-            step.kind = Interpreter::ReadDdVariable;
+            step.kind = Step::ReadDdVariable;
             step.targetName = m.captured(1);
             step.text = m.captured(2) == QLatin1String("i") ? QStringLiteral("integer") : QStringLiteral("float");
         }
@@ -498,13 +482,13 @@ void DdMethodParser::parseStatement(const QString &statement)
         if (!ok || !validateExpression(step.expression)) {
             unsupported(QStringLiteral("无效的 DD 数值表达式赋值：%1").arg(statement.left(70)));
         } else {
-            step.kind = Interpreter::AssignDdVariable;
+            step.kind = Step::AssignDdVariable;
             step.text = m.captured(1) == QLatin1String("i") ? QStringLiteral("integer") : QStringLiteral("float");
         }
     } else if (closesCall && matches(patterns.selectFromList)) {
         const QList<QString> arguments = splitArguments(m.captured(2));
         if (arguments.size() >= 2) {
-            step.kind = Interpreter::SelectFromList;
+            step.kind = Step::SelectFromList;
             step.targetName = m.captured(1);
             step.text = arguments.at(0);
             step.optionsText = arguments.at(1);
@@ -522,7 +506,7 @@ void DdMethodParser::parseStatement(const QString &statement)
             id = arguments.at(2).toUInt(&idOk, 0);
         }
         if (numberOk && idOk && number >= 0) {
-            step.kind = Interpreter::InputDdVariable;
+            step.kind = Step::InputDdVariable;
             step.text = arguments.at(0);
             step.ddVariableId = id;
             step.value = double(number);
@@ -534,14 +518,14 @@ void DdMethodParser::parseStatement(const QString &statement)
         step.operatorText = m.captured(2);
         step.expression = m.captured(3).trimmed();
         if (validateExpression(step.expression))
-            step.kind = Interpreter::CompoundAssignLocal;
+            step.kind = Step::CompoundAssignLocal;
         else
             unsupported(QStringLiteral("无效的本地复合赋值：%1").arg(statement.left(70)));
     } else if (matches(patterns.localAssign)) {
         step.targetName = m.captured(1);
         step.expression = m.captured(2).trimmed();
         if (validateExpression(step.expression))
-            step.kind = Interpreter::AssignLocal;
+            step.kind = Step::AssignLocal;
         else
             unsupported(QStringLiteral("无效的本地数值表达式：%1").arg(statement.left(70)));
     } else if (closesCall && startsWith("send_command_trans") && matches(patterns.sendCommandTrans)) {
@@ -553,13 +537,13 @@ void DdMethodParser::parseStatement(const QString &statement)
         } else if (!payloadOk || payload > 255) {
             unsupported(QStringLiteral("无效的 send_command_trans 参数：%1").arg(m.captured(2)));
         } else {
-            step.kind = Interpreter::SendCommand;
+            step.kind = Step::SendCommand;
             step.transactionPayload = QByteArray(1, char(payload));
             step.isTransaction = true;
         }
     } else if (startsWith("send") && matches(patterns.send)) {
         if (commandNumberOf(m.captured(1), &step.commandNumber))
-            step.kind = Interpreter::SendCommand;
+            step.kind = Step::SendCommand;
         else
             unsupported(statement.left(80));
     } else if (startsWith("DELAY") && matches(patterns.delay)) {
@@ -567,24 +551,24 @@ void DdMethodParser::parseStatement(const QString &statement)
         step.intArgument = m.captured(1).toInt(&ok, 10);
         // A number of seconds beyond int would silently become no wait at all.
         if (ok)
-            step.kind = Interpreter::Delay;
+            step.kind = Step::Delay;
         else
             unsupported(QStringLiteral("DELAY %1 秒超出上限").arg(m.captured(1)));
     } else if (closesCall && (startsWith("ACKNOWLEDGE") || startsWith("acknowledge")) && matches(patterns.acknowledge)) {
         if (!dictionary)
             dictionary.emplace(methodSource);
-        step.kind = Interpreter::Acknowledge;
+        step.kind = Step::Acknowledge;
         step.text = dictionary->resolve(m.captured(1).trimmed());
     } else if (startsWith("break") && matches(patterns.breakStatement)) {
         if (switchBreaks.isEmpty()) {
             unsupported(QStringLiteral("break 不在受支持的 switch 内"));
         } else {
-            step.kind = Interpreter::Jump;
+            step.kind = Step::Jump;
             step.jumpTarget = -1;
             switchBreaks.last()->append(int(steps.size()));
         }
     } else if (startsWith("process_abort") && matches(patterns.processAbort)) {
-        step.kind = Interpreter::ProcessAbort;
+        step.kind = Step::ProcessAbort;
     } else {
         unsupported(statement.left(80));
     }

@@ -1,4 +1,4 @@
-#include "app/updatemanifest.h"
+#include "update/updatemanifest.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

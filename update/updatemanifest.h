@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/updateasset.h"
+#include "update/updateasset.h"
 
 #include <QDateTime>
 #include <QJsonValue>

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "dd/method/ddmethoddictionaryindex.h"
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethoddictionaryindex.h"
+#include "ddmethod/ddmethodstep.h"
 
 #include <QList>
 #include <QString>
-#include <QStringView>
 
 #include <optional>
 
@@ -15,7 +14,7 @@
 class DdMethodParser
 {
 public:
-    using Step = DdMethodInterpreter::Step;
+    using Step = DdMethodStep;
 
     static QList<Step> parse(const QString &source);
 
@@ -23,9 +22,6 @@ public:
     // The text without one brace pair that encloses all of it.
     static QString unwrapOuterBraces(QString text);
     static QList<QString> splitArguments(const QString &text);
-    // Depth after each character: open and close count outside quoted text, where a double quote
-    // not preceded by a backslash enters or leaves it.
-    static QList<int> enclosureDepths(QStringView text, QChar open, QChar close);
 
 private:
     explicit DdMethodParser(const QString &source);

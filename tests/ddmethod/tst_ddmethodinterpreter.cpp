@@ -1,4 +1,4 @@
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodinterpreter.h"
 #include "hart/hartframedecoder.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 #include "tests/support/hartfielddevice.h"

@@ -1,4 +1,4 @@
-#include "app/updatefeed.h"
+#include "update/updatefeed.h"
 
 QUrl updateFeedUrl()
 {

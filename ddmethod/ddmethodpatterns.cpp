@@ -1,4 +1,4 @@
-#include "dd/method/ddmethodpatterns.h"
+#include "ddmethod/ddmethodpatterns.h"
 
 namespace {
 

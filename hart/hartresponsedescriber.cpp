@@ -1,11 +1,11 @@
-#include "monitor/hartresponsedescriber.h"
+#include "hart/hartresponsedescriber.h"
 
 #include "dd/ddcatalog.h"
 #include "hart/dd/ddresponsedecoder.h"
 #include "hart/hartbytes.h"
+#include "hart/hartcommonresponses.h"
 #include "hart/hartframe.h"
 #include "hart/hartstatus.h"
-#include "monitor/hartcommonresponses.h"
 
 namespace HartResponseDescriber {
 

@@ -1,5 +1,5 @@
-#include "dd/method/ddmethodinterpreter.h"
-#include "dd/method/ddmethodparser.h"
+#include "ddmethod/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodparser.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 
 #include <QtTest>

@@ -1,11 +1,11 @@
 #include "dd/ddcatalog.h"
 #include "hart/dd/ddresponsedecoder.h"
 #include "hart/hartbytes.h"
+#include "hart/hartcommonresponses.h"
 #include "hart/hartcommontables.h"
 #include "hart/hartframedecoder.h"
+#include "hart/hartresponsedescriber.h"
 #include "hart/hartstatus.h"
-#include "monitor/hartcommonresponses.h"
-#include "monitor/hartresponsedescriber.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 #include "tests/support/hartfielddevice.h"
 

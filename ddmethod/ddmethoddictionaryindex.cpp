@@ -1,4 +1,4 @@
-#include "dd/method/ddmethoddictionaryindex.h"
+#include "ddmethod/ddmethoddictionaryindex.h"
 
 #include <QRegularExpression>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "dd/method/ddmethodexpressions.h"
+#include "ddmethod/ddmethodexpressions.h"
 
 #include <QtTest>
 

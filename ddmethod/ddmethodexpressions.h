@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodstep.h"
 
 #include <QHash>
 #include <QRegularExpressionMatch>
@@ -15,7 +15,7 @@
 // text, so hostile METHOD text cannot stall the GUI thread.
 
 // The value of an expression over the METHOD's locals. A malformed text, an unassigned local,
-// nesting deeper than DdMethodInterpreter::MaxExpressionDepth, or a non-finite or undefined
+// nesting deeper than DdMethodLimits::MaxExpressionDepth, or a non-finite or undefined
 // result gives 0 with *ok false.
 double evaluateExpression(const QString &text, const QHash<QString, double> &locals, bool *ok);
 
@@ -30,16 +30,16 @@ bool validateExpression(const QString &text);
 // The comparison of a JumpIfFalse or LoopCondition step over the locals. *ok is false when the
 // compared local is not assigned (error stays empty), or when a masked comparison meets a value
 // that has no 64-bit pattern (error receives the message for the run).
-bool evaluateCondition(const DdMethodInterpreter::Step &step, const QHash<QString, double> &locals, bool *ok,
+bool evaluateCondition(const DdMethodStep &step, const QHash<QString, double> &locals, bool *ok,
                        QString *error = nullptr);
 
 // True when the statement is an if statement; step is then filled as a response-code test, a
 // comparison, or an Unsupported comparison error.
-bool parseIfCondition(const QString &statement, DdMethodInterpreter::Step &step);
+bool parseIfCondition(const QString &statement, DdMethodStep &step);
 
 // Fills the comparison fields from a match of the plain (local, operator, constant) or masked
 // (local, mask, operator, constant) comparison pattern.
-bool fillComparison(DdMethodInterpreter::Step &step, const QRegularExpressionMatch &match, bool masked);
+bool fillComparison(DdMethodStep &step, const QRegularExpressionMatch &match, bool masked);
 
 // An optionally signed "0x" hexadecimal (unsigned 64-bit) or decimal number; false for anything
 // else and for non-finite values.

@@ -1,4 +1,4 @@
-#include "monitor/hartcommonresponses.h"
+#include "hart/hartcommonresponses.h"
 
 #include "hart/hartbytes.h"
 #include "hart/hartcommontables.h"

@@ -1,8 +1,9 @@
-#include "dd/method/ddmethodexpressions.h"
+#include "ddmethod/ddmethodexpressions.h"
 
-#include "dd/method/ddmethoddictionaryindex.h"
-#include "dd/method/ddmethodparser.h"
-#include "dd/method/ddmethodpatterns.h"
+#include "ddmethod/ddmethoddictionaryindex.h"
+#include "ddmethod/ddmethodlimits.h"
+#include "ddmethod/ddmethodpatterns.h"
+#include "ddmethod/ddmethodscanning.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -125,7 +126,7 @@ private:
         explicit Nesting(MethodExpressionParser &parser)
             : parser(parser)
         {
-            if (++parser.depth > DdMethodInterpreter::MaxExpressionDepth)
+            if (++parser.depth > DdMethodLimits::MaxExpressionDepth)
                 parser.ok = false;
         }
         ~Nesting() { --parser.depth; }
@@ -401,7 +402,7 @@ QStringView withoutEnclosingParentheses(QStringView text)
     if (n < 2 || text.front() != QLatin1Char('(') || text.back() != QLatin1Char(')'))
         return text;
 
-    const QList<int> depth = DdMethodParser::enclosureDepths(text, QLatin1Char('('), QLatin1Char(')'));
+    const QList<int> depth = enclosureDepths(text, QLatin1Char('('), QLatin1Char(')'));
 
     // Candidate layers: '(' at start and ')' at end, stepping inward over blanks.
     struct Layer
@@ -492,7 +493,7 @@ bool validateExpression(const QString &text)
     return ok;
 }
 
-bool evaluateCondition(const DdMethodInterpreter::Step &step, const QHash<QString, double> &locals, bool *ok,
+bool evaluateCondition(const DdMethodStep &step, const QHash<QString, double> &locals, bool *ok,
                        QString *error)
 {
     if (error)
@@ -537,18 +538,18 @@ bool evaluateCondition(const DdMethodInterpreter::Step &step, const QHash<QStrin
     return false;
 }
 
-bool parseIfCondition(const QString &statement, DdMethodInterpreter::Step &step)
+bool parseIfCondition(const QString &statement, DdMethodStep &step)
 {
     // Every if pattern starts with blanks and "if"; most statements are spared the four patterns.
     if (!QStringView(statement).trimmed().startsWith(QLatin1String("if")))
         return false;
     const DdMethodPatterns &patterns = DdMethodPatterns::instance();
     if (patterns.ifNotStatus.match(statement).hasMatch()) {
-        step.kind = DdMethodInterpreter::JumpIfResponseCodeNonZero;
+        step.kind = DdMethodStep::JumpIfResponseCodeNonZero;
         return true;
     }
     if (patterns.ifStatus.match(statement).hasMatch()) {
-        step.kind = DdMethodInterpreter::JumpIfResponseCodeZero;
+        step.kind = DdMethodStep::JumpIfResponseCodeZero;
         return true;
     }
     QRegularExpressionMatch match = patterns.ifMaskedComparison.match(statement);
@@ -558,15 +559,15 @@ bool parseIfCondition(const QString &statement, DdMethodInterpreter::Step &step)
         if (!match.hasMatch())
             return false;
     }
-    step.kind = DdMethodInterpreter::JumpIfFalse;
+    step.kind = DdMethodStep::JumpIfFalse;
     if (!fillComparison(step, match, masked)) {
-        step.kind = DdMethodInterpreter::Unsupported;
+        step.kind = DdMethodStep::Unsupported;
         step.text = QStringLiteral("无效的本地变量比较：%1").arg(statement);
     }
     return true;
 }
 
-bool fillComparison(DdMethodInterpreter::Step &step, const QRegularExpressionMatch &match, bool masked)
+bool fillComparison(DdMethodStep &step, const QRegularExpressionMatch &match, bool masked)
 {
     step.targetName = match.captured(1);
     if (!masked) {

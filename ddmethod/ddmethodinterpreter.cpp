@@ -1,7 +1,7 @@
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodinterpreter.h"
 
-#include "dd/method/ddmethodexpressions.h"
-#include "dd/method/ddmethodparser.h"
+#include "ddmethod/ddmethodexpressions.h"
+#include "ddmethod/ddmethodparser.h"
 #include "hart/dd/ddrequestencoder.h"
 #include "hart/hartbytes.h"
 

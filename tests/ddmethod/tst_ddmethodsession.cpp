@@ -1,5 +1,5 @@
 #include "dd/ddcatalog.h"
-#include "dd/method/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodinterpreter.h"
 #include "hart/dd/ddcommanddefinitions.h"
 #include "hart/hartcommunicationservice.h"
 #include "hart/hartrequestframe.h"
