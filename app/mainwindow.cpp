@@ -9,7 +9,6 @@
 #include "app/renamedevicedialog.h"
 #include "app/settingsfile.h"
 #include "app/softwareupdatepage.h"
-#include "update/updatefeed.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddlibrarymetadata.h"
 #include "fluentqt/foundation/fluenticon.h"
@@ -34,6 +33,7 @@
 #include "hart/dd/dddeviceidentitytext.h"
 #include "pages/homepage.h"
 #include "pages/instrumentsettingspage.h"
+#include "update/updatefeed.h"
 
 #include <QCoreApplication>
 #include <QDir>

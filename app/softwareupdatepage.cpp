@@ -2,7 +2,6 @@
 
 #include "app/updatedownloaddialog.h"
 #include "app/updatelaunchresult.h"
-#include "update/updatemanifest.h"
 #include "fluentqt/extra/settingcard.h"
 #include "fluentqt/extra/settingcardgroup.h"
 #include "fluentqt/extra/switchsettingcard.h"
@@ -11,6 +10,7 @@
 #include "fluentqt/widgets/primarypushbutton.h"
 #include "fluentqt/widgets/pushbutton.h"
 #include "fluentqt/widgets/titlelabel.h"
+#include "update/updatemanifest.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

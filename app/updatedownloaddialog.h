@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/updateasset.h"
 #include "fluentqt/widgets/messageboxbase.h"
+#include "update/updateasset.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

@@ -12,13 +12,13 @@
 #include "hart/dd/ddresponsedecoder.h"
 #include "hart/hartbuiltincommands.h"
 #include "hart/hartbytes.h"
+#include "hart/hartcommonresponses.h"
 #include "hart/hartframedecoder.h"
 #include "hart/hartonlinedeviceidentity.h"
 #include "hart/hartpayloadsize.h"
+#include "hart/hartresponsedescriber.h"
 #include "hart/hartstatus.h"
 #include "hart/hartwritesafety.h"
-#include "hart/hartcommonresponses.h"
-#include "hart/hartresponsedescriber.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "pages/hartpackedascii.h"
 
-#include "hart/hartpayloadencoder.h"
 #include "hart/hartcommonresponses.h"
+#include "hart/hartpayloadencoder.h"
 
 QByteArray packHartAscii(const QString &text, int byteCount)
 {

@@ -9,6 +9,8 @@
 
 namespace {
 
+// Only where the test runs: the sanitised build skips it.
+#if !defined(__SANITIZE_ADDRESS__) && defined(__GLIBC__) && defined(__linux__)
 struct HeapState
 {
     bool hugePagesAdvised = false;
@@ -42,6 +44,7 @@ HeapState heapState()
     }
     return state;
 }
+#endif
 
 } // namespace
 

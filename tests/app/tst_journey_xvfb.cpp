@@ -7,7 +7,6 @@
 #include "app/mainwindow.h"
 #include "app/softwareupdatepage.h"
 #include "app/startupconfiguration.h"
-#include "update/updatemanifest.h"
 #include "fluentqt/charts/realtimeplotwidget.h"
 #include "fluentqt/extra/settingcard.h"
 #include "fluentqt/widgets/combobox.h"
@@ -35,6 +34,7 @@
 #include "tests/workspace/dddevicepagetestaccess.h"
 #include "tests/workspace/dddevicepagetestdd.h"
 #include "tests/workspace/workspacewidgettest.h"
+#include "update/updatemanifest.h"
 #include "workspace/dddevicepage.h"
 #include "workspace/ddmenuformwidget.h"
 

@@ -1,8 +1,6 @@
 #include "app/settingsfile.h"
 #include "app/softwareupdatepage.h"
-#include "update/updatefeed.h"
 #include "app/updatedownloaddialog.h"
-#include "update/updatemanifest.h"
 #include "fluentqt/extra/settingcard.h"
 #include "fluentqt/extra/switchsettingcard.h"
 #include "fluentqt/widgets/bodylabel.h"
@@ -12,6 +10,8 @@
 #include "fluentqt/widgets/switchindicator.h"
 #include "tests/app/tlstestserver.h"
 #include "tests/fluentqt/widgetpaintcheck.h"
+#include "update/updatefeed.h"
+#include "update/updatemanifest.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

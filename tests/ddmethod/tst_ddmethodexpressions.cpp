@@ -1,4 +1,5 @@
 #include "ddmethod/ddmethodexpressions.h"
+#include "ddmethod/ddmethodinterpreter.h"
 
 #include <QtTest>
 
