@@ -232,8 +232,8 @@ void DdMethodInterpreter::executeCurrentStep()
     while (nextStep < steps.size()) {
         // Loops may nest, and each loop entry may repeat 4096 times: the run as a whole is bounded
         // so that a METHOD can never hold the GUI thread for long.
-        if (++executedSteps > MaxExecutedSteps) {
-            fail(QStringLiteral("METHOD 执行步数超过安全上限 %1 步，已中止").arg(MaxExecutedSteps));
+        if (++executedSteps > DdMethodLimits::MaxExecutedSteps) {
+            fail(QStringLiteral("METHOD 执行步数超过安全上限 %1 步，已中止").arg(DdMethodLimits::MaxExecutedSteps));
             return;
         }
         const int index = nextStep;
@@ -327,7 +327,7 @@ DdMethodInterpreter::Flow DdMethodInterpreter::executeStep(const Step &step, int
         return sendStep(step);
     case Delay: {
         const qint64 waitMs = qint64(qMax(0, step.intArgument)) * 1000;
-        if (waitMs > MaxDelayMs) {
+        if (waitMs > DdMethodLimits::MaxDelayMs) {
             fail(QStringLiteral("DELAY %1 秒超出上限").arg(step.intArgument));
             return Flow::Stop;
         }
@@ -498,8 +498,8 @@ DdMethodInterpreter::Flow DdMethodInterpreter::loopStep(const Step &step, int in
         return Flow::Next;
     }
     const int count = loopCounts.value(index, 0) + 1;
-    if (count > MaxLoopRepeats) {
-        fail(QStringLiteral("METHOD 循环超过安全上限 %1 次，已中止").arg(MaxLoopRepeats));
+    if (count > DdMethodLimits::MaxLoopRepeats) {
+        fail(QStringLiteral("METHOD 循环超过安全上限 %1 次，已中止").arg(DdMethodLimits::MaxLoopRepeats));
         return Flow::Stop;
     }
     loopCounts.insert(index, count);

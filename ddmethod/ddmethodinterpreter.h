@@ -41,14 +41,6 @@ public:
     using DictionaryStringCallback = std::function<QString(int index)>;
     using ConfirmOperationCallback = std::function<bool(const QString &title, const QString &text)>;
 
-    static constexpr int MaxSourceCharacters = DdMethodLimits::MaxSourceCharacters;
-    static constexpr int MaxBlockDepth = DdMethodLimits::MaxBlockDepth;
-    static constexpr int MaxExpressionDepth = DdMethodLimits::MaxExpressionDepth;
-    static constexpr int MaxLoopRepeats = DdMethodLimits::MaxLoopRepeats;
-    static constexpr int MaxExecutedSteps = DdMethodLimits::MaxExecutedSteps;
-    static constexpr qint64 MaxEvaluatedCharacters = DdMethodLimits::MaxEvaluatedCharacters;
-    static constexpr qint64 MaxDelayMs = DdMethodLimits::MaxDelayMs;
-
     explicit DdMethodInterpreter(QObject *parent = nullptr);
     ~DdMethodInterpreter() override;
 
@@ -134,5 +126,5 @@ private:
     quint64 runSerial = 0;
     int executedSteps = 0;
     qint64 evaluatedCharacters = 0;
-    qint64 evaluationBudget = MaxEvaluatedCharacters;
+    qint64 evaluationBudget = DdMethodLimits::MaxEvaluatedCharacters;
 };

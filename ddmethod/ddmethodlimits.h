@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 // How far one METHOD may go: the parser, the expression code and the interpreter each enforce
-// their share, and the interpreter publishes all of them as its own constants.
+// their share.
 struct DdMethodLimits
 {
     // Hostile METHOD text must be refused or stopped, never hang the GUI thread or overflow the stack.

@@ -1,5 +1,6 @@
 #include "ddmethod/ddmethodexpressions.h"
 #include "ddmethod/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodlimits.h"
 
 #include <QtTest>
 
@@ -179,7 +180,7 @@ void TestDdMethodExpressions::nestingIsBounded_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
 
-    const int limit = DdMethodInterpreter::MaxExpressionDepth;
+    const int limit = DdMethodLimits::MaxExpressionDepth;
     QTest::newRow("parentheses at the limit") << QStringLiteral("(").repeated(limit) + "1" + QStringLiteral(")").repeated(limit) << true;
     QTest::newRow("parentheses over the limit") << QStringLiteral("(").repeated(limit + 1) + "1" + QStringLiteral(")").repeated(limit + 1) << false;
     QTest::newRow("minus signs at the limit") << QStringLiteral("-").repeated(limit) + "1" << true;

@@ -1,4 +1,5 @@
 #include "ddmethod/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodlimits.h"
 #include "hart/hartframedecoder.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 #include "tests/support/hartfielddevice.h"
@@ -744,7 +745,7 @@ void TestDdMethodInterpreter::stepBudget()
     Run run;
     run.start(QStringLiteral("k = 0; do { i = 0; do { i += 1; } while (i < 4000); k += 1; } while (k < 4000);"));
     QCOMPARE(run.ends, Ends({{false, "METHOD 执行步数超过安全上限 500000 步，已中止"}}));
-    QCOMPARE(run.interpreter->executedSteps, Interpreter::MaxExecutedSteps + 1);
+    QCOMPARE(run.interpreter->executedSteps, DdMethodLimits::MaxExecutedSteps + 1);
 
     // The budget belongs to one run.
     run.start(QStringLiteral("k = 0; do { i = 0; do { i += 1; } while (i < 4000); k += 1; } while (k < 40);"));

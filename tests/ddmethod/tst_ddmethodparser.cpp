@@ -1,4 +1,5 @@
 #include "ddmethod/ddmethodinterpreter.h"
+#include "ddmethod/ddmethodlimits.h"
 #include "ddmethod/ddmethodparser.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 
@@ -360,20 +361,20 @@ void TestDdMethodParser::nestingLimit()
         return QStringLiteral("x = 1; ") + (open + QLatin1Char(' ')).repeated(depth) + QStringLiteral(" a = 1; ")
             + (close + QLatin1Char(' ')).repeated(depth) + QStringLiteral(" b = 2;");
     };
-    const int limit = Interpreter::MaxBlockDepth;
+    const int limit = DdMethodLimits::MaxBlockDepth;
     QCOMPARE(Interpreter::unsupportedStatement(nested(limit)), QString());
 
     const QString tooDeep = QStringLiteral("尚未支持语句：METHOD 块嵌套超过 64 层");
     QCOMPARE(Interpreter::unsupportedStatement(nested(limit + 1)), tooDeep);
     // Far too deep to parse by plain recursion on any stack, still within the size limit.
     const QString deepest = nested(40000);
-    QVERIFY(deepest.size() <= Interpreter::MaxSourceCharacters);
+    QVERIFY(deepest.size() <= DdMethodLimits::MaxSourceCharacters);
     QCOMPARE(Interpreter::unsupportedStatement(deepest), tooDeep);
 }
 
 void TestDdMethodParser::sourceSizeLimit()
 {
-    const int limit = Interpreter::MaxSourceCharacters;
+    const int limit = DdMethodLimits::MaxSourceCharacters;
     QString atLimit = QStringLiteral("x = 1;\n// ");
     atLimit += QString(limit - atLimit.size(), QLatin1Char('c'));
     QCOMPARE(atLimit.size(), limit);
