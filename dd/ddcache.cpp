@@ -1,30 +1,25 @@
 #include "dd/ddcache.h"
 
+#include "dd/ddarchivelimits.h"
 #include "dd/ddfileset.h"
+#include "dd/ddimportcontrol.h"
+#include "dd/ddzipextraction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUuid>
 
-#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
-
-const int kMaxFiles = 10000;
-const qint64 kMaxFileSize = 64ll * 1024 * 1024;
-const qint64 kMaxTotalSize = 512ll * 1024 * 1024;
-const int kTarTimeoutMs = 60000;
-const int kFallbackTimeoutMs = 120000;
-
-// The archive tools of this platform: bsdtar takes tar's arguments, unzip stands in for Expand-Archive.
-const QString kTarProgram = QStringLiteral("bsdtar");
-const QString kFallbackProgram = QStringLiteral("unzip");
 
 void setError(QString *error, const QString &message)
 {
@@ -59,46 +54,127 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// Runs one extraction program; true only for a normal exit with code 0 within the time-out.
-// A run that overstays is killed and reaped, so it cannot write on while the next program runs.
-bool runExtractor(const QString &program, const QStringList &arguments, int timeoutMs, QString *standardError)
-{
-    QProcess process;
-    // An encrypted entry makes both tools ask for a passphrase; with an open input or a terminal
-    // they would wait for one until the time-out. No input and no controlling terminal make them
-    // refuse the entry at once.
-    process.setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_UNIX
-    process.setChildProcessModifier([] { ::setsid(); });
-#endif
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(timeoutMs);
-    if (!finished && process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(-1);
-    }
-    *standardError = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// An archive may carry directories without owner read, write or search permission, which would
-// hide their entries from the checks and keep the directory from being removed. Opens the
-// tree top-down.
-void grantOwnerAccess(const QString &directory)
-{
-    QFile::setPermissions(directory, QFile::permissions(directory) | QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                         | QFileDevice::ExeOwner);
-    QDirIterator it(directory, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        if (!isLink(it.fileInfo()))
-            grantOwnerAccess(it.filePath());
-    }
-}
-
 bool isUsablePackage(const QString &directory, QString *checkError)
 {
     return checkExtractedDdArchive(directory, checkError) && containsDdObjectFile(directory);
+}
+
+// An import holds an exclusive lock on its staging directory while it works there, so a staging
+// directory nobody holds is what an interrupted import left. The lock ends with the process.
+class StagingLock
+{
+public:
+    explicit StagingLock(const QString &directory)
+        : m_fd(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            m_busy = errno == EWOULDBLOCK;
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~StagingLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StagingLock(const StagingLock &) = delete;
+    StagingLock &operator=(const StagingLock &) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+    bool isBusy() const { return m_busy; }
+
+private:
+    int m_fd = -1;
+    bool m_busy = false;
+};
+
+// Opens a directory below parentFd without following a link; one without owner access (as
+// archives could leave them) gets it first.
+int openDirectoryAt(int parentFd, const char *name)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(parentFd, name, flags);
+    if (fd < 0 && errno == EACCES && ::fchmodat(parentFd, name, 0700, 0) == 0)
+        fd = ::openat(parentFd, name, flags);
+    return fd;
+}
+
+// Unlinks every entry of the directory that is no directory and returns the subdirectories.
+QList<QByteArray> clearFilesOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 0700) != 0700)
+        ::fchmod(fd, (info.st_mode & 07777) | 0700);
+    QList<QByteArray> directories;
+    const int listFd = ::dup(fd);
+    DIR *listing = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!listing) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return directories;
+    }
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        bool directory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat child {};
+            directory = ::fstatat(fd, entry->d_name, &child, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(child.st_mode);
+        }
+        if (directory)
+            directories.append(name);
+        else
+            ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(listing);
+    return directories;
+}
+
+// Removes a directory tree one level at a time through descriptors, holding only the current
+// one: neither paths beyond PATH_MAX (where QDir gives up), any depth nor names that are no
+// UTF-8 stop it. Links inside are removed, never followed.
+bool removeDirectoryTree(const QByteArray &path)
+{
+    int fd = openDirectoryAt(AT_FDCWD, path.constData());
+    if (fd < 0 && errno == EACCES && ::chmod(path.constData(), 0700) == 0)
+        fd = openDirectoryAt(AT_FDCWD, path.constData());
+    if (fd < 0)
+        return false;
+    struct Level
+    {
+        QByteArray name;
+        QList<QByteArray> pending;
+    };
+    QList<Level> levels{Level{QByteArray(), clearFilesOf(fd)}};
+    while (true) {
+        Level &level = levels.last();
+        if (!level.pending.isEmpty()) {
+            const QByteArray child = level.pending.takeLast();
+            const int childFd = openDirectoryAt(fd, child.constData());
+            if (childFd < 0)
+                continue;
+            ::close(fd);
+            fd = childFd;
+            levels.append(Level{child, clearFilesOf(fd)});
+            continue;
+        }
+        if (levels.size() == 1)
+            break;
+        const QByteArray name = level.name;
+        levels.removeLast();
+        const int parentFd = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        if (parentFd < 0)
+            return false;
+        fd = parentFd;
+        ::unlinkat(fd, name.constData(), AT_REMOVEDIR);
+    }
+    ::close(fd);
+    return ::rmdir(path.constData()) == 0 || errno == ENOENT;
 }
 
 } // namespace
@@ -138,8 +214,11 @@ QString sha256HexOfFile(const QString &path, QString *error)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QString *error)
+bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QString *error, DdImportControl *control,
+                        bool *reusedFromCache)
 {
+    if (reusedFromCache)
+        *reusedFromCache = false;
     const QFileInfo zipInfo(zipPath);
     if (!zipInfo.exists() || !zipInfo.isFile())
         return fail(error, QStringLiteral("DD 压缩包不存在: %1").arg(zipPath));
@@ -149,6 +228,8 @@ bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QSt
     const QString packageId = sha256HexOfFile(archive, &hashError);
     if (packageId.isEmpty())
         return fail(error, hashError);
+    if (control && control->isCancelRequested())
+        return fail(error, DdImportControl::cancelledMessage());
 
     const QString root = ddCacheRoot();
     if (!QDir().mkpath(root))
@@ -161,6 +242,8 @@ bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QSt
         if (isUsablePackage(target, &checkError)) {
             if (extractedDirectory)
                 *extractedDirectory = target;
+            if (reusedFromCache)
+                *reusedFromCache = true;
             return succeed(error);
         }
         if (!removePathRecursively(target))
@@ -171,15 +254,19 @@ bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QSt
         QStringLiteral("%1.staging-%2").arg(packageId, QUuid::createUuid().toString(QUuid::WithoutBraces)));
     if (!QDir().mkpath(staging))
         return fail(error, QStringLiteral("无法创建 DD 解压临时目录: %1").arg(native(staging)));
+    const StagingLock lock(staging);
+    if (!lock.isHeld()) {
+        removePathRecursively(staging);
+        return fail(error, QStringLiteral("无法创建 DD 解压临时目录: %1").arg(native(staging)));
+    }
 
     // From here on every failure takes the staging directory with it.
     QString stepError;
-    if (!extractZip(archive, staging, &stepError)) {
+    if (!extractZip(archive, staging, &stepError, control)) {
         removePathRecursively(staging);
         return fail(error, stepError);
     }
-    // A directory the archive left without owner access would hide its entries from the check.
-    grantOwnerAccess(staging);
+    // The second look, at the tree as it lies on disk.
     if (!checkExtractedDdArchive(staging, &stepError)) {
         removePathRecursively(staging);
         return fail(error, stepError);
@@ -194,29 +281,18 @@ bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QSt
         // Another import may have published the same archive in the meantime.
         if (!isUsablePackage(target, &ignored))
             return fail(error, QStringLiteral("无法发布 DD 缓存目录: %1").arg(native(target)));
+        if (reusedFromCache)
+            *reusedFromCache = true;
     }
     if (extractedDirectory)
         *extractedDirectory = target;
     return succeed(error);
 }
 
-bool extractZip(const QString &zipPath, const QString &destinationDirectory, QString *error)
+bool extractZip(const QString &zipPath, const QString &destinationDirectory, QString *error, DdImportControl *control)
 {
-    QDir().mkpath(destinationDirectory);
-    const QString archive = native(zipPath);
-    const QString destination = native(destinationDirectory);
-
-    QString tarError;
-    if (runExtractor(kTarProgram, {QStringLiteral("-xf"), archive, QStringLiteral("-C"), destination}, kTarTimeoutMs,
-                     &tarError))
-        return succeed(error);
-
-    QString fallbackError;
-    if (runExtractor(kFallbackProgram, {QStringLiteral("-o"), QStringLiteral("-q"), archive, QStringLiteral("-d"), destination},
-                     kFallbackTimeoutMs, &fallbackError))
-        return succeed(error);
-
-    return fail(error, QStringLiteral("无法解压 DD zip。tar: %1 powershell: %2").arg(tarError, fallbackError));
+    DdZipExtraction extraction(zipPath, destinationDirectory, control);
+    return extraction.run(error);
 }
 
 bool checkExtractedDdArchive(const QString &directory, QString *error)
@@ -237,21 +313,21 @@ bool checkExtractedDdArchive(const QString &directory, QString *error)
         const QFileInfo entry = it.fileInfo();
         const QString shown = native(entry.absoluteFilePath());
         if (isLink(entry))
-            return fail(error, QStringLiteral("DD 压缩包包含符号链接或目录联接: %1").arg(shown));
+            return fail(error, DdArchiveLimits::linkMessage(shown));
         const QString canonical = entry.canonicalFilePath();
         if (canonical.isEmpty() || !isPathInsideRoot(canonicalRoot, canonical))
-            return fail(error, QStringLiteral("DD 解压条目越出目标目录: %1").arg(shown));
+            return fail(error, DdArchiveLimits::outsideTargetMessage(shown));
         if (entry.isDir())
             continue;
         if (!entry.isFile())
-            return fail(error, QStringLiteral("DD 压缩包包含不支持的特殊文件: %1").arg(shown));
-        if (++fileCount > kMaxFiles)
-            return fail(error, QStringLiteral("DD 压缩包文件数量超过限制（最多 %1 个）").arg(kMaxFiles));
+            return fail(error, DdArchiveLimits::specialFileMessage(shown));
+        if (++fileCount > DdArchiveLimits::kMaxFiles)
+            return fail(error, DdArchiveLimits::tooManyFilesMessage());
         const qint64 size = entry.size();
-        if (size > kMaxFileSize)
-            return fail(error, QStringLiteral("DD 解压文件超过 64 MiB 限制: %1").arg(shown));
-        if (total + size > kMaxTotalSize)
-            return fail(error, QStringLiteral("DD 压缩包解压总大小超过 512 MiB 限制"));
+        if (size > DdArchiveLimits::kMaxFileBytes)
+            return fail(error, DdArchiveLimits::fileTooLargeMessage(shown));
+        if (total + size > DdArchiveLimits::kMaxTotalBytes)
+            return fail(error, DdArchiveLimits::totalTooLargeMessage());
         total += size;
     }
     return succeed(error);
@@ -267,12 +343,12 @@ bool checkDdInputLimits(const QList<QFileInfo> &files, QString *error)
         const QString shown = native(file.absoluteFilePath());
         if (isLink(file))
             return fail(error, QStringLiteral("DD 输入文件不能是符号链接或目录联接: %1").arg(shown));
-        if (++fileCount > kMaxFiles)
-            return fail(error, QStringLiteral("DD 输入文件数量超过限制（最多 %1 个）").arg(kMaxFiles));
+        if (++fileCount > DdArchiveLimits::kMaxFiles)
+            return fail(error, QStringLiteral("DD 输入文件数量超过限制（最多 %1 个）").arg(DdArchiveLimits::kMaxFiles));
         const qint64 size = file.size();
-        if (size > kMaxFileSize)
+        if (size > DdArchiveLimits::kMaxFileBytes)
             return fail(error, QStringLiteral("DD 输入文件超过 64 MiB 限制: %1").arg(shown));
-        if (total + size > kMaxTotalSize)
+        if (total + size > DdArchiveLimits::kMaxTotalBytes)
             return fail(error, QStringLiteral("DD 输入文件总大小超过 512 MiB 限制"));
         total += size;
     }
@@ -297,8 +373,23 @@ bool removePathRecursively(const QString &path)
         return true;
     if (isLink(info) || !info.isDir())
         return QFile::remove(path);
-    if (QDir(path).removeRecursively())
-        return true;
-    grantOwnerAccess(path);
-    return QDir(path).removeRecursively();
+    return removeDirectoryTree(QFile::encodeName(info.absoluteFilePath()));
+}
+
+int removeStaleDdStagingDirectories()
+{
+    const QDir root(ddCacheRoot());
+    int removed = 0;
+    const QStringList names = root.entryList({QStringLiteral("*.staging-*")},
+                                             QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = root.absoluteFilePath(name);
+        const StagingLock lock(path);
+        // An import of this or another running instance still works there.
+        if (lock.isBusy())
+            continue;
+        if (removePathRecursively(path))
+            ++removed;
+    }
+    return removed;
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class DdImportControl;
 class DdLiteralTextIndex;
 class DdLoadFiles;
 class DdNamePatternIndex;
@@ -35,7 +36,9 @@ class DdNamePatternIndex;
 class DdCatalog
 {
 public:
-    bool load(const QString &path, QString *error);
+    // A zip is imported into the extraction cache first; control, when given, shows its progress
+    // and can stop it.
+    bool load(const QString &path, QString *error, DdImportControl *control = nullptr);
     bool loadDirectory(const QString &path, QString *error);
     static bool resolveDeviceDirectory(const QString &path, QString *deviceDirectory, QString *error);
 

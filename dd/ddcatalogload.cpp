@@ -94,7 +94,7 @@ const DdLiteralTextIndex &DdCatalog::literalTextIndex(std::optional<DdLiteralTex
     return **own;
 }
 
-bool DdCatalog::load(const QString &path, QString *error)
+bool DdCatalog::load(const QString &path, QString *error, DdImportControl *control)
 {
     const QFileInfo input(path);
     if (!input.exists()) {
@@ -108,12 +108,24 @@ bool DdCatalog::load(const QString &path, QString *error)
     if (hasSuffix(input, QLatin1String("zip"))) {
         QString extracted;
         QString importError;
-        if (!importDdZipToCache(input.absoluteFilePath(), &extracted, &importError)) {
+        bool reused = false;
+        if (!importDdZipToCache(input.absoluteFilePath(), &extracted, &importError, control, &reused)) {
             setError(error, importError);
             return false;
         }
-        if (!loadDirectory(extracted, error))
-            return false;
+        if (!loadDirectory(extracted, error)) {
+            if (!reused)
+                return false;
+            // A package unpacked earlier can pass the checks and still be damaged (files cut to
+            // zero by a power loss): it is unpacked once more from its zip.
+            removePathRecursively(extracted);
+            if (!importDdZipToCache(input.absoluteFilePath(), &extracted, &importError, control, &reused)) {
+                setError(error, importError);
+                return false;
+            }
+            if (!loadDirectory(extracted, error))
+                return false;
+        }
         m_sourceArchivePath = input.absoluteFilePath();
         return true;
     }

@@ -1,7 +1,7 @@
-// DD zip import: the bytes as a zip package through the extraction cache, with the real bsdtar
-// and unzip. The cache root lies in a scratch folder beside the input; after every import that
-// folder must hold nothing but the input and the cache, and every path in the cache must stay
-// inside it. Each run starts processes, so this target is run with a small budget.
+// DD zip import: the bytes as a zip package through the extraction cache, unpacked in-process by
+// the real libarchive within the archive limits. The cache root lies in a scratch folder beside
+// the input; after every import that folder must hold nothing but the input and the cache, and
+// every path in the cache must stay inside it.
 #include "fuzz/fuzzsupport.h"
 
 #include "dd/ddcache.h"
@@ -32,7 +32,7 @@ const Paths &paths()
         p.cache = p.folder + QStringLiteral("/cache");
         QDir().mkpath(p.cache);
         qputenv("VELMORIX_DD_CACHE_ROOT", p.cache.toUtf8());
-        // Relative names an extractor might resolve against the working folder land here too.
+        // Relative names an extraction might resolve against the working folder land here too.
         fuzzCheck(::chdir(QFile::encodeName(p.folder).constData()) == 0, "cannot enter the scratch folder");
         return p;
     }();

@@ -2,7 +2,7 @@
 VELMORIX_BUILD_PACKAGES="cmake ninja-build g++ ccache mold pkg-config \
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-svg-dev libgl-dev \
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n \
-    libarchive-tools unzip fonts-noto-cjk"
+    libarchive-dev libarchive-tools fonts-noto-cjk"
 VELMORIX_TEST_PACKAGES="$VELMORIX_BUILD_PACKAGES tshark openssl python3 xauth xvfb"
 
 velmorix_install() {

@@ -1,14 +1,35 @@
 #include "dd/ddcache.h"
 
+#include "dd/ddarchivelimits.h"
+#include "dd/ddcatalog.h"
+#include "dd/ddimportcontrol.h"
+#include "tests/support/ddfiles/ddtestdevice.h"
+#include "tests/support/ddfiles/ddtestmethodwriter.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
 #include <QtTest>
 
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
 
 namespace {
 
@@ -41,6 +62,227 @@ QString sha256Of(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+// One entry for writeZip. The name goes into the archive byte for byte.
+struct ZipEntry
+{
+    ZipEntry(const QByteArray &name, const QByteArray &data = {}, qint64 zeros = 0, mode_t type = AE_IFREG,
+             int permissions = 0644, const QByteArray &linkTarget = {})
+        : name(name)
+        , data(data)
+        , zeros(zeros)
+        , type(type)
+        , permissions(permissions)
+        , linkTarget(linkTarget)
+    {
+    }
+
+    QByteArray name;
+    QByteArray data;
+    qint64 zeros = 0; // written after data: bombs compress to almost nothing
+    mode_t type = AE_IFREG;
+    int permissions = 0644;
+    QByteArray linkTarget;
+};
+
+// Writes a zip with libarchive's writer, for entries bsdtar cannot take from a real tree (names
+// in GBK, paths beyond PATH_MAX, special files, lying headers). Names are stored as given without
+// the UTF-8 flag, or with it when utf8Flag is set; the thread's locale decides which, so it is
+// chosen here and put back.
+bool writeZip(const QString &path, const QList<ZipEntry> &entries, bool utf8Flag = false, bool store = false)
+{
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, utf8Flag ? "C.UTF-8" : "C", locale_t(nullptr));
+    if (!locale)
+        return false;
+    const locale_t previous = ::uselocale(locale);
+    const auto restore = qScopeGuard([&] {
+        ::uselocale(previous);
+        ::freelocale(locale);
+    });
+    struct archive *writer = archive_write_new();
+    const auto freeWriter = qScopeGuard([writer] { archive_write_free(writer); });
+    bool ok = archive_write_set_format_zip(writer) == ARCHIVE_OK;
+    if (utf8Flag)
+        ok = ok && archive_write_set_options(writer, "hdrcharset=UTF-8") == ARCHIVE_OK;
+    if (store)
+        ok = ok && archive_write_set_options(writer, "compression=store") == ARCHIVE_OK;
+    ok = ok && archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    const QByteArray zeros(1024 * 1024, '\0');
+    for (const ZipEntry &item : entries) {
+        if (!ok)
+            break;
+        struct archive_entry *entry = archive_entry_new();
+        archive_entry_copy_pathname(entry, item.name.constData());
+        archive_entry_set_filetype(entry, item.type);
+        if (item.type == AE_IFLNK)
+            archive_entry_copy_symlink(entry, item.linkTarget.constData());
+        archive_entry_set_perm(entry, item.permissions);
+        archive_entry_set_size(entry, item.type == AE_IFREG ? item.data.size() + item.zeros : 0);
+        ok = archive_write_header(writer, entry) == ARCHIVE_OK;
+        archive_entry_free(entry);
+        if (ok && !item.data.isEmpty())
+            ok = archive_write_data(writer, item.data.constData(), size_t(item.data.size())) == item.data.size();
+        for (qint64 left = item.zeros; ok && left > 0; left -= zeros.size()) {
+            const size_t chunk = size_t(qMin<qint64>(left, zeros.size()));
+            ok = archive_write_data(writer, zeros.constData(), chunk) == qint64(chunk);
+        }
+    }
+    if (!ok)
+        qWarning() << "zip writer:" << archive_error_string(writer);
+    return archive_write_close(writer) == ARCHIVE_OK && ok;
+}
+
+quint32 le32(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+quint16 le16(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+void setLe32(QByteArray *bytes, qsizetype at, quint32 value)
+{
+    qToLittleEndian(value, bytes->data() + at);
+}
+
+void setLe16(QByteArray *bytes, qsizetype at, quint16 value)
+{
+    qToLittleEndian(value, bytes->data() + at);
+}
+
+// Where the headers of each entry of a zip lie (no zip64, as the writer makes them here).
+struct ZipHeaders
+{
+    qsizetype central = 0;
+    qsizetype local = 0;
+    qsizetype data = 0;
+    qsizetype descriptor = -1; // the CRC field of the data descriptor, when the sizes follow the data
+};
+
+QList<ZipHeaders> zipHeaders(const QByteArray &zip)
+{
+    QList<ZipHeaders> headers;
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return headers;
+    qsizetype at = le32(zip, end + 16);
+    for (int i = 0; i < le16(zip, end + 10); ++i) {
+        ZipHeaders h;
+        h.central = at;
+        h.local = le32(zip, at + 42);
+        h.data = h.local + 30 + le16(zip, h.local + 26) + le16(zip, h.local + 28);
+        if (le16(zip, at + 8) & 0x08) {
+            h.descriptor = h.data + le32(zip, at + 20);
+            if (zip.mid(h.descriptor, 4) == QByteArray("PK\x07\x08", 4))
+                h.descriptor += 4;
+        }
+        headers.append(h);
+        at += 46 + le16(zip, at + 28) + le16(zip, at + 30) + le16(zip, at + 32);
+    }
+    return headers;
+}
+
+// Rewrites one entry of a zip in place: edit gets the bytes and the entry's headers.
+template<typename Edit>
+bool patchZip(const QString &path, int index, Edit edit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray zip = file.readAll();
+    const QList<ZipHeaders> headers = zipHeaders(zip);
+    if (index >= headers.size())
+        return false;
+    edit(&zip, headers.at(index));
+    return file.seek(0) && file.write(zip) == zip.size();
+}
+
+// Makes every header of the last entry claim size bytes, whatever its data inflates to.
+bool claimUncompressedSize(const QString &path, int entries, quint32 size)
+{
+    return patchZip(path, entries - 1, [size](QByteArray *zip, const ZipHeaders &h) {
+        setLe32(zip, h.central + 24, size);
+        setLe32(zip, h.local + 22, size);
+        if (h.descriptor >= 0)
+            setLe32(zip, h.descriptor + 8, size);
+    });
+}
+
+// The files below a folder: their number of bytes in all and of the largest.
+struct WrittenBytes
+{
+    qint64 total = 0;
+    qint64 largest = 0;
+};
+
+WrittenBytes writtenBytes(const QString &directory)
+{
+    WrittenBytes written;
+    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        written.total += it.fileInfo().size();
+        written.largest = qMax(written.largest, it.fileInfo().size());
+    }
+    return written;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char &c : bytes)
+        c = char(generator.generate() & 0xff);
+    return bytes;
+}
+
+// Makes the directories of names below parent with *at calls, so the path may exceed PATH_MAX;
+// returns a descriptor of the deepest one.
+int makeDirectoryChain(const QString &parent, const QList<QByteArray> &names)
+{
+    int fd = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY);
+    for (const QByteArray &name : names) {
+        if (fd < 0 || (::mkdirat(fd, name.constData(), 0700) != 0 && errno != EEXIST))
+            return -1;
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+bool writeFileAt(int directoryFd, const QByteArray &name, const QByteArray &content)
+{
+    const int fd = ::openat(directoryFd, name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    return ::close(fd) == 0 && written;
+}
+
+// Cancels the import once it has read past a given number of archive bytes, from the progress
+// report itself, so the point does not depend on timing; keeps every report.
+class CancelAfterBytes : public DdImportControl
+{
+public:
+    explicit CancelAfterBytes(qint64 bytes)
+        : m_bytes(bytes)
+    {
+    }
+    void setProgress(qint64 done, qint64 total) override
+    {
+        DdImportControl::setProgress(done, total);
+        reports.append(done);
+        if (done >= m_bytes)
+            requestCancel();
+    }
+    QList<qint64> reports;
+
+private:
+    qint64 m_bytes;
+};
+
 } // namespace
 
 class TestDdCache : public QObject
@@ -66,7 +308,19 @@ private slots:
     void overLimitArchives();
     void importFailures();
     void encryptedArchiveFailsWithoutWaiting();
-    void extractionFallbackAndCombinedMessage();
+    void extractionNeedsNoProgramAndTrustsNoMode();
+    void zipBombsStopAtTheLimits_data();
+    void zipBombsStopAtTheLimits();
+    void pathLengthAndDepth_data();
+    void pathLengthAndDepth();
+    void entryNamesAreDecoded_data();
+    void entryNamesAreDecoded();
+    void refusedEntries_data();
+    void refusedEntries();
+    void importReportsProgressAndCancels_data();
+    void importReportsProgressAndCancels();
+    void staleStagingDirectoriesAreRemoved();
+    void truncatedCachedPackageIsUnpackedAgain();
     void extractedTreeLimits();
     void extractedTreeRefusesLinksAndSpecialFiles();
     void inputLimits();
@@ -102,6 +356,8 @@ void TestDdCache::init()
 void TestDdCache::cleanup()
 {
     qputenv("PATH", m_originalPath);
+    // Some trees here lie beyond PATH_MAX, where QTemporaryDir's own removal stops.
+    removePathRecursively(m_work->path());
     m_work.reset();
     qunsetenv("VELMORIX_DD_CACHE_ROOT");
 }
@@ -167,23 +423,28 @@ void TestDdCache::importPublishesOnceAndReuses()
     const QString zip = makeZip(QStringLiteral("pkg.zip"), source, {QStringLiteral("dev")});
     QVERIFY(!zip.isEmpty());
 
+    // No program on the path: the archive is read in this process.
+    const QTemporaryDir noTools;
+    qputenv("PATH", noTools.path().toUtf8());
     QString directory;
     QString error = QStringLiteral("stale");
-    QVERIFY2(importDdZipToCache(zip, &directory, &error), qPrintable(error));
+    bool reused = true;
+    QVERIFY2(importDdZipToCache(zip, &directory, &error, nullptr, &reused), qPrintable(error));
     QVERIFY(error.isEmpty());
+    QVERIFY(!reused);
     QCOMPARE(directory, QDir(root()).absoluteFilePath(sha256Of(zip)));
     QVERIFY(QFileInfo(directory + "/dev/0103.sym").isFile());
     QVERIFY(stagingLeftovers().isEmpty());
 
-    // Without any extraction program on the path a second import can only succeed through the cache.
-    const QTemporaryDir noTools;
-    qputenv("PATH", noTools.path().toUtf8());
+    // The same bytes under another name come from the cache.
     const QString copy = m_work->filePath(QStringLiteral("renamed.ZIP"));
     QVERIFY(QFile::copy(zip, copy));
     for (const QString &archive : {zip, copy}) {
         QString again;
-        QVERIFY2(importDdZipToCache(archive, &again, &error), qPrintable(error));
+        reused = false;
+        QVERIFY2(importDdZipToCache(archive, &again, &error, nullptr, &reused), qPrintable(error));
         QCOMPARE(again, directory);
+        QVERIFY(reused);
     }
     QCOMPARE(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
     QVERIFY(importDdZipToCache(zip, nullptr, nullptr));
@@ -240,11 +501,11 @@ void TestDdCache::hostileArchivesAreRefused_data()
     QTest::newRow("link inside") << "link-inside" << "DD 压缩包包含符号链接或目录联接: ";
     // The directory comes out of the archive without any permission; its link must still be seen.
     QTest::newRow("link in closed directory") << "link-closed" << "DD 压缩包包含符号链接或目录联接: ";
-    // Both tools refuse to write through the link; the outside directory stays empty.
-    QTest::newRow("entry through a link") << "through-link" << "无法解压 DD zip。tar: ";
+    // The link entry is refused before the entry behind it; the outside directory stays empty.
+    QTest::newRow("entry through a link") << "through-link" << "DD 压缩包包含符号链接或目录联接: dev/out";
     QTest::newRow("text only") << "text-only"
                                << "压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件";
-    QTest::newRow("not a zip") << "garbage" << "无法解压 DD zip。tar: ";
+    QTest::newRow("not a zip") << "garbage" << "无法解压 DD zip。";
 }
 
 void TestDdCache::hostileArchivesAreRefused()
@@ -289,8 +550,9 @@ void TestDdCache::hostileArchivesAreRefused()
     QString error;
     QVERIFY(!importDdZipToCache(zip, &directory, &error));
     QVERIFY2(error.startsWith(messageStart), qPrintable(error));
+    // libarchive's own reason follows the prefix.
     if (kind == QLatin1String("garbage"))
-        QVERIFY2(error.contains(QLatin1String(" powershell: ")), qPrintable(error));
+        QVERIFY2(error.size() > QStringLiteral("无法解压 DD zip。").size() + 10, qPrintable(error));
     QCOMPARE(directory, QStringLiteral("untouched"));
     QVERIFY(stagingLeftovers().isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(root()).absoluteFilePath(sha256Of(zip))));
@@ -336,19 +598,15 @@ void TestDdCache::traversalEntriesStayInside()
     QVERIFY(!zip.isEmpty());
     QCOMPARE(archiveEntries(zip), QStringList{absolute ? escape : QStringLiteral("../escaped.sym")});
 
-    // bsdtar refuses such entries; the fallback strips them. Either way nothing lands outside.
+    // Such an entry is refused before anything is written; nothing lands outside.
     QString directory;
     QString error;
     const bool imported = importDdZipToCache(zip, &directory, &error);
     QVERIFY(!QFileInfo::exists(escape));
     QVERIFY(!QFileInfo::exists(QDir(root()).absoluteFilePath(QStringLiteral("escaped.sym"))));
     QVERIFY(stagingLeftovers().isEmpty());
-    if (imported) {
-        QVERIFY(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).contains(QFileInfo(directory).fileName()));
-        QVERIFY(directory.startsWith(root() + QLatin1Char('/')));
-    } else {
-        QVERIFY(!error.isEmpty());
-    }
+    QVERIFY(!imported);
+    QCOMPARE(error, DdArchiveLimits::outsideTargetMessage(absolute ? escape : QStringLiteral("../escaped.sym")));
 }
 
 void TestDdCache::overLimitArchives_data()
@@ -413,51 +671,375 @@ void TestDdCache::encryptedArchiveFailsWithoutWaiting()
                                  QStringLiteral("--passphrase"), QStringLiteral("secret")});
     QVERIFY(!zip.isEmpty());
 
-    // Both tools would ask for the passphrase; the import must refuse the archive, not wait out
-    // the one- and two-minute time-outs for an answer nobody gives.
+    // No passphrase is ever asked for: the import refuses the archive at once, naming the entry.
     QElapsedTimer clock;
     clock.start();
     QString error;
     QVERIFY(!importDdZipToCache(zip, nullptr, &error));
     QVERIFY2(clock.elapsed() < 30000, "the import waited for a passphrase");
-    QVERIFY(error.startsWith(QStringLiteral("无法解压 DD zip。")));
+    QVERIFY2(error.startsWith(QStringLiteral("无法解压 DD zip。条目已加密，DD 压缩包不能设密码: 0103.sym（")), qPrintable(error));
     QVERIFY(stagingLeftovers().isEmpty());
 }
 
-void TestDdCache::extractionFallbackAndCombinedMessage()
+void TestDdCache::extractionNeedsNoProgramAndTrustsNoMode()
 {
-    const QString source = m_work->filePath(QStringLiteral("src"));
-    QVERIFY(writeFile(source + "/0103.sym", "variable PV 1\n"));
-    const QString zip = makeZip(QStringLiteral("pkg.zip"), source, {QStringLiteral("0103.sym")});
+    // The archive asks for a world-writable folder, a closed one and a set-user-id file.
+    const QString zip = m_work->filePath(QStringLiteral("modes.zip"));
+    QVERIFY(writeZip(zip, {{"open/", {}, 0, AE_IFDIR, 0777},
+                           {"closed/", {}, 0, AE_IFDIR, 0},
+                           {"closed/0103.sym", "variable PV 1\n", 0, AE_IFREG, 04777},
+                           {"open/readonly.txt", "x", 0, AE_IFREG, 0444}}));
     const QString bad = m_work->filePath(QStringLiteral("bad.zip"));
     QVERIFY(writeFile(bad, "no archive at all"));
 
-    // Only the fallback program is found: it extracts alone.
-    const QString tools = m_work->filePath(QStringLiteral("tools"));
-    QVERIFY(QDir().mkpath(tools));
-    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    QVERIFY(!unzip.isEmpty());
-    QVERIFY(QFile::link(unzip, tools + "/unzip"));
-    qputenv("PATH", tools.toUtf8());
-    QString error;
+    // No program on the path, a destination that does not exist yet.
+    const QTemporaryDir noTools;
+    qputenv("PATH", noTools.path().toUtf8());
+    QString error = QStringLiteral("stale");
     const QString out = m_work->filePath(QStringLiteral("out/nested"));
     QVERIFY2(extractZip(zip, out, &error), qPrintable(error));
     QVERIFY(error.isEmpty());
-    QVERIFY(QFileInfo(out + "/0103.sym").isFile());
+    QFile sym(out + "/closed/0103.sym");
+    QVERIFY(sym.open(QIODevice::ReadOnly));
+    QCOMPARE(sym.readAll(), QByteArray("variable PV 1\n"));
+    const auto modeOf = [](const QString &path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    QCOMPARE(modeOf(out + "/open"), 0700);
+    QCOMPARE(modeOf(out + "/closed"), 0700);
+    QCOMPARE(modeOf(out + "/closed/0103.sym"), 0600);
+    QCOMPARE(modeOf(out + "/open/readonly.txt"), 0600);
 
-    // Neither program found: both outputs are empty in the message.
-    const QTemporaryDir noTools;
-    qputenv("PATH", noTools.path().toUtf8());
-    QVERIFY(!extractZip(zip, m_work->filePath(QStringLiteral("out2")), &error));
-    QCOMPARE(error, QStringLiteral("无法解压 DD zip。tar:  powershell: "));
+    QVERIFY(!extractZip(bad, m_work->filePath(QStringLiteral("out2")), &error));
+    QVERIFY2(error.startsWith(QStringLiteral("无法解压 DD zip。文件不是可读取的 zip 压缩包（")), qPrintable(error));
+}
 
-    // Both run and fail: the message carries both error outputs.
-    qputenv("PATH", m_originalPath);
-    QVERIFY(!extractZip(bad, m_work->filePath(QStringLiteral("out3")), &error));
-    const QStringList halves = error.split(QStringLiteral(" powershell: "));
-    QCOMPARE(halves.size(), 2);
-    QVERIFY2(halves.at(0).size() > QStringLiteral("无法解压 DD zip。tar: ").size(), qPrintable(error));
-    QVERIFY2(!halves.at(1).isEmpty(), qPrintable(error));
+void TestDdCache::zipBombsStopAtTheLimits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<qint64>("writtenAtMost");
+    const QString big = QStringLiteral("dev/big.fm8");
+    QTest::newRow("exactly 64 MiB") << "exact" << QString() << DdArchiveLimits::kMaxFileBytes + 64;
+    // The size in the headers refuses the entry before a byte of it is written.
+    QTest::newRow("64 MiB + 1 declared") << "over" << DdArchiveLimits::fileTooLargeMessage(big) << qint64(64);
+    // The headers claim 100 bytes: the bytes written count, and the file stops at the limit.
+    QTest::newRow("65 MiB declared as 100 bytes") << "lying" << DdArchiveLimits::fileTooLargeMessage(big)
+                                                  << DdArchiveLimits::kMaxFileBytes + 64;
+    // libarchive finds a wrong size at the end of an entry; the last one is over the total before that.
+    QTest::newRow("nine 60 MiB files, the last declared as 100 bytes") << "lying-total" << DdArchiveLimits::totalTooLargeMessage()
+                                                             << DdArchiveLimits::kMaxTotalBytes;
+}
+
+void TestDdCache::zipBombsStopAtTheLimits()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(qint64, writtenAtMost);
+    QList<ZipEntry> entries{{"dev/0103.sym", "variable PV 1\n"}};
+    if (kind == QLatin1String("exact"))
+        entries.append(ZipEntry("dev/big.fm8", {}, DdArchiveLimits::kMaxFileBytes));
+    if (kind == QLatin1String("over"))
+        entries.append(ZipEntry("dev/big.fm8", {}, DdArchiveLimits::kMaxFileBytes + 1));
+    if (kind == QLatin1String("lying"))
+        entries.append(ZipEntry("dev/big.fm8", {}, DdArchiveLimits::kMaxFileBytes + kMiB));
+    for (int i = 0; kind == QLatin1String("lying-total") && i < 9; ++i)
+        entries.append(ZipEntry("dev/part" + QByteArray::number(i) + ".fm8", {}, 60 * kMiB));
+    const QString zip = m_work->filePath(QStringLiteral("bomb.zip"));
+    QVERIFY(writeZip(zip, entries));
+    if (kind.startsWith(QLatin1String("lying")))
+        QVERIFY(claimUncompressedSize(zip, int(entries.size()), 100));
+    QVERIFY(QFileInfo(zip).size() < 2 * kMiB);
+
+    // Straight into a folder, which keeps what was written before the refusal.
+    const QString out = m_work->filePath(QStringLiteral("out"));
+    QString error;
+    QCOMPARE(extractZip(zip, out, &error), message.isEmpty());
+    QCOMPARE(error, message);
+    const WrittenBytes written = writtenBytes(out);
+    QVERIFY2(written.largest <= DdArchiveLimits::kMaxFileBytes, qPrintable(QString::number(written.largest)));
+    QVERIFY2(written.total <= writtenAtMost, qPrintable(QString::number(written.total)));
+    QVERIFY(removePathRecursively(out));
+
+    // Through the cache the same refusal leaves nothing behind.
+    QString directory;
+    QCOMPARE(importDdZipToCache(zip, &directory, &error), message.isEmpty());
+    QCOMPARE(error, message);
+    QVERIFY(stagingLeftovers().isEmpty());
+    if (message.isEmpty())
+        QCOMPARE(QFileInfo(directory + "/dev/big.fm8").size(), DdArchiveLimits::kMaxFileBytes);
+    else
+        QVERIFY(!QFileInfo::exists(QDir(root()).absoluteFilePath(sha256Of(zip))));
+}
+
+void TestDdCache::pathLengthAndDepth_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("refused");
+    const QByteArray level15 = QByteArray(15, 'a') + '/';
+    QTest::newRow("25 levels of 200 characters") << QByteArray(QByteArray(200, 'd') + '/').repeated(25) + "big.fm8" << true;
+    QTest::newRow("64 levels in 1024 bytes") << level15.repeated(63) + "aaaaaaaa0103.sym" << false;
+    QTest::newRow("1025 bytes") << level15.repeated(63) + "aaaaaaaaa0103.sym" << true;
+    QTest::newRow("65 levels") << QByteArray("a/").repeated(64) + "0103.sym" << true;
+    // Bytes of UTF-8 count, not characters: 83 Chinese characters are 249 bytes.
+    const QByteArray chinese = QStringLiteral("中").repeated(83).toUtf8();
+    QTest::newRow("a name of 255 bytes") << "dev/" + chinese + "xx.sym" << false;
+    QTest::newRow("a name of 256 bytes") << "dev/" + chinese + "xxx.sym" << true;
+}
+
+void TestDdCache::pathLengthAndDepth()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, refused);
+    const QString zip = m_work->filePath(QStringLiteral("deep.zip"));
+    QVERIFY(writeZip(zip, {{"0103.sym", "variable PV 1\n"}, {name, {}, kMiB}}));
+
+    QString directory;
+    QString error;
+    QCOMPARE(importDdZipToCache(zip, &directory, &error), !refused);
+    if (!refused) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(QFileInfo(directory + QLatin1Char('/') + QString::fromUtf8(name)).size(), kMiB);
+        return;
+    }
+    QVERIFY2(error.startsWith(DdArchiveLimits::pathTooLongMessage(QString())), qPrintable(error));
+    // A 5000-character path is shortened in the message.
+    QVERIFY(error.size() < 300);
+    QVERIFY(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty());
+}
+
+void TestDdCache::entryNamesAreDecoded_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("utf8Flag");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("message");
+    const QString chinese = QStringLiteral("中文目录/设备.sym");
+    // 中文目录/设备.sym in GBK, as Chinese Windows stores names without the UTF-8 flag.
+    const QByteArray gbk("\xd6\xd0\xce\xc4\xc4\xbf\xc2\xbc/\xc9\xe8\xb1\xb8.sym");
+    QTest::newRow("GBK without the flag") << gbk << false << chinese << QString();
+    QTest::newRow("UTF-8 with the flag") << chinese.toUtf8() << true << chinese << QString();
+    QTest::newRow("UTF-8 without the flag") << chinese.toUtf8() << false << chinese << QString();
+    QTest::newRow("ASCII") << QByteArray("dev/0103.sym") << false << QStringLiteral("dev/0103.sym") << QString();
+    // Written, then refused: the staging folder with its Chinese names must still go.
+    QTest::newRow("GBK without a DD file") << QByteArray("\xd6\xd0\xce\xc4\xc4\xbf\xc2\xbc/\xcb\xb5\xc3\xf7.txt") << false
+                                           << QString()
+                                           << "压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件";
+    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("\xff\xfe/0103.sym") << false << QString()
+                                           << "DD 压缩包条目名称既不是 UTF-8 也不是 GBK 编码: ";
+}
+
+void TestDdCache::entryNamesAreDecoded()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, utf8Flag);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    const QString zip = m_work->filePath(QStringLiteral("names.zip"));
+    QVERIFY(writeZip(zip, {{stored, "variable PV 1\n"}}, utf8Flag));
+
+    QString directory;
+    QString error;
+    QCOMPARE(importDdZipToCache(zip, &directory, &error), message.isEmpty());
+    QVERIFY(stagingLeftovers().isEmpty());
+    if (!message.isEmpty()) {
+        QVERIFY2(error.startsWith(message), qPrintable(error));
+        QVERIFY(QDir(root()).isEmpty());
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QFile file(directory + QLatin1Char('/') + expected);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QCOMPARE(file.readAll(), QByteArray("variable PV 1\n"));
+}
+
+void TestDdCache::refusedEntries_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("symbolic link") << "link" << DdArchiveLimits::linkMessage(QStringLiteral("dev/host.sym"));
+    // libarchive reads a FIFO entry of a zip as a plain file; devices and sockets it passes on.
+    QTest::newRow("block device") << "blk" << DdArchiveLimits::specialFileMessage(QStringLiteral("dev/special"));
+    QTest::newRow("character device") << "chr" << DdArchiveLimits::specialFileMessage(QStringLiteral("dev/special"));
+    QTest::newRow("socket") << "sock" << DdArchiveLimits::specialFileMessage(QStringLiteral("dev/special"));
+    QTest::newRow("dot-dot inside the name") << "dotdot"
+                                             << DdArchiveLimits::outsideTargetMessage(QStringLiteral("dev/../../escaped.sym"));
+    QTest::newRow("absolute name") << "absolute"
+                                   << DdArchiveLimits::outsideTargetMessage(QStringLiteral("/velmorix-escaped.sym"));
+    QTest::newRow("unsupported compression") << "method" << QStringLiteral("无法解压 DD zip。条目数据无法解压: dev/0103.sym（");
+    QTest::newRow("corrupt data") << "corrupt" << QStringLiteral("无法解压 DD zip。条目数据无法解压: dev/0103.sym（");
+}
+
+void TestDdCache::refusedEntries()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QList<ZipEntry> entries{{"dev/0103.sym", "variable PV 1\n"}};
+    if (kind == QLatin1String("link"))
+        entries.append(ZipEntry("dev/host.sym", {}, 0, AE_IFLNK, 0777, "/etc/hostname"));
+    if (kind == QLatin1String("blk") || kind == QLatin1String("chr") || kind == QLatin1String("sock"))
+        entries.append(ZipEntry("dev/special", {}));
+    if (kind == QLatin1String("dotdot"))
+        entries.append(ZipEntry("dev/../../escaped.sym", "variable X 2\n"));
+    if (kind == QLatin1String("absolute"))
+        entries.append(ZipEntry("/velmorix-escaped.sym", "variable X 2\n"));
+    const QString zip = m_work->filePath(QStringLiteral("refused.zip"));
+    QVERIFY(writeZip(zip, entries, false, kind == QLatin1String("corrupt")));
+    const QHash<QString, quint32> types{{QStringLiteral("blk"), S_IFBLK}, {QStringLiteral("chr"), S_IFCHR},
+                                        {QStringLiteral("sock"), S_IFSOCK}};
+    if (types.contains(kind)) {
+        // The writer makes no special files; the Unix mode in the central directory says it is one.
+        QVERIFY(patchZip(zip, 1, [&](QByteArray *bytes, const ZipHeaders &h) {
+            setLe32(bytes, h.central + 38, (types.value(kind) | 0644) << 16);
+        }));
+    }
+    if (kind == QLatin1String("method")) {
+        QVERIFY(patchZip(zip, 0, [](QByteArray *bytes, const ZipHeaders &h) {
+            setLe16(bytes, h.central + 10, 18);
+            setLe16(bytes, h.local + 8, 18);
+        }));
+    }
+    if (kind == QLatin1String("corrupt")) {
+        QVERIFY(patchZip(zip, 0, [](QByteArray *bytes, const ZipHeaders &h) { (*bytes)[h.data + 3] ^= 0x20; }));
+    }
+
+    QString directory = QStringLiteral("untouched");
+    QString error;
+    QVERIFY(!importDdZipToCache(zip, &directory, &error));
+    QVERIFY2(error.startsWith(message), qPrintable(error));
+    // libarchive's reason follows the entry.
+    if (message.endsWith(QStringLiteral("（")))
+        QVERIFY2(error.endsWith(QStringLiteral("）")) && error.size() > message.size() + 5, qPrintable(error));
+    QCOMPARE(directory, QStringLiteral("untouched"));
+    QVERIFY(QDir(root()).isEmpty());
+    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("escaped.sym"))));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/velmorix-escaped.sym")));
+}
+
+void TestDdCache::importReportsProgressAndCancels_data()
+{
+    QTest::addColumn<double>("cancelAt");
+    QTest::newRow("not cancelled") << -1.0;
+    QTest::newRow("cancelled half-way") << 0.5;
+    QTest::newRow("cancelled before it starts") << 0.0;
+}
+
+void TestDdCache::importReportsProgressAndCancels()
+{
+    QFETCH(double, cancelAt);
+    // Eight stored files of random bytes: the archive is read block by block, about 2 MiB.
+    QList<ZipEntry> entries{{"dev/0103.sym", "variable PV 1\n"}};
+    for (int i = 0; i < 8; ++i)
+        entries.append(ZipEntry("dev/part" + QByteArray::number(i) + ".bin", randomBytes(256 * 1024)));
+    const QString zip = m_work->filePath(QStringLiteral("package.zip"));
+    QVERIFY(writeZip(zip, entries, false, true));
+    const qint64 size = QFileInfo(zip).size();
+
+    CancelAfterBytes control(cancelAt < 0 ? std::numeric_limits<qint64>::max() : qint64(cancelAt * double(size)));
+    if (cancelAt == 0)
+        control.requestCancel();
+    // On a worker thread, as the program runs it.
+    bool imported = false;
+    QString directory;
+    QString error;
+    QScopedPointer<QThread> worker(
+        QThread::create([&] { imported = importDdZipToCache(zip, &directory, &error, &control); }));
+    worker->start();
+    QVERIFY(worker->wait());
+
+    QVERIFY(stagingLeftovers().isEmpty());
+    QVERIFY(std::is_sorted(control.reports.cbegin(), control.reports.cend()));
+    if (cancelAt < 0) {
+        QVERIFY2(imported, qPrintable(error));
+        QCOMPARE(control.bytesTotal(), size);
+        QCOMPARE(control.bytesDone(), size);
+        QVERIFY(control.reports.size() > 16);
+        QVERIFY(QFileInfo(directory + "/dev/part7.bin").isFile());
+        return;
+    }
+    QVERIFY(!imported);
+    QCOMPARE(error, DdImportControl::cancelledMessage());
+    QVERIFY(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    if (cancelAt > 0) {
+        QCOMPARE(control.bytesTotal(), size);
+        QVERIFY(control.bytesDone() >= size / 2);
+        QVERIFY(control.bytesDone() < size);
+    }
+}
+
+void TestDdCache::staleStagingDirectoriesAreRemoved()
+{
+    const QString source = m_work->filePath(QStringLiteral("src"));
+    QVERIFY(writeFile(source + "/dev/0103.sym", "variable PV 1\n"));
+    const QString zip = makeZip(QStringLiteral("pkg.zip"), source, {QStringLiteral("dev")});
+    QString published;
+    QString error;
+    QVERIFY2(importDdZipToCache(zip, &published, &error), qPrintable(error));
+
+    // Left by interrupted imports: a plain tree with a link to outside, and one deeper than
+    // PATH_MAX with a closed folder and names that are no UTF-8.
+    const QString outside = m_work->filePath(QStringLiteral("outside"));
+    QVERIFY(writeFile(outside + "/keep.sym", "x"));
+    const QString plain = QDir(root()).absoluteFilePath(QStringLiteral("aaaa.staging-1"));
+    QVERIFY(writeFile(plain + "/dev/0103.sym", "x"));
+    QVERIFY(QFile::link(outside, plain + "/dev/out"));
+    const QString deep = QDir(root()).absoluteFilePath(QStringLiteral("bbbb.staging-2"));
+    QVERIFY(QDir().mkpath(deep));
+    const QList<QByteArray> levels(25, QByteArray(200, 'd'));
+    QVERIFY(QFile::encodeName(deep).size() + 25 * 201 > PATH_MAX);
+    const int bottom = makeDirectoryChain(deep, levels);
+    QVERIFY(bottom >= 0);
+    QVERIFY(writeFileAt(bottom, "\xc9\xe8\xb1\xb8.fm8", QByteArray(1000, 'x')));
+    ::close(bottom);
+    const int first = ::open(QFile::encodeName(deep).constData(), O_RDONLY | O_DIRECTORY);
+    QCOMPARE(::fchmodat(first, levels.first().constData(), 0, 0), 0);
+    ::close(first);
+    // One an import still works in: its lock is held.
+    const QString busy = QDir(root()).absoluteFilePath(QStringLiteral("cccc.staging-3"));
+    QVERIFY(writeFile(busy + "/dev/0103.sym", "x"));
+    const int lock = ::open(QFile::encodeName(busy).constData(), O_RDONLY | O_DIRECTORY);
+    QCOMPARE(::flock(lock, LOCK_EX), 0);
+
+    QCOMPARE(removeStaleDdStagingDirectories(), 2);
+    QVERIFY(!QFileInfo::exists(plain));
+    QVERIFY(!QFileInfo::exists(deep));
+    QVERIFY(QFileInfo(busy + "/dev/0103.sym").isFile());
+    QVERIFY(QFileInfo(published + "/dev/0103.sym").isFile());
+    QVERIFY(QFileInfo(outside + "/keep.sym").isFile());
+
+    ::close(lock);
+    QCOMPARE(removeStaleDdStagingDirectories(), 1);
+    QCOMPARE(removeStaleDdStagingDirectories(), 0);
+    QCOMPARE(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QFileInfo(published).fileName()});
+    qputenv("VELMORIX_DD_CACHE_ROOT", m_work->filePath(QStringLiteral("no-cache-yet")).toUtf8());
+    QCOMPARE(removeStaleDdStagingDirectories(), 0);
+}
+
+void TestDdCache::truncatedCachedPackageIsUnpackedAgain()
+{
+    const QString source = m_work->filePath(QStringLiteral("src"));
+    const DdTestDevice device;
+    QVERIFY(device.writer.writeTo(source + "/vendor/device/0103.fm8"));
+    const QString zip = m_work->filePath(QStringLiteral("device.zip"));
+    QString error;
+    QVERIFY2(DdTestFiles::zipDirectory(source, zip, &error), qPrintable(error));
+    DdCatalog catalog;
+    QVERIFY2(catalog.load(zip, &error), qPrintable(error));
+    const QString file = catalog.directory() + "/0103.fm8";
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY(size > 0);
+
+    // A power loss left the file empty: the package still passes the checks but cannot be read.
+    QVERIFY(QFile::resize(file, 0));
+    QVERIFY(!DdCatalog().loadDirectory(catalog.directory(), &error));
+    DdCatalog again;
+    QVERIFY2(again.load(zip, &error), qPrintable(error));
+    QCOMPARE(again.directory(), catalog.directory());
+    QCOMPARE(QFileInfo(file).size(), size);
+    QCOMPARE(again.variables().size(), catalog.variables().size());
+    QVERIFY(stagingLeftovers().isEmpty());
 }
 
 void TestDdCache::extractedTreeLimits()

@@ -189,7 +189,7 @@ void TestDdCatalogLoad::refusedInputs_data()
     QTest::newRow("missing") << "nothing/here.fm8" << QStringLiteral("路径不存在: %1");
     QTest::newRow("text file") << "readme.txt" << QStringLiteral("暂不支持该 DD 输入类型: txt");
     QTest::newRow("no suffix") << "README" << QStringLiteral("暂不支持该 DD 输入类型: ");
-    QTest::newRow("not a zip") << "broken.Zip" << QStringLiteral("无法解压 DD zip。tar: ");
+    QTest::newRow("not a zip") << "broken.Zip" << QStringLiteral("无法解压 DD zip。");
 }
 
 void TestDdCatalogLoad::refusedInputs()

@@ -102,7 +102,7 @@ bool zipDirectory(const QString &directory, const QString &zipPath, QString *err
     QFile::remove(zipPath);
     QProcess bsdtar;
     bsdtar.setWorkingDirectory(directory);
-    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-a"), QStringLiteral("-cf"), zipPath, QStringLiteral(".")});
+    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("--format"), QStringLiteral("zip"), QStringLiteral("-cf"), zipPath, QStringLiteral(".")});
     if (!bsdtar.waitForFinished(60000) || bsdtar.exitStatus() != QProcess::NormalExit || bsdtar.exitCode() != 0) {
         if (error)
             *error = QString::fromLocal8Bit(bsdtar.readAllStandardError()) + bsdtar.errorString();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+struct archive;
+class DdImportControl;
+
+// Unpacks a zip into a folder in this process with libarchive, one entry at a time. Every entry
+// is checked against DdArchiveLimits before it is written (name, path, type, declared size) and
+// every block while it is written (the bytes really written), so a hostile archive stops at the
+// first entry or block that breaks a limit, whatever its headers claim. Only regular files and
+// directories are made, with owner-only permissions; modes from the archive are not trusted.
+// What was written before a failure stays for the caller to remove. Touches no global state, so
+// it may run on any thread.
+class DdZipExtraction
+{
+public:
+    DdZipExtraction(const QString &zipPath, const QString &destinationDirectory, DdImportControl *control = nullptr);
+    ~DdZipExtraction();
+    DdZipExtraction(const DdZipExtraction &) = delete;
+    DdZipExtraction &operator=(const DdZipExtraction &) = delete;
+
+    bool run(QString *error);
+
+    // An entry name as stored, as text: UTF-8 when the bytes are UTF-8, else GBK, as zips made on
+    // Chinese Windows store them without the UTF-8 flag. False when they are neither.
+    static bool decodeEntryName(const QByteArray &stored, QString *name);
+
+private:
+    bool extractEntries(struct archive *reader, QString *error);
+    bool openDirectory(const QList<QByteArray> &parts, qsizetype count, const QString &shown, int *fd, QString *error);
+    bool writeFile(struct archive *reader, int directoryFd, const QByteArray &fileName, const QString &shown,
+                   bool encrypted, QString *error);
+    void reportProgress(struct archive *reader);
+    bool cancelled() const;
+
+    QString m_zipPath;
+    QString m_destination;
+    DdImportControl *m_control = nullptr;
+    int m_rootFd = -1;
+    // The directory of the previous entry stays open: archives list a folder's files together.
+    QList<QByteArray> m_openParts;
+    int m_openFd = -1;
+    int m_files = 0;
+    qint64 m_totalBytes = 0;
+    qint64 m_archiveBytes = 0;
+    qint64 m_reported = 0;
+};
