@@ -6,6 +6,7 @@
 #include "fluentqt/foundation/fuzzyequal.h"
 #include "fluentqt/foundation/thememanager.h"
 #include "fluentqt/widgets/checkablemenu.h"
+#include "fluentqt/widgets/infobar.h"
 #include "fluentqt/widgets/painttheme.h"
 
 #include <QAction>
@@ -1945,7 +1946,7 @@ void RealtimePlotWidget::showContextMenu(const QPoint &globalPos)
     addToggle(tr("Legend"), m_legendVisible, &RealtimePlotWidget::setLegendVisible);
     menu->addSeparator();
     connect(menu->addTextAction(tr("Export CSV")), &QAction::triggered, this, &RealtimePlotWidget::exportCsvFromMenu);
-    connect(menu->addTextAction(tr("Export image")), &QAction::triggered, this, [this] { exportImage(); });
+    connect(menu->addTextAction(tr("Export image")), &QAction::triggered, this, &RealtimePlotWidget::exportImageFromMenu);
     menu->exec(globalPos, true, MenuAnimationType::FadeInDropDown);
 }
 
@@ -1998,6 +1999,7 @@ QString RealtimePlotWidget::askSavePath(const QString &caption, const QString &s
 
 bool RealtimePlotWidget::exportImage()
 {
+    m_lastExportError.clear();
     const QString path = askSavePath(tr("Save image"), QStringLiteral("png"), tr("PNG images (*.png)"));
     if (path.isEmpty())
         return false;
@@ -2006,29 +2008,68 @@ bool RealtimePlotWidget::exportImage()
     // the file that was there.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return failExport(path, file.errorString());
     QImageWriter writer(&file, "PNG");
     // The buffer is flushed and checked here: a short write found only while committing is
     // not always reported by the commit.
     if (!writer.write(image) || !file.flush() || file.error() != QFileDevice::NoError) {
+        // When the file failed the writer only says "device error": the file says why.
+        const bool deviceFailed = file.error() != QFileDevice::NoError || writer.error() == QImageWriter::DeviceError;
+        const QString reason = deviceFailed ? writeFailure(file) : writer.errorString();
         file.cancelWriting();
-        return false;
+        return failExport(path, reason);
     }
-    return file.commit();
+    if (!file.commit())
+        return failExport(path, writeFailure(file));
+    return true;
+}
+
+void RealtimePlotWidget::exportImageFromMenu()
+{
+    if (!exportImage() && !m_lastExportError.isEmpty())
+        showExportFailure(tr("Image export failed"));
 }
 
 void RealtimePlotWidget::exportCsvFromMenu()
 {
+    m_lastExportError.clear();
     const QString path = askSavePath(tr("Save CSV"), QStringLiteral("csv"), tr("CSV files (*.csv)"));
-    if (!path.isEmpty())
-        exportCsv(path);
+    if (!path.isEmpty() && !exportCsv(path))
+        showExportFailure(tr("CSV export failed"));
+}
+
+bool RealtimePlotWidget::failExport(const QString &path, const QString &reason)
+{
+    m_lastExportError = tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
+// Qt keeps no reason for a write the system cut short (a full disk, a size limit), and the
+// text stream drops the rest of such a write. One more write and flush, into a file that is
+// thrown away anyway, meets the same limit at once and brings the system's reason.
+QString RealtimePlotWidget::writeFailure(QSaveFile &file)
+{
+    const QString unknown = QFile().errorString();
+    if (file.isOpen() && file.errorString() == unknown) {
+        file.write("\n", 1);
+        file.flush();
+    }
+    const QString reason = file.errorString();
+    return reason == unknown ? tr("only part of the data was written") : reason;
+}
+
+// Shown on the plot's window: the plot itself may be too small to hold the bar.
+void RealtimePlotWidget::showExportFailure(const QString &title)
+{
+    InfoBar::error(title, m_lastExportError, Qt::Horizontal, true, 5000, InfoBarPosition::TopRight, window());
 }
 
 bool RealtimePlotWidget::exportCsv(const QString &path)
 {
+    m_lastExportError.clear();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+        return failExport(path, file.errorString());
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     auto number = [](double value) { return csvField(QString::number(value, 'g', 16)); };
@@ -2093,10 +2134,13 @@ bool RealtimePlotWidget::exportCsv(const QString &path)
     }
     out.flush();
     if (out.status() != QTextStream::Ok || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = writeFailure(file);
         file.cancelWriting();
-        return false;
+        return failExport(path, reason);
     }
-    return file.commit();
+    if (!file.commit())
+        return failExport(path, writeFailure(file));
+    return true;
 }
 
 } // namespace FluentQt

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QPainter;
+class QSaveFile;
 class QTimer;
 
 namespace FluentQt {
@@ -92,6 +93,8 @@ public:
     void showContextMenu(const QPoint &globalPos);
     bool exportImage();
     bool exportCsv(const QString &path);
+    // Why the last export failed, naming the file; empty after a success or a cancelled dialog.
+    QString lastExportError() const { return m_lastExportError; }
     QString askSavePath(const QString &caption, const QString &suffix, const QString &filter);
     QString defaultExportPath(const QString &suffix) const;
     QString exportDirectory() const;
@@ -186,6 +189,10 @@ private:
     QColor gridColor() const;
     QColor textColor() const;
     void exportCsvFromMenu();
+    void exportImageFromMenu();
+    bool failExport(const QString &path, const QString &reason);
+    static QString writeFailure(QSaveFile &file);
+    void showExportFailure(const QString &title);
 
     QList<PlotSeries> m_series;
     // Scratch space of the painting, kept between paints so that repaints do not allocate.
@@ -196,6 +203,7 @@ private:
     QImage m_fillLayer;
     QList<QRectF> m_legendRects;
     QTimer *m_repaintTimer = nullptr;
+    QString m_lastExportError;
     int m_capacity = 120000;
     int m_refreshRate = 60;
     int m_maximumVisiblePoints = 10000;

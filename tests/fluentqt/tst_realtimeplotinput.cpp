@@ -1,7 +1,9 @@
 #include "fluentqt/charts/realtimeplotwidget.h"
 #include "fluentqt/foundation/fluentconfig.h"
+#include "fluentqt/foundation/fluenttranslator.h"
 #include "fluentqt/foundation/thememanager.h"
 #include "fluentqt/widgets/checkablemenu.h"
+#include "fluentqt/widgets/infobar.h"
 #include "fluentqt/widgets/menuactionlistwidget.h"
 #include "widgetpaintcheck.h"
 
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace FluentQt;
@@ -641,6 +645,8 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("/realtime_plot_\\d{8}_\\d{6}_\\d{3}\\.csv$")).match(answerer.proposal).hasMatch(),
                  qPrintable(answerer.proposal));
         QCOMPARE(readText(QDir(folder).filePath(written)), QStringLiteral("x;PV\n0.5;4.25\n1.5;4.5\n"));
+        QVERIFY(plot->findChildren<InfoBar *>().isEmpty());
+        QCOMPARE(plot->lastExportError(), QString());
         QVERIFY(QFile::remove(QDir(folder).filePath(written)));
     }
 
@@ -657,6 +663,9 @@ private slots:
         clickAction(menu, QStringLiteral("Export CSV"));
         QCOMPARE(answerer.fileDialogs, 3);
         QCOMPARE(folder.entryList(QDir::Files), before);
+        // A cancelled dialog is no failure: nothing to tell.
+        QVERIFY(plot->findChildren<InfoBar *>().isEmpty());
+        QCOMPARE(plot->lastExportError(), QString());
     }
 
     void exportImageThroughTheMenu()
@@ -673,6 +682,91 @@ private slots:
         QVERIFY(image.load(path, "PNG"));
         QCOMPARE(image.size(), plot->size() * plot->devicePixelRatio());
         QCOMPARE(image.pixelColor(30, 150), QColor(255, 255, 255));
+        QVERIFY(plot->findChildren<InfoBar *>().isEmpty());
+        QCOMPARE(plot->lastExportError(), QString());
+    }
+
+    // A save that fails from the menu is told on the plot's window, with the file and the
+    // reason; nothing is left at the target.
+    void failedMenuExportsSayWhy_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("sizeLimit");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("reason");
+        const QString csv = QStringLiteral("Export CSV");
+        const QString csvTitle = QStringLiteral("CSV export failed");
+        const QString image = QStringLiteral("Export image");
+        const QString imageTitle = QStringLiteral("Image export failed");
+        // A path under a regular file cannot be written even by root.
+        QTest::newRow("csv under a file") << csv << "plain/x.csv" << 0 << csvTitle << "Not a directory";
+        QTest::newRow("csv in a missing folder") << csv << "missing/x.csv" << 0 << csvTitle << "No such file or directory";
+        QTest::newRow("csv too large") << csv << "big.csv" << 100 << csvTitle << "File too large";
+        QTest::newRow("image under a file") << image << "plain/x.png" << 0 << imageTitle << "Not a directory";
+        QTest::newRow("image in a missing folder") << image << "missing/x.png" << 0 << imageTitle << "No such file or directory";
+        QTest::newRow("image too large") << image << "big.png" << 100 << imageTitle << "File too large";
+    }
+
+    void failedMenuExportsSayWhy()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, target);
+        QFETCH(int, sizeLimit);
+        QFETCH(QString, title);
+        QFETCH(QString, reason);
+        // The plot is one part of a larger window, as on a page: the bar belongs on the window.
+        QWidget window;
+        auto *plot = new RealtimePlotWidget(&window);
+        (new QHBoxLayout(&window))->addWidget(plot);
+        window.resize(700, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<qreal> many;
+        for (int i = 0; i < 20000; ++i)
+            many.append(i * 0.001);
+        plot->setSamples(many);
+        const QDir folder(plot->exportDirectory());
+        QFile plain(folder.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString path = folder.filePath(target);
+
+        {
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit > 0)
+                limit.emplace(rlim_t(sizeLimit));
+            DialogAnswerer answerer(path);
+            CheckableMenu *menu = openContextMenu(plot);
+            QVERIFY(menu);
+            clickAction(menu, action);
+            QCOMPARE(answerer.fileDialogs, 1);
+        }
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(plot->findChildren<InfoBar *>().isEmpty());
+        const QList<InfoBar *> bars = window.findChildren<InfoBar *>();
+        QCOMPARE(bars.size(), 1);
+        InfoBar *bar = bars.first();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->type(), InfoBarIcon::Error);
+        QCOMPARE(bar->title(), title);
+        QCOMPARE(bar->content(), plot->lastExportError());
+        QVERIFY2(bar->content().contains(path), qPrintable(bar->content()));
+        QVERIFY2(bar->content().contains(reason), qPrintable(bar->content()));
+        QVERIFY(QFile::remove(plain.fileName()));
+    }
+
+    void exportFailureTextsAreChinese()
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        FluentTranslator translator;
+        QLocale::setDefault(saved);
+        const char *context = "FluentQt::RealtimePlotWidget";
+        QCOMPARE(translator.translate(context, "CSV export failed"), QStringLiteral("CSV 导出失败"));
+        QCOMPARE(translator.translate(context, "Image export failed"), QStringLiteral("图片导出失败"));
+        QCOMPARE(translator.translate(context, "%1 could not be written: %2"), QStringLiteral("无法写入 %1：%2"));
+        QCOMPARE(translator.translate(context, "only part of the data was written"), QStringLiteral("只写入了部分数据"));
     }
 
     // Exports are written beside the target and renamed over it only when complete: a failed
@@ -708,7 +802,11 @@ private slots:
         // Without the limit the same exports replace the files.
         QVERIFY(plot->exportCsv(csv));
         QVERIFY(readText(csv).startsWith(QStringLiteral("x;Series 1\n0;0\n")));
-        QVERIFY(!plot->exportCsv(folder.filePath(QStringLiteral("missing/dir/out.csv"))));
+        const QString missing = folder.filePath(QStringLiteral("missing/dir/out.csv"));
+        QVERIFY(!plot->exportCsv(missing));
+        QVERIFY2(plot->lastExportError().contains(missing), qPrintable(plot->lastExportError()));
+        // Called directly the export only reports; telling the user is its caller's part.
+        QVERIFY(plot->findChildren<InfoBar *>().isEmpty());
     }
 
     void exportFolderIsCreated()

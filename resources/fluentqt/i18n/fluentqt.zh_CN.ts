@@ -500,5 +500,21 @@
         <source>CSV files (*.csv)</source>
         <translation>CSV 文件 (*.csv)</translation>
     </message>
+    <message>
+        <source>Image export failed</source>
+        <translation>图片导出失败</translation>
+    </message>
+    <message>
+        <source>CSV export failed</source>
+        <translation>CSV 导出失败</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>only part of the data was written</source>
+        <translation>只写入了部分数据</translation>
+    </message>
 </context>
 </TS>
