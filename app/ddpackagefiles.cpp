@@ -1,5 +1,7 @@
 #include "app/ddpackagefiles.h"
 
+#include "dd/ddimportcontrol.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -17,9 +19,21 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// Reports the bytes read so far; false once the import is to stop.
+bool goOn(DdImportControl *control, qint64 done, qint64 total, QString *error)
+{
+    if (!control)
+        return true;
+    control->setProgress(done, total);
+    if (!control->isCancelRequested())
+        return true;
+    setError(error, DdImportControl::cancelledMessage());
+    return false;
+}
+
 } // namespace
 
-QString ddPackageIdOfFile(const QString &path, QString *error)
+QString ddPackageIdOfFile(const QString &path, QString *error, DdImportControl *control)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -27,7 +41,11 @@ QString ddPackageIdOfFile(const QString &path, QString *error)
         return QString();
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    const qint64 total = file.size();
+    qint64 done = 0;
     while (!file.atEnd()) {
+        if (!goOn(control, done, total, error))
+            return QString();
         const QByteArray chunk = file.read(chunkBytes);
         if (chunk.isEmpty()) {
             if (file.error() != QFileDevice::NoError) {
@@ -37,7 +55,10 @@ QString ddPackageIdOfFile(const QString &path, QString *error)
             break;
         }
         hash.addData(chunk);
+        done += chunk.size();
     }
+    if (!goOn(control, done, total, error))
+        return QString();
     return QString::fromLatin1(hash.result().toHex());
 }
 
@@ -56,7 +77,7 @@ QString displayNameFromArchive(const QString &path)
 }
 
 bool copyToManagedLibrary(const QString &source, const QString &id, QString *managedPath, bool *created,
-                          QString *error)
+                          QString *error, DdImportControl *control)
 {
     if (created)
         *created = false;
@@ -79,8 +100,11 @@ bool copyToManagedLibrary(const QString &source, const QString &id, QString *man
             *managedPath = QFileInfo(target).absoluteFilePath();
         return true;
     }
-    if (!writeManagedCopy(QFileInfo(source).absoluteFilePath(), target, error))
+    if (!writeManagedCopy(QFileInfo(source).absoluteFilePath(), target, error, control)) {
+        // Only an empty folder goes: one that holds an earlier copy stays.
+        QDir().rmdir(packageDirectory);
         return false;
+    }
     if (managedPath)
         *managedPath = QFileInfo(target).absoluteFilePath();
     if (created)
@@ -88,7 +112,7 @@ bool copyToManagedLibrary(const QString &source, const QString &id, QString *man
     return true;
 }
 
-bool writeManagedCopy(const QString &source, const QString &target, QString *error)
+bool writeManagedCopy(const QString &source, const QString &target, QString *error, DdImportControl *control)
 {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
@@ -100,7 +124,13 @@ bool writeManagedCopy(const QString &source, const QString &target, QString *err
         setError(error, QStringLiteral("无法创建受管 DD 压缩包: %1").arg(output.errorString()));
         return false;
     }
+    const qint64 total = input.size();
+    qint64 done = 0;
     while (!input.atEnd()) {
+        if (!goOn(control, done, total, error)) {
+            output.cancelWriting();
+            return false;
+        }
         const QByteArray chunk = input.read(chunkBytes);
         if (chunk.isEmpty()) {
             if (input.error() != QFileDevice::NoError) {
@@ -115,6 +145,11 @@ bool writeManagedCopy(const QString &source, const QString &target, QString *err
             output.cancelWriting();
             return false;
         }
+        done += chunk.size();
+    }
+    if (!goOn(control, done, total, error)) {
+        output.cancelWriting();
+        return false;
     }
     if (!output.commit()) {
         setError(error, QStringLiteral("保存受管 DD 压缩包失败: %1").arg(output.errorString()));

@@ -2,19 +2,25 @@
 
 #include <QString>
 
+class DdImportControl;
+
 // Files of the managed DD device library: package ids, the library folder and its copies.
+// Hashing and copying take a DdImportControl when they run for an import: they report the bytes
+// read of the file on it and stop with "DD 导入已取消。" once it asks them to.
 
 // Lower-case hexadecimal SHA-256 of the file (the package id); empty with a message on failure.
-QString ddPackageIdOfFile(const QString &path, QString *error);
+QString ddPackageIdOfFile(const QString &path, QString *error, DdImportControl *control = nullptr);
 // "dd-library" in the application data location; empty when there is no such location.
 QString ddLibraryDirectory();
 // The file's trimmed base name without its last suffix, or "DD 设备".
 QString displayNameFromArchive(const QString &path);
 // Makes the managed copy of source under <library>/<id>/, or reuses an identical one already there.
+// A failed or stopped copy leaves no folder of its own behind.
 bool copyToManagedLibrary(const QString &source, const QString &id, QString *managedPath, bool *created,
-                          QString *error);
+                          QString *error, DdImportControl *control = nullptr);
 // Copies source to target through an atomic save: the target is whole or keeps its earlier state.
-bool writeManagedCopy(const QString &source, const QString &target, QString *error);
+bool writeManagedCopy(const QString &source, const QString &target, QString *error,
+                      DdImportControl *control = nullptr);
 // Whether path lies strictly inside directory. Letter case counts: on this platform "DD-library"
 // is another folder than "dd-library".
 bool isPathInsideDirectory(const QString &path, const QString &directory);

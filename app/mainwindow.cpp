@@ -2,6 +2,7 @@
 
 #include "app/ddcardscrollarea.h"
 #include "app/ddpackagefiles.h"
+#include "app/ddpackageimport.h"
 #include "app/freeheap.h"
 #include "app/lazyddworkspacepage.h"
 #include "app/legacysettingsfile.h"
@@ -9,7 +10,6 @@
 #include "app/renamedevicedialog.h"
 #include "app/settingsfile.h"
 #include "app/softwareupdatepage.h"
-#include "dd/ddcatalog.h"
 #include "dd/ddlibrarymetadata.h"
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/widgets/captionlabel.h"
@@ -18,6 +18,7 @@
 #include "fluentqt/widgets/lineedit.h"
 #include "fluentqt/widgets/messagebox.h"
 #include "fluentqt/widgets/primarypushbutton.h"
+#include "fluentqt/widgets/progressbar.h"
 #include "fluentqt/widgets/pushbutton.h"
 #include "fluentqt/widgets/scrollarea.h"
 #include "fluentqt/widgets/searchlineedit.h"
@@ -30,7 +31,6 @@
 #include "fluentqt/window/navigationinterface.h"
 #include "fluentqt/window/navigationpanel.h"
 #include "fluentqt/window/navigationtreewidget.h"
-#include "hart/dd/dddeviceidentitytext.h"
 #include "pages/homepage.h"
 #include "pages/instrumentsettingspage.h"
 #include "update/updatefeed.h"
@@ -76,6 +76,25 @@ QString cardSearchText(const DdLibraryRecord &record)
     return QStringLiteral("%1 %2 %3 %4")
         .arg(record.displayName, record.id, record.managedPath, record.identitySummary)
         .toLower();
+}
+
+// Why a saved entry cannot be used at this start; empty when it can. Archives outside the managed
+// library may have been replaced since they were recorded, so their content is hashed again.
+QString unavailableReason(const DdLibraryRecord &record, const QString &library)
+{
+    const QFileInfo file(record.managedPath);
+    if (!file.isFile())
+        return QStringLiteral("压缩包不存在：%1").arg(QDir::toNativeSeparators(record.managedPath));
+    if (file.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("不是 .zip 压缩包：%1").arg(QDir::toNativeSeparators(record.managedPath));
+    if (file.size() < 1)
+        return QStringLiteral("压缩包为空");
+    if (record.archiveSize >= 1 && file.size() != record.archiveSize)
+        return QStringLiteral("压缩包大小与记录不符");
+    if (!isPathInsideDirectory(file.absoluteFilePath(), library)
+        && ddPackageIdOfFile(file.absoluteFilePath(), nullptr).compare(record.id, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("压缩包校验值与记录不符");
+    return QString();
 }
 
 // Display names of the older layouts: the map form under the key, then the group form below
@@ -149,7 +168,16 @@ MainWindow::MainWindow(QWidget *parent)
     QTimer::singleShot(1000, this, [] { releaseFreeHeap(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // An import still running stops before the window goes; what it copied was never attached.
+    if (ddImport) {
+        ddImport->stop();
+        ddImport->removeCreatedCopy();
+        delete ddImport;
+        ddImport = nullptr;
+    }
+}
 
 void MainWindow::setupPages()
 {
@@ -210,72 +238,121 @@ void MainWindow::positionCenterTitle()
 
 void MainWindow::importDdPackage(const QString &zipPath)
 {
+    // One import at a time: the add button stays off while one runs.
+    if (ddImport)
+        return;
     const QFileInfo info(zipPath);
     if (!info.exists() || !info.isFile()) {
-        showDdLibraryStatus(QStringLiteral("DD 加载失败：压缩包不存在。"));
+        endDdImport(QStringLiteral("DD 加载失败：压缩包不存在。"));
         return;
     }
     if (info.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0) {
-        showDdLibraryStatus(QStringLiteral("DD 加载失败：请选择 .zip 压缩包。"));
+        endDdImport(QStringLiteral("DD 加载失败：请选择 .zip 压缩包。"));
         return;
     }
     if (info.size() <= 0) {
-        showDdLibraryStatus(QStringLiteral("DD 加载失败：压缩包为空。"));
+        endDdImport(QStringLiteral("DD 加载失败：压缩包为空。"));
         return;
     }
 
-    const QString absolutePath = info.absoluteFilePath();
-    DdCatalog catalog;
-    QString loadError;
-    if (!catalog.load(absolutePath, &loadError) || catalog.inputFiles().isEmpty()) {
-        if (loadError.isEmpty())
-            loadError = QStringLiteral("压缩包中没有可读取的 DD 文件。");
-        showDdLibraryStatus(QStringLiteral("DD 校验失败：%1").arg(loadError));
+    ddImport = new DdPackageImport(info.absoluteFilePath(), this);
+    connect(ddImport, &DdPackageImport::finished, this, [this] { continueDdImport(); });
+    if (ddAddButton)
+        ddAddButton->setEnabled(false);
+    if (ddImportPanel) {
+        ddImportBar->setValue(0);
+        ddImportCancelButton->setEnabled(true);
+        ddImportPanel->setVisible(true);
+    }
+    showDdImportProgress();
+    if (ddImportTimer)
+        ddImportTimer->start();
+    ddImport->startCheck();
+}
+
+void MainWindow::cancelDdImport()
+{
+    if (!ddImport)
+        return;
+    ddImport->cancel();
+    if (ddImportCancelButton)
+        ddImportCancelButton->setEnabled(false);
+}
+
+// Runs on the GUI thread after each step of the import, in the order of the import road:
+// check, the device that is already there, the managed copy, the attach.
+void MainWindow::continueDdImport()
+{
+    DdPackageImport *import = ddImport;
+    if (!import)
+        return;
+    if (import->isCancelRequested()) {
+        import->removeCreatedCopy();
+        endDdImport(QStringLiteral("已取消 DD 导入。"));
         return;
     }
 
-    QString idError;
-    const QString id = ddPackageIdOfFile(absolutePath, &idError);
-    if (id.isEmpty()) {
-        showDdLibraryStatus(QStringLiteral("DD 校验失败：%1").arg(idError));
+    if (import->step() == DdPackageImport::Step::Check) {
+        if (!import->error().isEmpty()) {
+            endDdImport(QStringLiteral("DD 校验失败：%1").arg(import->error()));
+            return;
+        }
+        const int existing = indexOfDedicatedDevice(import->id());
+        if (existing >= 0) {
+            const QString name = ddLibrary.at(existing).displayName;
+            openDedicatedDevice(import->id());
+            endDdImport(QStringLiteral("%1 已在专用设备中，已打开现有页面。").arg(name));
+            return;
+        }
+        import->startCopy();
         return;
     }
 
-    const int existing = indexOfDedicatedDevice(id);
-    if (existing >= 0) {
-        const QString name = ddLibrary.at(existing).displayName;
-        openDedicatedDevice(id);
-        showDdLibraryStatus(QStringLiteral("%1 已在专用设备中，已打开现有页面。").arg(name));
+    if (!import->error().isEmpty()) {
+        endDdImport(QStringLiteral("DD 保存失败：%1").arg(import->error()));
         return;
     }
-
-    QString managedPath;
-    bool created = false;
-    QString copyError;
-    if (!copyToManagedLibrary(absolutePath, id, &managedPath, &created, &copyError)) {
-        showDdLibraryStatus(QStringLiteral("DD 保存失败：%1").arg(copyError));
-        return;
-    }
-
     DdLibraryRecord record;
-    record.id = id;
-    record.managedPath = managedPath;
-    record.displayName = formatDeviceIdentityShort(catalog).trimmed();
-    if (record.displayName.isEmpty())
-        record.displayName = displayNameFromArchive(absolutePath);
-    record.identitySummary = formatDeviceIdentitySummary(catalog);
-    record.archiveSize = QFileInfo(managedPath).size();
+    record.id = import->id();
+    record.managedPath = import->managedPath();
+    record.displayName = import->displayName();
+    record.identitySummary = import->identitySummary();
+    record.archiveSize = import->archiveSize();
 
     QString attachError;
     if (!attachManagedDdPackage(record, true, true, &attachError)) {
-        if (created) {
-            QFile::remove(managedPath);
-            QDir().rmdir(QFileInfo(managedPath).absolutePath());
-        }
-        showDdLibraryStatus(QStringLiteral("DD 加载失败：%1").arg(attachError));
+        import->removeCreatedCopy();
+        endDdImport(QStringLiteral("DD 加载失败：%1").arg(attachError));
         return;
     }
-    showDdLibraryStatus(QStringLiteral("已添加专用设备：%1").arg(ddLibrary.at(indexOfDedicatedDevice(id)).displayName));
+    endDdImport(QStringLiteral("已添加专用设备：%1").arg(ddLibrary.at(indexOfDedicatedDevice(record.id)).displayName));
+}
+
+void MainWindow::endDdImport(const QString &message)
+{
+    if (ddImport) {
+        // Called from the import's own signal: it goes once control is back in the event loop.
+        ddImport->deleteLater();
+        ddImport = nullptr;
+    }
+    if (ddImportTimer)
+        ddImportTimer->stop();
+    if (ddImportPanel)
+        ddImportPanel->setVisible(false);
+    if (ddAddButton)
+        ddAddButton->setEnabled(true);
+    showDdLibraryStatus(message);
+    emit ddImportFinished();
+}
+
+void MainWindow::showDdImportProgress()
+{
+    if (!ddImport || !ddImportPanel)
+        return;
+    // The steps read the archive one after the other; the bar never runs backwards.
+    const int percent = qMax(ddImportBar->value(), ddImport->percent());
+    ddImportBar->setValue(percent);
+    ddImportLabel->setText(QStringLiteral("正在导入 DD 压缩包… %1%").arg(percent));
 }
 
 bool MainWindow::attachManagedDdPackage(DdLibraryRecord record, bool openWorkspace, bool saveMetadata, QString *error)
@@ -324,16 +401,24 @@ bool MainWindow::attachManagedDdPackage(DdLibraryRecord record, bool openWorkspa
         return false;
     }
 
+    // The same package imported again takes the place of its saved entry that could not be used.
+    const int unavailableIndex = indexOfUnavailableDevice(id);
+    const DdUnavailableRecord replaced = unavailableIndex >= 0 ? ddUnavailable.takeAt(unavailableIndex)
+                                                               : DdUnavailableRecord();
     if (saveMetadata) {
         QString saveError;
         if (!saveDdLibrary(&saveError)) {
             ddLibrary.removeAt(indexOfDedicatedDevice(id));
             removeInterface(record.routeKey, true);
+            if (unavailableIndex >= 0)
+                ddUnavailable.insert(unavailableIndex, replaced);
             if (error)
                 *error = saveError;
             return false;
         }
     }
+    if (unavailableIndex >= 0)
+        dropDdCard(findDdUnavailableCard(id));
 
     addDdDeviceCard(record);
     showDdEmptyStateWhileEmpty();
@@ -381,16 +466,20 @@ void MainWindow::updateDdIdentitySummary(const QString &id, const QString &summa
 
 bool MainWindow::saveDdLibrary(QString *error)
 {
+    // Entries that cannot be used now stay saved, after the others, until the user removes them.
+    QList<DdLibraryRecord> records = ddLibrary;
+    for (const DdUnavailableRecord &entry : std::as_const(ddUnavailable))
+        records.append(entry.record);
     QStringList paths;
     QMap<QString, QString> names;
-    for (const DdLibraryRecord &record : std::as_const(ddLibrary)) {
+    for (const DdLibraryRecord &record : std::as_const(records)) {
         paths.append(record.managedPath);
         names.insert(record.id.toLower(), record.displayName);
     }
 
     const QString path = settingsFilePath();
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(packagesKey, saveDdLibraryMetadata(ddLibrary));
+    settings.setValue(packagesKey, saveDdLibraryMetadata(records));
     settings.setValue(managedPathsKey, paths);
     settings.remove(displayNamesKey);
     settings.beginGroup(displayNamesKey);
@@ -475,27 +564,27 @@ void MainWindow::restoreDdLibrary()
     }
 
     const QString library = ddLibraryDirectory();
+    QList<DdUnavailableRecord> kept;
     for (DdLibraryRecord candidate : std::as_const(candidates)) {
-        const QFileInfo file(candidate.managedPath);
-        const bool usable = file.isFile() && file.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0
-            && file.size() >= 1 && (candidate.archiveSize < 1 || file.size() == candidate.archiveSize);
-        if (!usable) {
-            ++unavailable;
-            continue;
+        QString reason = unavailableReason(candidate, library);
+        if (reason.isEmpty()) {
+            const QFileInfo file(candidate.managedPath);
+            DdLibraryRecord usable = candidate;
+            if (usable.archiveSize < 1)
+                usable.archiveSize = file.size();
+            usable.managedPath = file.absoluteFilePath();
+            if (attachManagedDdPackage(usable, false, false, &reason)) {
+                saveNeeded = saveNeeded || candidate.archiveSize < 1;
+                continue;
+            }
         }
-        // Archives outside the managed library may have been replaced since they were recorded.
-        if (!isPathInsideDirectory(file.absoluteFilePath(), library)
-            && ddPackageIdOfFile(file.absoluteFilePath(), nullptr).compare(candidate.id, Qt::CaseInsensitive) != 0) {
-            ++unavailable;
-            continue;
-        }
-        if (candidate.archiveSize < 1) {
-            candidate.archiveSize = file.size();
-            saveNeeded = true;
-        }
-        candidate.managedPath = file.absoluteFilePath();
-        if (!attachManagedDdPackage(candidate, false, false, nullptr))
-            ++unavailable;
+        // Kept as saved: the entry comes back at a start that finds its archive again.
+        ++unavailable;
+        kept.append({candidate, reason});
+    }
+    for (const DdUnavailableRecord &entry : std::as_const(kept)) {
+        ddUnavailable.append(entry);
+        addDdUnavailableCard(entry);
     }
 
     showDdEmptyStateWhileEmpty();
@@ -532,6 +621,7 @@ QWidget *MainWindow::createDdManagementPage()
     auto *addButton = new FluentQt::PrimaryPushButton(FluentQt::fluentIcon(FluentQt::FluentIcon::FolderAdd),
                                                       QStringLiteral("添加 DD 压缩包"), ddManagementPage);
     addButton->setObjectName(QStringLiteral("ddAddPackageButton"));
+    ddAddButton = addButton;
     header->addWidget(addButton);
     layout->addLayout(header);
 
@@ -550,6 +640,28 @@ QWidget *MainWindow::createDdManagementPage()
     ddStatusLabel = new FluentQt::CaptionLabel(QStringLiteral("尚未添加 DD 设备。"), ddManagementPage);
     ddStatusLabel->setWordWrap(true);
     layout->addWidget(ddStatusLabel);
+
+    ddImportPanel = new QWidget(ddManagementPage);
+    ddImportPanel->setObjectName(QStringLiteral("ddImportPanel"));
+    auto *importLayout = new QHBoxLayout(ddImportPanel);
+    importLayout->setContentsMargins(0, 0, 0, 0);
+    importLayout->setSpacing(12);
+    ddImportLabel = new FluentQt::CaptionLabel(ddImportPanel);
+    ddImportLabel->setObjectName(QStringLiteral("ddImportLabel"));
+    ddImportBar = new FluentQt::ProgressBar(ddImportPanel);
+    ddImportBar->setObjectName(QStringLiteral("ddImportProgressBar"));
+    ddImportBar->setRange(0, 100);
+    ddImportCancelButton = new FluentQt::PushButton(QStringLiteral("取消"), ddImportPanel);
+    ddImportCancelButton->setObjectName(QStringLiteral("ddImportCancelButton"));
+    installButtonToolTip(ddImportCancelButton, QStringLiteral("取消 DD 导入"));
+    importLayout->addWidget(ddImportLabel);
+    importLayout->addWidget(ddImportBar, 1);
+    importLayout->addWidget(ddImportCancelButton);
+    ddImportPanel->setVisible(false);
+    layout->addWidget(ddImportPanel);
+    // The import's worker only counts bytes; the page asks for them while it runs.
+    ddImportTimer = new QTimer(this);
+    ddImportTimer->setInterval(100);
 
     auto *scrollArea = new DdCardScrollArea(ddManagementPage);
     scrollArea->setWidgetResizable(true);
@@ -578,6 +690,8 @@ QWidget *MainWindow::createDdManagementPage()
     ddCardLayout->addStretch(1);
 
     connect(addButton, &QPushButton::clicked, this, [this] { chooseDdPackage(); });
+    connect(ddImportCancelButton, &QPushButton::clicked, this, [this] { cancelDdImport(); });
+    connect(ddImportTimer, &QTimer::timeout, this, [this] { showDdImportProgress(); });
     connect(ddSearchEdit, &QLineEdit::textChanged, this, [this](const QString &text) { filterDdDeviceCards(text); });
     return ddManagementPage;
 }
@@ -643,6 +757,48 @@ void MainWindow::addDdDeviceCard(const DdLibraryRecord &record)
     filterDdDeviceCards(ddSearchEdit ? ddSearchEdit->text() : QString());
 }
 
+void MainWindow::addDdUnavailableCard(const DdUnavailableRecord &entry)
+{
+    if (!ddCardContainer || !ddCardLayout)
+        return;
+    const DdLibraryRecord &record = entry.record;
+    auto *card = new FluentQt::CardWidget(ddCardContainer);
+    card->setObjectName(QStringLiteral("dd-unavailable-%1").arg(record.id));
+    card->setBorderRadius(8);
+    card->setProperty("ddSearchText", cardSearchText(record));
+
+    auto *layout = new QHBoxLayout(card);
+    layout->setContentsMargins(18, 14, 14, 14);
+    layout->setSpacing(12);
+    // Greyed: the entry has no workspace until its archive is back.
+    auto *column = new QWidget(card);
+    column->setEnabled(false);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(4);
+    auto *title = new FluentQt::StrongBodyLabel(record.displayName, column);
+    title->setObjectName(QStringLiteral("dd-unavailable-title-%1").arg(record.id));
+    auto *details = new FluentQt::CaptionLabel(
+        QStringLiteral("不可用：%1\nDD %2").arg(entry.reason, record.id.left(12).toUpper()), column);
+    details->setObjectName(QStringLiteral("dd-unavailable-details-%1").arg(record.id));
+    details->setWordWrap(true);
+    details->setToolTip(QDir::toNativeSeparators(record.managedPath));
+    columnLayout->addWidget(title);
+    columnLayout->addWidget(details);
+    layout->addWidget(column, 1);
+
+    auto *deleteButton = new FluentQt::TransparentToolButton(FluentQt::fluentIcon(FluentQt::FluentIcon::Delete), card);
+    deleteButton->setFixedSize(33, 33);
+    installButtonToolTip(deleteButton, QStringLiteral("删除设备"));
+    layout->addWidget(deleteButton, 0, Qt::AlignVCenter);
+    const QString id = record.id;
+    connect(deleteButton, &QAbstractButton::clicked, this, [this, id] { removeDedicatedDevice(id); });
+
+    const int index = ddCardLayout->count() >= 2 ? ddCardLayout->count() - 1 : 0;
+    ddCardLayout->insertWidget(index, card);
+    filterDdDeviceCards(ddSearchEdit ? ddSearchEdit->text() : QString());
+}
+
 void MainWindow::refreshDdDeviceCard(const DdLibraryRecord &record)
 {
     if (!ddCardContainer)
@@ -661,7 +817,8 @@ void MainWindow::filterDdDeviceCards(const QString &text)
     if (!ddCardContainer)
         return;
     const QString query = text.trimmed().toLower();
-    static const QRegularExpression cardName(QStringLiteral("^dd-card-"));
+    // Cards of entries that cannot be used are searched too, but not counted as devices.
+    static const QRegularExpression cardName(QStringLiteral("^dd-(card|unavailable)-"));
     const QList<FluentQt::CardWidget *> cards =
         ddCardContainer->findChildren<FluentQt::CardWidget *>(cardName, Qt::FindDirectChildrenOnly);
     int visible = 0;
@@ -671,7 +828,7 @@ void MainWindow::filterDdDeviceCards(const QString &text)
         // is hidden would style and lay it out long before anybody looks at it.
         if (card->isHidden() == show)
             card->setVisible(show);
-        if (show)
+        if (show && card->objectName().startsWith(QLatin1String("dd-card-")))
             ++visible;
     }
     if (!ddStatusLabel)
@@ -700,9 +857,12 @@ void MainWindow::showDdLibraryStatus(const QString &message)
 void MainWindow::removeDedicatedDevice(const QString &id)
 {
     const int index = indexOfDedicatedDevice(id);
-    if (index < 0)
+    const int unavailableIndex = index < 0 ? indexOfUnavailableDevice(id) : -1;
+    if (index < 0 && unavailableIndex < 0)
         return;
-    const DdLibraryRecord record = ddLibrary.at(index);
+    const DdUnavailableRecord unavailable = unavailableIndex >= 0 ? ddUnavailable.at(unavailableIndex)
+                                                                  : DdUnavailableRecord();
+    const DdLibraryRecord record = index >= 0 ? ddLibrary.at(index) : unavailable.record;
 
     FluentQt::MessageBox box(
         QStringLiteral("删除专用设备"),
@@ -714,22 +874,28 @@ void MainWindow::removeDedicatedDevice(const QString &id)
     if (box.exec() != QDialog::Accepted)
         return;
 
-    ddLibrary.removeAt(index);
+    if (index >= 0)
+        ddLibrary.removeAt(index);
+    else
+        ddUnavailable.removeAt(unavailableIndex);
     QString error;
     if (!saveDdLibrary(&error)) {
-        ddLibrary.insert(index, record);
+        if (index >= 0)
+            ddLibrary.insert(index, record);
+        else
+            ddUnavailable.insert(unavailableIndex, unavailable);
         showDdLibraryStatus(QStringLiteral("删除失败：%1").arg(error));
         return;
     }
 
-    removeInterface(record.routeKey, true);
-    if (FluentQt::CardWidget *card = findDdDeviceCard(record.id)) {
-        // Out of the search count at once; the object goes when control is back in the event loop.
-        card->setObjectName(QString());
-        card->hide();
-        card->deleteLater();
+    if (index >= 0) {
+        removeInterface(record.routeKey, true);
+        dropDdCard(findDdDeviceCard(record.id));
+    } else {
+        dropDdCard(findDdUnavailableCard(record.id));
     }
 
+    // Only the program's own copy inside the managed library is deleted, never a file elsewhere.
     const QFileInfo archive(record.managedPath);
     const bool inside = isPathInsideDirectory(record.managedPath, ddLibraryDirectory());
     bool copyGone = !archive.exists();
@@ -789,7 +955,16 @@ void MainWindow::renameDedicatedDevice(const QString &id)
 void MainWindow::showDdEmptyStateWhileEmpty()
 {
     if (ddEmptyStateCard)
-        ddEmptyStateCard->setVisible(ddLibrary.isEmpty());
+        ddEmptyStateCard->setVisible(ddLibrary.isEmpty() && ddUnavailable.isEmpty());
+}
+
+int MainWindow::indexOfUnavailableDevice(const QString &id) const
+{
+    for (int i = 0; i < ddUnavailable.size(); ++i) {
+        if (ddUnavailable.at(i).record.id.compare(id, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
 FluentQt::CardWidget *MainWindow::findDdDeviceCard(const QString &id) const
@@ -797,6 +972,23 @@ FluentQt::CardWidget *MainWindow::findDdDeviceCard(const QString &id) const
     if (!ddCardContainer)
         return nullptr;
     return ddCardContainer->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-card-%1").arg(id));
+}
+
+FluentQt::CardWidget *MainWindow::findDdUnavailableCard(const QString &id) const
+{
+    if (!ddCardContainer)
+        return nullptr;
+    return ddCardContainer->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-unavailable-%1").arg(id));
+}
+
+void MainWindow::dropDdCard(FluentQt::CardWidget *card)
+{
+    if (!card)
+        return;
+    // Out of the search count at once; the object goes when control is back in the event loop.
+    card->setObjectName(QString());
+    card->hide();
+    card->deleteLater();
 }
 
 #include "moc_mainwindow.cpp"

@@ -1,25 +1,33 @@
 #pragma once
 
+#include "app/ddunavailablerecord.h"
 #include "dd/ddlibraryrecord.h"
 #include "fluentqt/window/fluentwindow.h"
 
 #include <QList>
 #include <QString>
 
+class DdPackageImport;
 class HomePage;
+class QAbstractButton;
+class QTimer;
 class QVBoxLayout;
 class SoftwareUpdatePage;
 
 namespace FluentQt {
 class CaptionLabel;
 class CardWidget;
+class ProgressBar;
+class PushButton;
 class SearchLineEdit;
 } // namespace FluentQt
 
 // The program's window: the generic device page, the instrument settings, the DD device
 // management page with one lazily built workspace page per dedicated DD device, and the
 // software update page. It keeps the DD device library and saves it to the settings file after
-// every change; a centred caption in the title bar names the current page.
+// every change, with the saved entries that cannot be used at this start; a centred caption in
+// the title bar names the current page. A DD import runs its slow steps off the GUI thread, one
+// import at a time, with its progress and a cancel button on the management page.
 class MainWindow : public FluentQt::FluentWindow
 {
     Q_OBJECT
@@ -34,8 +42,10 @@ public:
     void refreshCenterTitle();
     void positionCenterTitle();
 
-    // The library.
+    // The library. An import ends with ddImportFinished(), its outcome in the status line.
     void importDdPackage(const QString &zipPath);
+    bool isDdImportRunning() const { return ddImport != nullptr; }
+    void cancelDdImport();
     bool attachManagedDdPackage(DdLibraryRecord record, bool openWorkspace, bool saveMetadata, QString *error);
     int indexOfDedicatedDevice(const QString &id) const;
     void openDedicatedDevice(const QString &id);
@@ -50,14 +60,25 @@ public:
     void refreshDdDeviceCard(const DdLibraryRecord &record);
     void filterDdDeviceCards(const QString &text);
     void showDdLibraryStatus(const QString &message);
+    void addDdUnavailableCard(const DdUnavailableRecord &entry);
+    // Removes a device, or a saved entry that cannot be used, after asking.
     void removeDedicatedDevice(const QString &id);
     void renameDedicatedDevice(const QString &id);
+
+signals:
+    void ddImportFinished();
 
 private:
     friend class MainWindowTestAccess;
 
+    void continueDdImport();
+    void endDdImport(const QString &message);
+    void showDdImportProgress();
     void showDdEmptyStateWhileEmpty();
+    int indexOfUnavailableDevice(const QString &id) const;
     FluentQt::CardWidget *findDdDeviceCard(const QString &id) const;
+    FluentQt::CardWidget *findDdUnavailableCard(const QString &id) const;
+    void dropDdCard(FluentQt::CardWidget *card);
 
     FluentQt::CaptionLabel *centerTitleLabel = nullptr;
     HomePage *homePage = nullptr;
@@ -67,6 +88,15 @@ private:
     QWidget *ddCardContainer = nullptr;
     QVBoxLayout *ddCardLayout = nullptr;
     FluentQt::CardWidget *ddEmptyStateCard = nullptr;
+    QAbstractButton *ddAddButton = nullptr;
+    QWidget *ddImportPanel = nullptr;
+    FluentQt::CaptionLabel *ddImportLabel = nullptr;
+    FluentQt::ProgressBar *ddImportBar = nullptr;
+    FluentQt::PushButton *ddImportCancelButton = nullptr;
+    QTimer *ddImportTimer = nullptr;
+    DdPackageImport *ddImport = nullptr;
     SoftwareUpdatePage *softwareUpdatePage = nullptr;
     QList<DdLibraryRecord> ddLibrary;
+    // Written into the saved library after ddLibrary; shown greyed, without a workspace.
+    QList<DdUnavailableRecord> ddUnavailable;
 };

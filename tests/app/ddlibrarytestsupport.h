@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -70,6 +72,57 @@ inline QString makePackage(const QString &folder, const QString &fileName, quint
         return QString();
     }
     return zip;
+}
+
+// The same package made large by a text file beside its DD files, stored without compression, so
+// that every step of an import (unpacking, hashing, copying) reads all of its bytes.
+inline QString makeLargePackage(const QString &folder, const QString &fileName, qint64 paddingBytes)
+{
+    const DdTestDevice device{DdTestDeviceSize()};
+    const QString source = QDir(folder).filePath(QStringLiteral("src-large"));
+    QDir(source).removeRecursively();
+    QString error;
+    if (!device.writer.writeTo(source + QStringLiteral("/vendor/device/") + device.fileBaseName()
+                                   + QStringLiteral(".fm8"),
+                               &error)) {
+        qWarning("%s", qPrintable(error));
+        return QString();
+    }
+    QFile padding(source + QStringLiteral("/notes.txt"));
+    if (!padding.open(QIODevice::WriteOnly))
+        return QString();
+    const QByteArray line = QByteArrayLiteral("Velmorix DD package notes, kept with the device files.\n");
+    QByteArray block;
+    while (block.size() < 1024 * 1024)
+        block.append(line);
+    for (qint64 written = 0; written < paddingBytes; written += block.size()) {
+        if (padding.write(block.left(int(qMin<qint64>(block.size(), paddingBytes - written)))) < 0)
+            return QString();
+    }
+    padding.close();
+    const QString zip = QDir(folder).filePath(fileName);
+    QDir().mkpath(QFileInfo(zip).absolutePath());
+    QFile::remove(zip);
+    QProcess bsdtar;
+    bsdtar.setWorkingDirectory(source);
+    bsdtar.start(QStringLiteral("bsdtar"),
+                 {QStringLiteral("--format"), QStringLiteral("zip"), QStringLiteral("--options"),
+                  QStringLiteral("zip:compression=store"), QStringLiteral("-cf"), zip, QStringLiteral(".")});
+    if (!bsdtar.waitForFinished(120000) || bsdtar.exitStatus() != QProcess::NormalExit || bsdtar.exitCode() != 0) {
+        qWarning("%s", bsdtar.readAllStandardError().constData());
+        return QString();
+    }
+    QDir(source).removeRecursively();
+    return zip;
+}
+
+// Imports zipPath and waits until the import has ended: its slow steps run on a worker thread
+// and report back through the event loop.
+inline bool importPackage(MainWindow &w, const QString &zipPath)
+{
+    QSignalSpy finished(&w, &MainWindow::ddImportFinished);
+    w.importDdPackage(zipPath);
+    return !finished.isEmpty() || finished.wait(VELMORIX_HANG_GUARD_MS * 4);
 }
 
 // Runs action on the next modal dialog of type T once it is open (polled from the event loop,

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/renamedevicedialog.h"
 #include "app/settingsfile.h"
+#include "dd/ddcache.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddlibrarymetadata.h"
 #include "fluentqt/widgets/infobar.h"
@@ -23,8 +24,11 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Access = MainWindowTestAccess;
@@ -49,8 +53,42 @@ private slots:
     void deleteKeepsExternalArchive();
     void saveFailureRollsBack();
     void copyFailure();
+    void importKeepsWindowResponsive();
+    void importStopped_data();
+    void importStopped();
 
+private:
+    QString largePackage();
+    static bool leavesNothingBehind();
+
+    QString m_largePackage;
 };
+
+// Large enough that an import takes many polls of its progress even on a fast machine.
+QString TestDdLibrary::largePackage()
+{
+    if (m_largePackage.isEmpty())
+        m_largePackage = DdLibraryTest::makeLargePackage(m_work.path(), QStringLiteral("large/Large Device.zip"),
+                                                         48ll * 1024 * 1024);
+    return m_largePackage;
+}
+
+// No entry saved, no managed copy and no half-unpacked folder in the DD cache.
+bool TestDdLibrary::leavesNothingBehind()
+{
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    const QStringList staging = QDir(ddCacheRoot()).entryList({QStringLiteral("*.staging-*")}, all);
+    if (!staging.isEmpty()) {
+        qWarning("staging left: %s", qPrintable(staging.join(QLatin1Char(' '))));
+        return false;
+    }
+    const QStringList managed = QDir(managedDirectory()).entryList(all);
+    if (!managed.isEmpty()) {
+        qWarning("managed library not empty: %s", qPrintable(managed.join(QLatin1Char(' '))));
+        return false;
+    }
+    return !settingsFile().contains(QStringLiteral("ddLibrary/packagesV2"));
+}
 
 void TestDdLibrary::initTestCase()
 {
@@ -92,7 +130,7 @@ void TestDdLibrary::importRefused()
     }
 
     MainWindow w;
-    w.importDdPackage(path);
+    QVERIFY(DdLibraryTest::importPackage(w, path));
     QVERIFY2(Access::status(w).startsWith(message), qPrintable(Access::status(w)));
     QVERIFY(Access::library(w).isEmpty());
     QVERIFY(!Access::emptyState(w)->isHidden());
@@ -114,7 +152,7 @@ void TestDdLibrary::importSurvivesRestart()
 
     {
         MainWindow w;
-        w.importDdPackage(zip);
+        QVERIFY(DdLibraryTest::importPackage(w, zip));
         QCOMPARE(Access::status(w), QStringLiteral("已添加专用设备：%1").arg(name));
         QCOMPARE(Access::library(w).size(), 1);
         const DdLibraryRecord record = Access::library(w).first();
@@ -139,7 +177,7 @@ void TestDdLibrary::importSurvivesRestart()
         const QString copy = m_work.filePath(QStringLiteral("renamed-copy.zip"));
         QFile::remove(copy);
         QVERIFY(QFile::copy(zip, copy));
-        w.importDdPackage(copy);
+        QVERIFY(DdLibraryTest::importPackage(w, copy));
         QCOMPARE(Access::status(w), QStringLiteral("%1 已在专用设备中，已打开现有页面。").arg(name));
         QCOMPARE(Access::library(w).size(), 1);
         QCOMPARE(currentRoute(w), record.routeKey);
@@ -169,7 +207,7 @@ void TestDdLibrary::workspaceBuiltWhenOpened()
     const QString id = ddPackageIdOfFile(zip, nullptr);
     {
         MainWindow w;
-        w.importDdPackage(zip);
+        QVERIFY(DdLibraryTest::importPackage(w, zip));
         QCOMPARE(Access::library(w).size(), 1);
     }
     // Older records carry no identity summary; the first build supplies and saves it.
@@ -228,8 +266,8 @@ void TestDdLibrary::searchCards()
     const QString first = package(QStringLiteral("alpha-pump.zip"), 1, 3);
     const QString second = package(QStringLiteral("beta-valve.zip"), 2, 4);
     MainWindow w;
-    w.importDdPackage(first);
-    w.importDdPackage(second);
+    QVERIFY(DdLibraryTest::importPackage(w, first));
+    QVERIFY(DdLibraryTest::importPackage(w, second));
     QCOMPARE(Access::library(w).size(), 2);
     const QString secondId = Access::library(w).at(1).id;
 
@@ -281,8 +319,8 @@ void TestDdLibrary::searchCards()
 void TestDdLibrary::cardsLaidOutWhenPageShown()
 {
     MainWindow w;
-    w.importDdPackage(package(QStringLiteral("alpha-pump.zip"), 1, 3));
-    w.importDdPackage(package(QStringLiteral("beta-valve.zip"), 2, 4));
+    QVERIFY(DdLibraryTest::importPackage(w, package(QStringLiteral("alpha-pump.zip"), 1, 3)));
+    QVERIFY(DdLibraryTest::importPackage(w, package(QStringLiteral("beta-valve.zip"), 2, 4)));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const auto deviceCards = [&w] {
@@ -297,7 +335,7 @@ void TestDdLibrary::cardsLaidOutWhenPageShown()
 
     w.switchTo(QStringLiteral("dd-root"));
     QTRY_VERIFY(deviceCards().last()->isVisible());
-    w.importDdPackage(package(QStringLiteral("gamma-sensor.zip"), 3, 5));
+    QVERIFY(DdLibraryTest::importPackage(w, package(QStringLiteral("gamma-sensor.zip"), 3, 5)));
     const QList<FluentQt::CardWidget *> cards = deviceCards();
     QCOMPARE(cards.size(), 3);
     QVERIFY(!cards.last()->isHidden());
@@ -326,7 +364,7 @@ void TestDdLibrary::renameSurvivesRestart()
     const QString route = QStringLiteral("dd-") + id;
     {
         MainWindow w;
-        w.importDdPackage(zip);
+        QVERIFY(DdLibraryTest::importPackage(w, zip));
         const QString oldName = Access::library(w).first().displayName;
 
         // Blanks are refused in the dialog; the same name with blanks around it changes nothing.
@@ -382,7 +420,7 @@ void TestDdLibrary::deleteSurvivesRestart()
     const QString route = QStringLiteral("dd-") + id;
     {
         MainWindow w;
-        w.importDdPackage(zip);
+        QVERIFY(DdLibraryTest::importPackage(w, zip));
         const DdLibraryRecord record = Access::library(w).first();
 
         DdLibraryTest::answerDialog<FluentQt::MessageBox>([](FluentQt::MessageBox *box) {
@@ -440,7 +478,7 @@ void TestDdLibrary::saveFailureRollsBack()
     // A folder where the settings file belongs: the file can be neither read nor written.
     QVERIFY(QFile::remove(settingsFilePath()));
     QVERIFY(QDir().mkpath(settingsFilePath()));
-    w.importDdPackage(zip);
+    QVERIFY(DdLibraryTest::importPackage(w, zip));
     QCOMPARE(Access::status(w), QStringLiteral("DD 加载失败：用户配置目录不可写：%1").arg(settingsFilePath()));
     QVERIFY(Access::library(w).isEmpty());
     QVERIFY(!w.navigationInterface()->widget(QStringLiteral("dd-") + id));
@@ -455,12 +493,123 @@ void TestDdLibrary::copyFailure()
     const QString zip = package(QStringLiteral("nocopy.zip"));
     QVERIFY(DdTestFiles::writeBytes(managedDirectory(), "a file where the library folder belongs"));
     MainWindow w;
-    w.importDdPackage(zip);
+    QVERIFY(DdLibraryTest::importPackage(w, zip));
     const QString folder = QDir(managedDirectory()).filePath(ddPackageIdOfFile(zip, nullptr));
     QCOMPARE(Access::status(w),
              QStringLiteral("DD 保存失败：无法创建 DD 库目录: %1").arg(QDir::toNativeSeparators(folder)));
     QVERIFY(Access::library(w).isEmpty());
     QVERIFY(QFile::remove(managedDirectory()));
+}
+
+// The slow steps of an import run off the GUI thread: the window goes on handling its events
+// and shows how far the import is, and no second import starts meanwhile.
+void TestDdLibrary::importKeepsWindowResponsive()
+{
+    const QString zip = largePackage();
+    QVERIFY(!zip.isEmpty());
+    QDir(ddCacheRoot()).removeRecursively();
+    MainWindow w;
+    QList<int> shown;
+    connect(Access::importBar(w), &QProgressBar::valueChanged, this, [&shown](int value) { shown.append(value); });
+    int ticksWhileRunning = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        if (w.isDdImportRunning())
+            ++ticksWhileRunning;
+    });
+    ticker.start();
+
+    QSignalSpy finished(&w, &MainWindow::ddImportFinished);
+    w.importDdPackage(zip);
+    QVERIFY2(!Access::status(w).startsWith(QStringLiteral("已添加专用设备")), qPrintable(Access::status(w)));
+    QVERIFY(w.isDdImportRunning());
+    QVERIFY(!Access::importPanel(w)->isHidden());
+    QVERIFY(Access::importLabel(w)->text().startsWith(QStringLiteral("正在导入 DD 压缩包…")));
+    QVERIFY(!Access::addButton(w)->isEnabled());
+    QVERIFY(Access::importCancel(w)->isEnabled());
+    QCOMPARE(Access::importCancel(w)->text(), QStringLiteral("取消"));
+    // A second import while one runs is not started.
+    w.importDdPackage(package(QStringLiteral("second.zip"), 2, 4));
+    QCOMPARE(finished.count(), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, VELMORIX_HANG_GUARD_MS * 4);
+    QVERIFY(ticksWhileRunning > 0);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(*std::max_element(shown.cbegin(), shown.cend()) > 0, "no progress shown");
+    QVERIFY(std::is_sorted(shown.cbegin(), shown.cend()));
+    QCOMPARE(Access::library(w).size(), 1);
+    const DdLibraryRecord record = Access::library(w).first();
+    QVERIFY(!record.displayName.isEmpty());
+    QCOMPARE(Access::status(w), QStringLiteral("已添加专用设备：%1").arg(record.displayName));
+    QCOMPARE(record.archiveSize, QFileInfo(zip).size());
+    QCOMPARE(currentRoute(w), record.routeKey);
+    QVERIFY(Access::importPanel(w)->isHidden());
+    QVERIFY(Access::addButton(w)->isEnabled());
+    QVERIFY(!w.isDdImportRunning());
+    QDir(ddCacheRoot()).removeRecursively();
+}
+
+void TestDdLibrary::importStopped_data()
+{
+    QTest::addColumn<bool>("atOnce");
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("cancelled at once") << true << false;
+    QTest::newRow("cancelled while progress shows") << false << false;
+    QTest::newRow("window closed at once") << true << true;
+    QTest::newRow("window closed while progress shows") << false << true;
+}
+
+// Cancel, or a window closed during an import, leaves nothing of it: the worker stops and what
+// it wrote goes.
+void TestDdLibrary::importStopped()
+{
+    QFETCH(bool, atOnce);
+    QFETCH(bool, closeWindow);
+    const QString zip = largePackage();
+    QVERIFY(!zip.isEmpty());
+    QDir(ddCacheRoot()).removeRecursively();
+
+    auto w = std::make_unique<MainWindow>();
+    QSignalSpy finished(w.get(), &MainWindow::ddImportFinished);
+    bool stopped = false;
+    bool wasRunning = false;
+    const auto stop = [&] {
+        stopped = true;
+        wasRunning = w->isDdImportRunning();
+        if (closeWindow)
+            w.reset();
+        else
+            Access::importCancel(*w)->click();
+    };
+    if (!atOnce) {
+        connect(Access::importBar(*w), &QProgressBar::valueChanged, this, [&](int value) {
+            if (stopped || value <= 0)
+                return;
+            // The window cannot go inside its own progress update: right after it.
+            if (closeWindow)
+                QTimer::singleShot(0, this, stop);
+            else
+                stop();
+        });
+    }
+    w->importDdPackage(zip);
+    if (atOnce)
+        stop();
+    QTRY_VERIFY_WITH_TIMEOUT(stopped, VELMORIX_HANG_GUARD_MS * 4);
+    QVERIFY(wasRunning);
+
+    if (!closeWindow) {
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, VELMORIX_HANG_GUARD_MS * 4);
+        QCOMPARE(Access::status(*w), QStringLiteral("已取消 DD 导入。"));
+        QVERIFY(Access::library(*w).isEmpty());
+        QVERIFY(Access::importPanel(*w)->isHidden());
+        QVERIFY(Access::addButton(*w)->isEnabled());
+        QVERIFY(!Access::emptyState(*w)->isHidden());
+        QCOMPARE(currentRoute(*w), QStringLiteral("home"));
+    }
+    QVERIFY(leavesNothingBehind());
+    QDir(ddCacheRoot()).removeRecursively();
 }
 
 QTEST_MAIN(TestDdLibrary)

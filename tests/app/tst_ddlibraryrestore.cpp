@@ -44,8 +44,48 @@ private slots:
     void restoreUnusable_data();
     void restoreUnusable();
     void archiveSizeWrittenBack();
+    void missingArchiveKept();
+    void removeUnavailable_data();
+    void removeUnavailable();
+    void importReplacesUnavailable();
 
+private:
+    static QList<DdLibraryRecord> savedRecords();
+    static DdLibraryRecord record(const QString &zip, const QString &name);
 };
+
+QList<DdLibraryRecord> TestDdLibraryRestore::savedRecords()
+{
+    QList<DdLibraryRecord> records;
+    if (!loadDdLibraryMetadata(settingsFile().value(QStringLiteral("ddLibrary/packagesV2")).toByteArray(), &records,
+                               nullptr, nullptr))
+        qWarning("the saved library does not parse");
+    return records;
+}
+
+DdLibraryRecord TestDdLibraryRestore::record(const QString &zip, const QString &name)
+{
+    DdLibraryRecord record;
+    record.id = ddPackageIdOfFile(zip, nullptr);
+    record.managedPath = zip;
+    record.displayName = name;
+    record.identitySummary = QStringLiteral("厂商：%1").arg(name);
+    record.archiveSize = QFileInfo(zip).size();
+    return record;
+}
+
+bool operator==(const DdLibraryRecord &a, const DdLibraryRecord &b)
+{
+    return a.id == b.id && a.managedPath == b.managedPath && a.displayName == b.displayName
+        && a.identitySummary == b.identitySummary && a.archiveSize == b.archiveSize;
+}
+
+char *toString(const DdLibraryRecord &record)
+{
+    return QTest::toString(QStringLiteral("%1 %2 %3 %4 %5")
+                               .arg(record.id, record.managedPath, record.displayName, record.identitySummary)
+                               .arg(record.archiveSize));
+}
 
 void TestDdLibraryRestore::initTestCase()
 {
@@ -146,16 +186,25 @@ void TestDdLibraryRestore::restoreUnusable_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not JSON") << "json" << "没有可恢复的专用设备，1 个保存项不可用。";
-    QTest::newRow("other size") << "size" << "没有可恢复的专用设备，1 个保存项不可用。";
-    QTest::newRow("bad id and missing file") << "entries" << "没有可恢复的专用设备，2 个保存项不可用。";
-    QTest::newRow("outside, other content") << "content" << "没有可恢复的专用设备，1 个保存项不可用。";
+    QTest::addColumn<QString>("reason"); // of the entry kept as unavailable; none when empty
+    QTest::newRow("not JSON") << "json" << "没有可恢复的专用设备，1 个保存项不可用。" << "";
+    QTest::newRow("other size") << "size" << "没有可恢复的专用设备，1 个保存项不可用。" << "压缩包大小与记录不符";
+    QTest::newRow("bad id and missing file")
+        << "entries" << "没有可恢复的专用设备，2 个保存项不可用。"
+        << QStringLiteral("压缩包不存在：%1").arg(QDir::toNativeSeparators(m_work.filePath(QStringLiteral("missing.zip"))));
+    QTest::newRow("outside, other content") << "content" << "没有可恢复的专用设备，1 个保存项不可用。"
+                                            << "压缩包校验值与记录不符";
+    QTest::newRow("not a zip") << "suffix" << "没有可恢复的专用设备，1 个保存项不可用。"
+                               << QStringLiteral("不是 .zip 压缩包：%1").arg(QDir::toNativeSeparators(
+                                      m_work.filePath(QStringLiteral("unusable/suffix.zip.bak"))));
+    QTest::newRow("empty") << "empty" << "没有可恢复的专用设备，1 个保存项不可用。" << "压缩包为空";
 }
 
 void TestDdLibraryRestore::restoreUnusable()
 {
     QFETCH(QString, kind);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
     QByteArray value = "{not json";
     if (kind != QLatin1String("json")) {
         const QString zip = package(QStringLiteral("unusable/%1.zip").arg(kind));
@@ -172,6 +221,13 @@ void TestDdLibraryRestore::restoreUnusable()
             DdLibraryRecord missing = record;
             missing.managedPath = m_work.filePath(QStringLiteral("missing.zip"));
             records.append(missing);
+        } else if (kind == QLatin1String("suffix")) {
+            records.first().managedPath = zip + QStringLiteral(".bak");
+            QFile::remove(records.first().managedPath);
+            QVERIFY(QFile::rename(zip, records.first().managedPath));
+        } else if (kind == QLatin1String("empty")) {
+            records.first().archiveSize = 0;
+            QVERIFY(DdTestFiles::writeBytes(zip, QByteArray()));
         } else {
             // Same size, other bytes: only the hash tells.
             QByteArray bytes;
@@ -190,7 +246,25 @@ void TestDdLibraryRestore::restoreUnusable()
     MainWindow w;
     QVERIFY(Access::library(w).isEmpty());
     QCOMPARE(Access::status(w), message);
-    QVERIFY(!Access::emptyState(w)->isHidden());
+    // The page is empty only without an entry kept as unavailable.
+    QCOMPARE(Access::emptyState(w)->isHidden(), !reason.isEmpty());
+    if (reason.isEmpty()) {
+        QVERIFY(Access::unavailable(w).isEmpty());
+    } else {
+        QCOMPARE(Access::unavailable(w).size(), 1);
+        const DdUnavailableRecord entry = Access::unavailable(w).first();
+        QCOMPARE(entry.reason, reason);
+        QCOMPARE(entry.record.displayName, QStringLiteral("泵"));
+        auto *card = Access::cardContainer(w)->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-unavailable-")
+                                                                                 + entry.record.id);
+        QVERIFY(card);
+        QVERIFY(!card->isHidden());
+        auto *details = card->findChild<FluentQt::CaptionLabel *>(QStringLiteral("dd-unavailable-details-")
+                                                                  + entry.record.id);
+        QCOMPARE(details->text(), QStringLiteral("不可用：%1\nDD %2").arg(reason, entry.record.id.left(12).toUpper()));
+        QVERIFY(!details->isEnabled()); // greyed
+        QVERIFY(!w.navigationInterface()->widget(QStringLiteral("dd-") + entry.record.id));
+    }
     // "不可用" makes it an error, shown as a notification even before the window appears.
     const QList<FluentQt::InfoBar *> bars = w.findChildren<FluentQt::InfoBar *>();
     QCOMPARE(bars.size(), 1);
@@ -215,6 +289,176 @@ void TestDdLibraryRestore::archiveSizeWrittenBack()
     QVERIFY(loadDdLibraryMetadata(settingsFile().value(QStringLiteral("ddLibrary/packagesV2")).toByteArray(), &saved,
                                   nullptr, nullptr));
     QCOMPARE(saved.first().archiveSize, QFileInfo(zip).size());
+}
+
+// An archive that is away at one start (on an external drive that is not mounted) keeps its
+// entry: every save of that session writes it back unchanged, and the next start that finds the
+// archive again restores it.
+void TestDdLibraryRestore::missingArchiveKept()
+{
+    const QString present = package(QStringLiteral("kept/present.zip"), 1, 3);
+    const QString away = package(QStringLiteral("kept/drive/away.zip"), 2, 3);
+    const DdLibraryRecord first = record(present, QStringLiteral("一号泵"));
+    const DdLibraryRecord second = record(away, QStringLiteral("外置盘设备"));
+    settingsFile().setValue(QStringLiteral("ddLibrary/packagesV2"), saveDdLibraryMetadata({first, second}));
+    const QString parked = away + QStringLiteral(".parked");
+    QVERIFY(QFile::rename(away, parked));
+
+    const auto secondStaysSaved = [&] {
+        const QList<DdLibraryRecord> saved = savedRecords();
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.at(0).id, first.id);
+        QCOMPARE(saved.at(1), second);
+        QCOMPARE(settingsFile().value(QStringLiteral("ddLibrary/managedZipPaths")).toStringList(),
+                 (QStringList{present, away}));
+        QCOMPARE(settingsFile().value(QStringLiteral("ddLibrary/displayNames/") + second.id).toString(),
+                 second.displayName);
+    };
+    {
+        MainWindow w;
+        QCOMPARE(Access::library(w).size(), 1);
+        QCOMPARE(Access::status(w),
+                 QStringLiteral("已从元数据恢复 1 个专用设备；进入工作区时再加载完整 DD。 1 个保存项不可用。"));
+        QCOMPARE(Access::unavailable(w).size(), 1);
+        QCOMPARE(Access::unavailable(w).first().record, second);
+        const QString reason = QStringLiteral("压缩包不存在：%1").arg(QDir::toNativeSeparators(away));
+        QCOMPARE(Access::unavailable(w).first().reason, reason);
+        auto *card =
+            Access::cardContainer(w)->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-unavailable-") + second.id);
+        QVERIFY(card);
+        QCOMPARE(card->findChild<FluentQt::StrongBodyLabel *>()->text(), second.displayName);
+        QVERIFY(card->findChild<FluentQt::CaptionLabel *>()->text().startsWith(QStringLiteral("不可用：") + reason));
+        QVERIFY(!w.navigationInterface()->widget(QStringLiteral("dd-") + second.id));
+        QVERIFY(Access::emptyState(w)->isHidden());
+
+        DdLibraryTest::answerDialog<RenameDeviceDialog>([](RenameDeviceDialog *dialog) {
+            dialog->nameEdit->setText(QStringLiteral("二号泵"));
+            QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
+        });
+        w.renameDedicatedDevice(first.id);
+        QCOMPARE(Access::status(w), QStringLiteral("已将专用设备重命名为：二号泵"));
+        secondStaysSaved();
+        QCOMPARE(savedRecords().at(0).displayName, QStringLiteral("二号泵"));
+
+        // What a workspace saves when it opens.
+        w.updateDdIdentitySummary(first.id, QStringLiteral("厂商：新 · 设备：新"));
+        secondStaysSaved();
+        QCOMPARE(savedRecords().at(0).identitySummary, QStringLiteral("厂商：新 · 设备：新"));
+    }
+
+    // A start without the archive changes nothing either.
+    {
+        MainWindow w;
+        QCOMPARE(Access::unavailable(w).size(), 1);
+    }
+    secondStaysSaved();
+
+    QVERIFY(QFile::rename(parked, away));
+    MainWindow restarted;
+    QCOMPARE(Access::status(restarted), QStringLiteral("已从元数据恢复 2 个专用设备；进入工作区时再加载完整 DD。"));
+    QVERIFY(Access::unavailable(restarted).isEmpty());
+    QCOMPARE(Access::library(restarted).size(), 2);
+    const DdLibraryRecord back = Access::library(restarted).at(1);
+    QCOMPARE(back, second);
+    QVERIFY(restarted.navigationInterface()->widget(QStringLiteral("dd-") + second.id));
+    QVERIFY(Access::cardContainer(restarted)->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-card-") + second.id));
+    QVERIFY(!Access::cardContainer(restarted)->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-unavailable-")
+                                                                                 + second.id));
+}
+
+void TestDdLibraryRestore::removeUnavailable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fileStays");
+    QTest::newRow("external, missing") << "missing" << false;
+    QTest::newRow("external, other content") << "content" << true;
+    QTest::newRow("managed copy, other size") << "managed" << false;
+}
+
+// The remove button of an entry that cannot be used asks first, then takes it out of the saved
+// library; a file outside the managed library is never deleted.
+void TestDdLibraryRestore::removeUnavailable()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, fileStays);
+    const QString zip = package(QStringLiteral("remove-%1/device.zip").arg(kind));
+    DdLibraryRecord entry = record(zip, QStringLiteral("旧设备"));
+    if (kind == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(zip));
+    } else if (kind == QLatin1String("content")) {
+        QVERIFY(DdTestFiles::writeBytes(zip, QByteArray(int(entry.archiveSize), 'x')));
+    } else {
+        entry.managedPath = QDir(managedDirectory()).filePath(entry.id + QStringLiteral("/device.zip"));
+        QVERIFY(QDir().mkpath(QFileInfo(entry.managedPath).absolutePath()));
+        QVERIFY(QFile::copy(zip, entry.managedPath));
+        entry.archiveSize += 1;
+    }
+    settingsFile().setValue(QStringLiteral("ddLibrary/packagesV2"), saveDdLibraryMetadata({entry}));
+
+    MainWindow w;
+    QCOMPARE(Access::unavailable(w).size(), 1);
+    auto *card = Access::cardContainer(w)->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-unavailable-") + entry.id);
+    QVERIFY(card);
+    QAbstractButton *remove = nullptr;
+    for (QAbstractButton *button : card->findChildren<QAbstractButton *>()) {
+        if (button->accessibleName() == QStringLiteral("删除设备"))
+            remove = button;
+    }
+    QVERIFY(remove);
+    QVERIFY(remove->isEnabled());
+
+    DdLibraryTest::answerDialog<FluentQt::MessageBox>(
+        [](FluentQt::MessageBox *box) { QTest::mouseClick(box->cancelButton(), Qt::LeftButton); });
+    remove->click();
+    QCOMPARE(Access::unavailable(w).size(), 1);
+    QCOMPARE(savedRecords(), QList<DdLibraryRecord>{entry});
+
+    QString content;
+    DdLibraryTest::answerDialog<FluentQt::MessageBox>([&content](FluentQt::MessageBox *box) {
+        content = box->content();
+        QTest::mouseClick(box->yesButton(), Qt::LeftButton);
+    });
+    remove->click();
+    QVERIFY(content.startsWith(QStringLiteral("确定删除“旧设备”吗？")));
+    if (fileStays) {
+        QCOMPARE(Access::status(w), QStringLiteral("已移除专用设备：旧设备；外部 DD 文件不在受管库内，已保留：%1")
+                                        .arg(QDir::toNativeSeparators(entry.managedPath)));
+    } else {
+        QCOMPARE(Access::status(w), QStringLiteral("已删除专用设备：旧设备"));
+    }
+    QCOMPARE(QFileInfo::exists(entry.managedPath), fileStays);
+    QVERIFY(Access::unavailable(w).isEmpty());
+    QTRY_VERIFY(!Access::cardContainer(w)->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-unavailable-") + entry.id));
+    QVERIFY(!Access::emptyState(w)->isHidden());
+    QVERIFY(savedRecords().isEmpty());
+    QVERIFY(settingsFile().value(QStringLiteral("ddLibrary/managedZipPaths")).toStringList().isEmpty());
+    if (kind == QLatin1String("managed"))
+        QVERIFY(!QFileInfo::exists(QFileInfo(entry.managedPath).absolutePath()));
+
+    MainWindow restarted;
+    QVERIFY(Access::unavailable(restarted).isEmpty());
+    QCOMPARE(Access::status(restarted), QStringLiteral("尚未添加 DD 设备。"));
+}
+
+// Importing the package of an entry that cannot be used makes it a device again, saved once.
+void TestDdLibraryRestore::importReplacesUnavailable()
+{
+    const QString zip = package(QStringLiteral("replace/device.zip"));
+    DdLibraryRecord entry = record(zip, QStringLiteral("旧设备"));
+    entry.managedPath = m_work.filePath(QStringLiteral("replace/unmounted/device.zip"));
+    settingsFile().setValue(QStringLiteral("ddLibrary/packagesV2"), saveDdLibraryMetadata({entry}));
+
+    MainWindow w;
+    QCOMPARE(Access::unavailable(w).size(), 1);
+    QVERIFY(DdLibraryTest::importPackage(w, zip));
+    QVERIFY2(Access::status(w).startsWith(QStringLiteral("已添加专用设备：")), qPrintable(Access::status(w)));
+    QVERIFY(Access::unavailable(w).isEmpty());
+    QCOMPARE(Access::library(w).size(), 1);
+    QTRY_VERIFY(!Access::cardContainer(w)->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-unavailable-") + entry.id));
+    QVERIFY(Access::cardContainer(w)->findChild<FluentQt::CardWidget *>(QStringLiteral("dd-card-") + entry.id));
+    const QList<DdLibraryRecord> saved = savedRecords();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().managedPath, QDir(managedDirectory()).filePath(entry.id + QStringLiteral("/device.zip")));
 }
 
 QTEST_MAIN(TestDdLibraryRestore)

@@ -460,8 +460,10 @@ void TestJourney::ddWorkspace()
 
     QVERIFY(navigate(QStringLiteral("dd-root")));
     MonitorTest::DialogAnswerer chooser(zip);
+    QSignalSpy imported(m_window.get(), &MainWindow::ddImportFinished);
     QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("ddAddPackageButton")), Qt::LeftButton);
     QCOMPARE(chooser.dialogCaption, QStringLiteral("添加 DD 压缩包"));
+    QTRY_COMPARE(imported.count(), 1);
     QVERIFY2(MainWindowTestAccess::status(*m_window).startsWith(QStringLiteral("已添加专用设备：")),
              qPrintable(MainWindowTestAccess::status(*m_window)));
     QCOMPARE(MainWindowTestAccess::library(*m_window).size(), 1);
