@@ -7,6 +7,7 @@
 #include "fluentqt/extra/switchsettingcard.h"
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/widgets/bodylabel.h"
+#include "fluentqt/widgets/infobar.h"
 #include "fluentqt/widgets/primarypushbutton.h"
 #include "fluentqt/widgets/pushbutton.h"
 #include "fluentqt/widgets/titlelabel.h"
@@ -41,10 +42,11 @@ void abortWhenOversized(QNetworkReply *reply, qint64 bytes)
 } // namespace
 
 SoftwareUpdatePage::SoftwareUpdatePage(const QUrl &manifestUrl, const QString &settingsPath, QWidget *parent,
-                                       QNetworkAccessManager *network)
+                                       QNetworkAccessManager *network, const QString &stateFolder)
     : QWidget(parent)
     , manifestUrl(manifestUrl)
     , settingsPath(settingsPath)
+    , stateFolder(stateFolder)
     , network(network ? network : new QNetworkAccessManager(this))
 {
     setWindowTitle(QStringLiteral("软件更新"));
@@ -180,10 +182,26 @@ void SoftwareUpdatePage::handleManifestReply(QNetworkReply *reply)
 
 void SoftwareUpdatePage::checkOnStartup()
 {
+    // A failed update stays on the page instead of the check's result; the check button is there.
+    if (reportLastUpdateFailure())
+        return;
     if (automaticCheckCard && automaticCheckCard->isChecked())
         checkForUpdates();
     else
         setStatus(QStringLiteral("启动时检查已关闭"));
+}
+
+bool SoftwareUpdatePage::reportLastUpdateFailure()
+{
+    const QString reason = takeUpdateFailure(stateFolder);
+    if (reason.isEmpty())
+        return false;
+    const QString text = QStringLiteral("上次更新失败：%1").arg(reason);
+    setStatus(text);
+    // Stays until closed: the user was told the program would restart updated.
+    FluentQt::InfoBar::error(QStringLiteral("软件更新"), text, Qt::Horizontal, true, -1,
+                             FluentQt::InfoBarPosition::TopRight, window());
+    return true;
 }
 
 void SoftwareUpdatePage::setCheckOnStartup(bool checked)
@@ -199,13 +217,20 @@ void SoftwareUpdatePage::downloadAndInstall()
 {
     if (!network || availableVersion.isEmpty() || availableAsset.fileName.isEmpty())
         return;
+    // Known before a large download: whether the folder can be updated at all.
+    const QString refusal = programFolderRefusal();
+    if (!refusal.isEmpty()) {
+        setStatus(refusal);
+        return;
+    }
     downloadButton->setEnabled(false);
     UpdateDownloadDialog dialog(availableVersion, availableAsset, network, window(), QString());
     if (dialog.exec() != QDialog::Accepted) {
         downloadButton->setEnabled(true);
         return;
     }
-    const UpdateLaunchResult result = launchWindowsUpdateHelper(availableAsset, dialog.downloadedFilePath());
+    const UpdateLaunchResult result =
+        launchWindowsUpdateHelper(availableAsset, dialog.downloadedFilePath(), stateFolder);
     setStatus(result.message);
     if (!result.ok)
         downloadButton->setEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/updatestate.h"
 #include "update/updateasset.h"
 
 #include <QPointer>
@@ -17,14 +18,16 @@ class SwitchSettingCard;
 } // namespace FluentQt
 
 // Shows the running version, keeps the start-up check switch, asks the update feed for a newer
-// release and hands a verified package to the installer helper.
+// release and hands a verified package to the installer helper. The state folder is where the
+// installer reports a failed update; the start-up check tells it once.
 class SoftwareUpdatePage : public QWidget
 {
     Q_OBJECT
 
 public:
     SoftwareUpdatePage(const QUrl &manifestUrl, const QString &settingsPath, QWidget *parent,
-                       QNetworkAccessManager *network = nullptr);
+                       QNetworkAccessManager *network = nullptr,
+                       const QString &stateFolder = defaultUpdateStateFolder());
 
     void checkForUpdates();
     void checkOnStartup();
@@ -36,9 +39,11 @@ private:
     friend class SoftwareUpdatePageTestAccess;
 
     void setStatus(const QString &text);
+    bool reportLastUpdateFailure();
 
     QUrl manifestUrl;
     QString settingsPath;
+    QString stateFolder;
     QNetworkAccessManager *network = nullptr;
     QPointer<QNetworkReply> pendingReply;
     FluentQt::SwitchSettingCard *automaticCheckCard = nullptr;

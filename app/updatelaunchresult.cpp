@@ -17,9 +17,9 @@ QString canonicalOrClean(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(QDir(path).absolutePath()) : canonical;
 }
 
-// Folders that belong to the system or to many programs: swapping one would take everything
-// else in it along.
-QStringList sharedFolders()
+// Folders that belong to the system or to many programs: the update would have to tell the
+// program's entries from everything else kept there.
+QStringList systemFolders()
 {
     static const char *const fixed[] = {
         "/bin", "/boot", "/dev", "/etc", "/home", "/lib", "/lib32", "/lib64", "/libx32", "/media", "/mnt",
@@ -30,11 +30,13 @@ QStringList sharedFolders()
     QStringList folders;
     for (const char *path : fixed)
         folders << QString::fromLatin1(path);
-    folders << QDir::homePath() << QDir::tempPath();
-    const QString searchPath = qEnvironmentVariable("PATH");
-    for (const QString &entry : searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts))
-        folders << entry;
+    folders << QDir::tempPath();
     return folders;
+}
+
+bool isSameFolder(const QString &canonical, const QString &plain, const QString &other)
+{
+    return canonical == canonicalOrClean(other) || plain == QDir::cleanPath(other);
 }
 
 QString temporaryFolder()
@@ -50,27 +52,45 @@ UpdateLaunchResult failed(const QString &message)
 
 } // namespace
 
-bool isReplaceableProgramDirectory(const QString &directory)
+QString programDirectoryProblem(const QString &directory)
 {
-    if (directory.trimmed().isEmpty())
-        return false;
-    const QFileInfo info(directory);
-    if (!info.isDir() || QDir(directory).isRoot())
-        return false;
+    if (directory.trimmed().isEmpty() || !QFileInfo(directory).isDir())
+        return QStringLiteral("程序目录不存在。");
     const QString canonical = canonicalOrClean(directory);
-    if (canonical.isEmpty() || QDir(canonical).isRoot())
-        return false;
+    if (QDir(directory).isRoot() || canonical.isEmpty() || QDir(canonical).isRoot())
+        return QStringLiteral("程序位于根目录。");
     const QString plain = QDir::cleanPath(QDir(directory).absolutePath());
-    for (const QString &shared : sharedFolders()) {
-        const QString sharedCanonical = canonicalOrClean(shared);
-        if (canonical == sharedCanonical || plain == QDir::cleanPath(shared))
-            return false;
+    if (isSameFolder(canonical, plain, QDir::homePath()))
+        return QStringLiteral("程序位于用户主目录。");
+    const QString searchPath = qEnvironmentVariable("PATH");
+    for (const QString &entry : searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+        if (isSameFolder(canonical, plain, entry))
+            return QStringLiteral("程序目录在可执行文件搜索路径（PATH）中。");
     }
-    const QFileInfo parent(QFileInfo(canonical).absolutePath());
-    return QFileInfo(canonical).isWritable() && parent.isDir() && parent.isWritable();
+    for (const QString &system : systemFolders()) {
+        if (isSameFolder(canonical, plain, system))
+            return QStringLiteral("程序位于系统或共享目录 %1。").arg(QDir::toNativeSeparators(system));
+    }
+    if (!QFileInfo(canonical).isWritable())
+        return QStringLiteral("当前用户无法写入程序目录。");
+    return QString();
 }
 
-UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QString &packagePath)
+bool isReplaceableProgramDirectory(const QString &directory)
+{
+    return programDirectoryProblem(directory).isEmpty();
+}
+
+QString programFolderRefusal()
+{
+    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QString problem = executable.isFile() ? programDirectoryProblem(executable.absolutePath())
+                                                : QStringLiteral("找不到正在运行的程序文件。");
+    return problem.isEmpty() ? QString() : QStringLiteral("当前程序目录不适合自动替换。") + problem;
+}
+
+UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QString &packagePath,
+                                             const QString &stateFolder)
 {
     const QFileInfo package(packagePath);
     if (packagePath.isEmpty() || !package.exists() || !package.isFile() || package.size() != asset.size)
@@ -82,6 +102,8 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
     const QString programFolder = QDir::cleanPath(executable.absolutePath());
     if (!executable.isFile() || !isReplaceableProgramDirectory(programFolder))
         return failed(QStringLiteral("当前程序目录不适合自动替换。"));
+    if (!prepareUpdateStateFolder(stateFolder))
+        return failed(QStringLiteral("无法创建更新状态目录。"));
 
     const QString tempFolder = temporaryFolder();
     const QString scriptPath = QDir(tempFolder).filePath(
@@ -105,7 +127,8 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
                                    QDir::toNativeSeparators(package.absoluteFilePath()),
                                    QDir::toNativeSeparators(programFolder),
                                    executable.fileName(),
-                                   expectedRoot};
+                                   expectedRoot,
+                                   QDir::toNativeSeparators(QDir(stateFolder).absolutePath())};
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
     if (shell.isEmpty() || !QProcess::startDetached(shell, arguments, tempFolder)) {
         QFile::remove(scriptPath);

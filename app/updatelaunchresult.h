@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/updatestate.h"
 #include "update/updateasset.h"
 
 #include <QString>
@@ -13,9 +14,20 @@ struct UpdateLaunchResult
 };
 
 // Writes the installer script to the temporary folder and starts it detached with sh; does not
-// wait for it. The name is kept from the platform this first ran on.
-UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QString &packagePath);
+// wait for it. The installer logs to and awaits the new version's confirmation in the state
+// folder, which is created here for this user only. The name is kept from the platform this
+// first ran on.
+UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QString &packagePath,
+                                             const QString &stateFolder = defaultUpdateStateFolder());
 
-// Whether the program folder may be swapped as a whole: not a root, home, system or PATH
-// folder, and both it and its parent writable.
+// Why a program in this folder cannot be updated in place, as a short sentence; empty when it
+// can: it must exist, be writable, and be none of the root, home, system, temporary or PATH
+// folders, as their other entries are not the program's.
+QString programDirectoryProblem(const QString &directory);
+
+// Whether the program folder may be updated: programDirectoryProblem() has nothing to say.
 bool isReplaceableProgramDirectory(const QString &directory);
+
+// The status to show before anything is downloaded when the running program's folder cannot be
+// updated ("当前程序目录不适合自动替换。" and the reason); empty when it can.
+QString programFolderRefusal();

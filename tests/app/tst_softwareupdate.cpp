@@ -52,6 +52,7 @@ private slots:
     void newCheckForgetsPackage();
     void startupSwitch();
     void cancelFromPage();
+    void refusedBeforeDownload();
     void installerNotStarted();
     void addresses();
 
@@ -490,6 +491,34 @@ void TestSoftwareUpdate::cancelFromPage()
     QCOMPARE(statusOf(page), QStringLiteral("发现新版本 v0.4.0"));
     QVERIFY(download->isEnabled());
     QVERIFY(download->isVisible());
+}
+
+void TestSoftwareUpdate::refusedBeforeDownload()
+{
+    const QString path = QStringLiteral("/refused/latest.json");
+    m_server.setRoute(path, {200, feedFor(newVersion, QStringLiteral("linux")), {}, true, -1, false});
+    const QString name = QStringLiteral("VelmorixStudio-0.4.0-linux-%1.zip").arg(m_arch);
+    const QString package = QStringLiteral("/pkg/") + name;
+    m_server.setRoute(package, {200, m_package, {}, true, -1, false});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr);
+    page.show();
+    page.checkForUpdates();
+    QPushButton *download = button(page, "updateDownloadButton");
+    QTRY_VERIFY(download->isVisible());
+    const int requestsBefore = m_server.requests(package);
+
+    // This program's folder on the search path: other programs live there too.
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QCoreApplication::applicationDirPath().toLocal8Bit());
+    QTest::mouseClick(download, Qt::LeftButton);
+    qputenv("PATH", savedPath);
+
+    QCOMPARE(statusOf(page),
+             QStringLiteral("当前程序目录不适合自动替换。程序目录在可执行文件搜索路径（PATH）中。"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_server.requests(package), requestsBefore);
+    QVERIFY(download->isVisible());
+    QVERIFY(download->isEnabled());
 }
 
 void TestSoftwareUpdate::installerNotStarted()

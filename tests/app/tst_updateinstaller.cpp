@@ -1,19 +1,32 @@
+#include "app/softwareupdatepage.h"
 #include "app/updatelaunchresult.h"
+#include "app/updatestate.h"
+#include "fluentqt/extra/settingcard.h"
+#include "fluentqt/widgets/infobar.h"
+#include "tests/fluentqt/widgetpaintcheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
-// The hand-over to the installer: the refusals of the launch, and the installer script itself
-// run by sh on a fake program, with a sleeping child standing in for the running program.
+// The hand-over to the installer: the refusals of the launch, the state folder both sides
+// share, and the installer script itself run by sh on a fake program folder that also holds
+// the user's own files, with a sleeping child standing in for the running program.
 class TestUpdateInstaller : public QObject
 {
     Q_OBJECT
@@ -26,12 +39,24 @@ private slots:
     void programFolders();
     void helperWithoutShell();
     void successiveLaunchesUseOwnScripts();
+    void launchArguments();
+    void stateFolder_data();
+    void stateFolder();
+    void failureLog_data();
+    void failureLog();
+    void startConfirmation_data();
+    void startConfirmation();
     void script_data();
     void script();
     void scriptWaitsForProgram();
+    void scriptLogPlanted_data();
+    void scriptLogPlanted();
+    void realProgramConfirms();
+    void failureToldOnce();
 
 private:
     QTemporaryDir m_tmp;
+    QTemporaryDir m_home;
 };
 
 namespace {
@@ -88,22 +113,39 @@ class EnvironmentGuard
 public:
     explicit EnvironmentGuard(const char *name)
         : m_name(name)
+        , m_set(qEnvironmentVariableIsSet(name))
         , m_value(qgetenv(name))
     {
     }
-    ~EnvironmentGuard() { qputenv(m_name, m_value); }
+    ~EnvironmentGuard()
+    {
+        if (m_set)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
 
 private:
     const char *m_name;
+    bool m_set;
     QByteArray m_value;
 };
+
+// The permission bits as the file system holds them.
+int unixMode(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
 
 } // namespace
 
 void TestUpdateInstaller::initTestCase()
 {
-    QVERIFY(m_tmp.isValid());
+    QVERIFY(m_tmp.isValid() && m_home.isValid());
     qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    // The default state folder lies below the home folder.
+    qputenv("HOME", m_home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty(), "bsdtar is needed");
 }
@@ -167,39 +209,35 @@ void TestUpdateInstaller::refusals()
 void TestUpdateInstaller::programFolders_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("replaceable");
-    QTest::newRow("own folder") << "own" << true;
-    QTest::newRow("root") << "/" << false;
-    QTest::newRow("usr") << "/usr" << false;
-    QTest::newRow("usr/bin through bin link") << "/bin" << false;
-    QTest::newRow("opt") << "/opt" << false;
-    QTest::newRow("home") << "home" << false;
-    QTest::newRow("on PATH") << "path" << false;
-    QTest::newRow("missing") << "missing" << false;
-    QTest::newRow("locked") << "locked" << false;
-    QTest::newRow("locked parent") << "locked parent" << false;
+    QTest::addColumn<QString>("reason"); // empty: the folder can be updated
+
+    const QString system = QStringLiteral("程序位于系统或共享目录 %1。");
+    QTest::newRow("own folder") << "own" << QString();
+    QTest::newRow("root") << "/" << QStringLiteral("程序位于根目录。");
+    QTest::newRow("usr") << "/usr" << system.arg("/usr");
+    QTest::newRow("usr/bin through bin link") << "/bin" << system.arg("/bin");
+    QTest::newRow("opt") << "/opt" << system.arg("/opt");
+    QTest::newRow("temporary folder") << "tmp" << system.arg(QDir::tempPath());
+    QTest::newRow("home") << "home" << QStringLiteral("程序位于用户主目录。");
+    QTest::newRow("on PATH") << "path" << QStringLiteral("程序目录在可执行文件搜索路径（PATH）中。");
+    QTest::newRow("missing") << "missing" << QStringLiteral("程序目录不存在。");
+    QTest::newRow("locked") << "locked" << QStringLiteral("当前用户无法写入程序目录。");
+    // Entries are swapped inside the program folder: its parent is never written.
+    QTest::newRow("locked parent") << "locked parent" << QString();
 }
 
 void TestUpdateInstaller::programFolders()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, replaceable);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString parent = dir.filePath(QStringLiteral("install"));
     const QString own = parent + QStringLiteral("/VelmorixStudio");
     QVERIFY(QDir().mkpath(own));
-    EnvironmentGuard pathGuard("PATH");
-    EnvironmentGuard homeGuard("HOME");
 
     QString folder = kind.startsWith(QLatin1Char('/')) ? kind : own;
     QString locked;
-    if (kind == QLatin1String("home"))
-        qputenv("HOME", own.toLocal8Bit());
-    else if (kind == QLatin1String("path"))
-        qputenv("PATH", ("/nowhere:" + own + "/").toLocal8Bit());
-    else if (kind == QLatin1String("missing"))
-        folder = own + QStringLiteral("-gone");
-    else if (kind == QLatin1String("locked"))
+    if (kind == QLatin1String("locked"))
         locked = own;
     else if (kind == QLatin1String("locked parent"))
         locked = parent;
@@ -209,7 +247,21 @@ void TestUpdateInstaller::programFolders()
         if (!locked.isEmpty())
             setLocked(locked, false);
     });
-    QCOMPARE(isReplaceableProgramDirectory(folder), replaceable);
+
+    // Set only after locking: chattr is looked up on the search path.
+    EnvironmentGuard pathGuard("PATH");
+    EnvironmentGuard homeGuard("HOME");
+    qputenv("PATH", "/nowhere");
+    if (kind == QLatin1String("home"))
+        qputenv("HOME", own.toLocal8Bit());
+    else if (kind == QLatin1String("path"))
+        qputenv("PATH", ("/nowhere:" + own + "/").toLocal8Bit());
+    else if (kind == QLatin1String("tmp"))
+        folder = QDir::tempPath();
+    else if (kind == QLatin1String("missing"))
+        folder = own + QStringLiteral("-gone");
+    QCOMPARE(programDirectoryProblem(folder), reason);
+    QCOMPARE(isReplaceableProgramDirectory(folder), reason.isEmpty());
 }
 
 void TestUpdateInstaller::helperWithoutShell()
@@ -266,69 +318,346 @@ void TestUpdateInstaller::successiveLaunchesUseOwnScripts()
     }
 }
 
+void TestUpdateInstaller::launchArguments()
+{
+    // A stand-in for sh notes its arguments one per line.
+    QTemporaryDir dir;
+    const QString package = dir.filePath(packageRoot + QStringLiteral(".zip"));
+    const QString given = dir.filePath(QStringLiteral("arguments.txt"));
+    const QString state = dir.filePath(QStringLiteral("data/update"));
+    QVERIFY(writeFile(package, "0123456789"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("bin/sh")),
+                      "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + given.toUtf8() + "'\n", true));
+    EnvironmentGuard pathGuard("PATH");
+    qputenv("PATH", dir.filePath(QStringLiteral("bin")).toLocal8Bit());
+
+    const UpdateLaunchResult result = launchWindowsUpdateHelper(zipAsset(10), package, state);
+    QVERIFY2(result.ok && result.quitApplication, qPrintable(result.message));
+    QTRY_COMPARE(readFile(given).count('\n'), 7);
+    const QStringList arguments = QString::fromLocal8Bit(readFile(given)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(arguments.size(), 7);
+    QCOMPARE(arguments.mid(1), (QStringList{QString::number(QCoreApplication::applicationPid()), package,
+                                            QCoreApplication::applicationDirPath(),
+                                            QFileInfo(QCoreApplication::applicationFilePath()).fileName(), packageRoot,
+                                            state}));
+    // Created for the installer, private to this user.
+    QCOMPARE(unixMode(state), 0700);
+    QFile::remove(arguments.first());
+}
+
+void TestUpdateInstaller::stateFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("new, parents missing") << "new" << true;
+    QTest::newRow("existing, open to all") << "open" << true;
+    QTest::newRow("link to a folder") << "link" << false;
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("relative") << "relative" << false;
+}
+
+void TestUpdateInstaller::stateFolder()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, usable);
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QString folder = dir.filePath(QStringLiteral("share/app/update"));
+    QVERIFY(QDir().mkdir(elsewhere, QFile::Permissions(0x7755)));
+    if (kind != QLatin1String("new"))
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    if (kind == QLatin1String("open"))
+        QVERIFY(QDir().mkdir(folder, QFile::Permissions(0x7777)));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, folder));
+    else if (kind == QLatin1String("file"))
+        QVERIFY(writeFile(folder, "x"));
+    else if (kind == QLatin1String("relative"))
+        folder = QStringLiteral("share/app/update");
+    const int elsewhereMode = unixMode(elsewhere);
+
+    QCOMPARE(prepareUpdateStateFolder(folder), usable);
+    if (usable) {
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(unixMode(folder), 0700);
+    } else {
+        // Without it the installer could neither tell a failure nor wait for the new version.
+        // (An empty search path keeps a wrong start from running on this test program.)
+        const QString package = dir.filePath(packageRoot + QStringLiteral(".zip"));
+        QVERIFY(writeFile(package, "0123456789"));
+        QTemporaryDir emptyPath;
+        EnvironmentGuard pathGuard("PATH");
+        qputenv("PATH", emptyPath.path().toLocal8Bit());
+        const UpdateLaunchResult result = launchWindowsUpdateHelper(zipAsset(10), package, folder);
+        QCOMPARE(result.message, QStringLiteral("无法创建更新状态目录。"));
+        QVERIFY(!result.ok && !result.quitApplication);
+        QCOMPARE(QDir(m_tmp.path()).entryList({QStringLiteral("VelmorixStudio-update-*")}), QStringList());
+    }
+    // A link's target is left as it was.
+    QCOMPARE(unixMode(elsewhere), elsewhereMode);
+}
+
+void TestUpdateInstaller::failureLog_data()
+{
+    QTest::addColumn<QString>("kind"); // file, link, pipe, folder or none
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("one line") << "file" << QByteArray("[2024-05-01 10:00:00Z] Cannot unpack the update package: bad\n")
+                              << "Cannot unpack the update package: bad";
+    QTest::newRow("several lines") << "file"
+                                   << QByteArray("[2024-05-01 10:00:00Z] mv: cannot move 'a'\nto 'b': Permission denied\n")
+                                   << "mv: cannot move 'a' to 'b': Permission denied";
+    QTest::newRow("no time stamp") << "file" << QByteArray("  left by hand \n") << "left by hand";
+    QTest::newRow("UTF-8") << "file" << QByteArray("[2024-05-01 10:00:00Z] 目录 \xe2\x80\x9cx\xe2\x80\x9d\n")
+                           << QStringLiteral("目录 “x”");
+    QTest::newRow("long") << "file" << "[t] " + QByteArray(1000, 'a') << QString(400, u'a') + QStringLiteral("…");
+    QTest::newRow("empty") << "file" << QByteArray() << QStringLiteral("未记录原因。");
+    QTest::newRow("link") << "link" << QByteArray("[t] planted") << QString();
+    QTest::newRow("pipe") << "pipe" << QByteArray() << QString();
+    QTest::newRow("folder") << "folder" << QByteArray() << QString();
+    QTest::newRow("none") << "none" << QByteArray() << QString();
+}
+
+void TestUpdateInstaller::failureLog()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("update-error.log"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+    QVERIFY(writeFile(elsewhere, content));
+    if (kind == QLatin1String("file"))
+        QVERIFY(writeFile(log, content));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, log));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(log));
+
+    QCOMPARE(takeUpdateFailure(dir.path()), reason);
+    // Told once: nothing is left to tell at the next start.
+    QCOMPARE(takeUpdateFailure(dir.path()), QString());
+    QCOMPARE(QFileInfo::exists(log) || QFileInfo(log).isSymLink(), kind == QLatin1String("folder"));
+    QCOMPARE(readFile(elsewhere), content);
+}
+
+void TestUpdateInstaller::startConfirmation_data()
+{
+    QTest::addColumn<QString>("variable"); // "@" stands for the test's folder
+    QTest::addColumn<bool>("written");
+    QTest::newRow("set") << "@/started-1" << true;
+    QTest::newRow("replaces a file") << "@/existing" << true;
+    QTest::newRow("not set") << "" << false;
+    QTest::newRow("folder missing") << "@/gone/started-1" << false;
+    QTest::newRow("relative") << "started-1" << false;
+}
+
+void TestUpdateInstaller::startConfirmation()
+{
+    QFETCH(QString, variable);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("existing")), "old"));
+    const QString path = QString(variable).replace(QLatin1Char('@'), dir.path());
+    EnvironmentGuard guard("VELMORIX_UPDATE_CONFIRM");
+    if (variable.isEmpty())
+        qunsetenv("VELMORIX_UPDATE_CONFIRM");
+    else
+        qputenv("VELMORIX_UPDATE_CONFIRM", path.toLocal8Bit());
+
+    confirmUpdatedStart();
+    if (written)
+        QCOMPARE(readFile(path), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    // Only the confirmation itself lies in the folder afterwards.
+    QStringList expected;
+    if (written)
+        expected << QFileInfo(path).fileName();
+    if (variable != QLatin1String("@/existing"))
+        expected << QStringLiteral("existing");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), expected);
+    // A program started from here later is not confirmed by mistake.
+    QVERIFY(!qEnvironmentVariableIsSet("VELMORIX_UPDATE_CONFIRM"));
+}
+
 namespace {
 
-// One update run: an installed fake program, a package made by bsdtar and the script from the
-// program's resources, all below one temporary folder.
+// A fake program: notes its name and working folder in the marker file when it starts, then
+// does what the kind says.
+QByteArray fakeProgram(const QString &version, const QString &marker, const QString &kind, const QString &pidFile)
+{
+    QByteArray text = fakeProgram(version, marker);
+    if (kind == QLatin1String("confirms") || kind == QLatin1String("not executable"))
+        text += "printf started > \"$VELMORIX_UPDATE_CONFIRM\"\n";
+    else if (kind == QLatin1String("exits 127"))
+        text += "exit 127\n";
+    else if (kind == QLatin1String("silent"))
+        text += "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 600\n";
+#ifdef VELMORIX_PROGRAM_FILE
+    else if (kind == QLatin1String("real"))
+        text += "echo $$ > '" + pidFile.toUtf8() + "'\nexec '" + QByteArray(VELMORIX_PROGRAM_FILE) + "'\n";
+#endif
+    return text;
+}
+
+// Every entry below a folder as "path kind content", links not followed: "L" with the link's
+// text, "D" for a folder, "F" with a file's bytes.
+QStringList tree(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (info.isSymLink()) {
+            char target[4096];
+            const ssize_t size = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            entries << name + QStringLiteral(" L ") + QString::fromLocal8Bit(target, size < 0 ? 0 : size);
+        } else if (info.isDir()) {
+            entries << name + QStringLiteral(" D");
+        } else {
+            entries << name + QStringLiteral(" F ") + QString::fromUtf8(readFile(path));
+        }
+    }
+    entries.sort();
+    return entries;
+}
+
+// The entries of tree() below these top-level names (keep) or below any other (!keep).
+QStringList under(const QStringList &entries, const QStringList &names, bool keep)
+{
+    QStringList result;
+    for (const QString &entry : entries) {
+        bool listed = false;
+        for (const QString &name : names)
+            listed = listed || entry.startsWith(name + QLatin1Char(' ')) || entry.startsWith(name + QLatin1Char('/'));
+        if (listed == keep)
+            result << entry;
+    }
+    return result;
+}
+
+// One update run: a program folder that also holds the user's files and links, a package made
+// by bsdtar, the state folder and the script from the program's resources, all below one
+// temporary folder.
 struct ScriptRun
 {
     QTemporaryDir root;
-    QString tmp;      // the script's temporary folder
-    QString target;   // the program folder
+    QString tmp;     // the script's temporary folder
+    QString target;  // the program folder
+    QString state;   // the program's private state folder
+    QString outside; // folders the links point to
+    QString staging; // the package's content
     QString zip;
     QString script;
     QString marker;
+    QString silentPid;
 
-    // withProgram false: the package's top folder holds everything but the program.
-    bool prepare(const QString &zipRoot, bool newExecutable, bool withProgram = true)
+    // The entries the package's top folder holds; everything else in the program folder is
+    // not the update's to touch.
+    static QStringList packageEntries()
+    {
+        return {exeName, QStringLiteral("data.bin"), QStringLiteral("lib"), QStringLiteral("share"),
+                QStringLiteral("zz-locked"), QStringLiteral("-new dash"), QStringLiteral(".new-hidden"),
+                QStringLiteral("with space.txt"), QStringLiteral("current")};
+    }
+
+    // newProgram: confirms, exits 127, silent, not executable or missing.
+    bool prepare(const QString &zipRoot, const QString &newProgram)
     {
         tmp = root.filePath(QStringLiteral("tmp"));
         target = root.filePath(QStringLiteral("install/VelmorixStudio"));
+        state = root.filePath(QStringLiteral("data/update"));
+        outside = root.filePath(QStringLiteral("outside"));
         marker = root.filePath(QStringLiteral("started.log"));
+        silentPid = root.filePath(QStringLiteral("silent.pid"));
         zip = root.filePath(QStringLiteral("cache/") + packageRoot + QStringLiteral(".zip"));
         script = tmp + QStringLiteral("/VelmorixStudio-update-test.sh");
-        const QString staging = root.filePath(QStringLiteral("staging"));
-        if (!QDir().mkpath(tmp) || !QDir().mkpath(QFileInfo(zip).absolutePath())
-            || !writeFile(target + QLatin1Char('/') + exeName, fakeProgram(QStringLiteral("old"), marker), true)
-            || !writeFile(target + QStringLiteral("/old.txt"), "old data")
-            || (withProgram
-                && !writeFile(staging + QLatin1Char('/') + zipRoot + QLatin1Char('/') + exeName,
-                              fakeProgram(QStringLiteral("new"), marker), newExecutable))
-            || !writeFile(staging + QLatin1Char('/') + zipRoot + QStringLiteral("/lib/new.txt"), "new data"))
+        staging = root.filePath(QStringLiteral("staging/") + zipRoot);
+        const QString t = target + QLatin1Char('/');
+        const QString s = staging + QLatin1Char('/');
+        const bool made =
+            QDir().mkpath(tmp) && QDir().mkpath(QFileInfo(zip).absolutePath()) && prepareUpdateStateFolder(state)
+            // The installed program.
+            && writeFile(t + exeName, fakeProgram(QStringLiteral("old"), marker), true)
+            && writeFile(t + QStringLiteral("data.bin"), "old data.bin") && writeFile(t + QStringLiteral("old.txt"), "old data")
+            && writeFile(t + QStringLiteral("zz-locked/old.txt"), "old locked")
+            && writeFile(outside + QStringLiteral("/shared/keep.txt"), "shared by the old version")
+            && QFile::link(outside + QStringLiteral("/shared"), t + QStringLiteral("share"))
+            // The user's files beside it.
+            && writeFile(t + QStringLiteral("report.xlsx"), "quarterly numbers")
+            && writeFile(t + QStringLiteral("photos/2024/beach.jpg"), "jpeg bytes")
+            && writeFile(t + QStringLiteral("-user notes.txt"), "notes") && writeFile(t + QStringLiteral(".user-config"), "config")
+            && writeFile(outside + QStringLiteral("/album/keep.jpg"), "album photo")
+            && QFile::link(outside + QStringLiteral("/album"), t + QStringLiteral("album"))
+            // The package.
+            && (newProgram == QLatin1String("missing")
+                || writeFile(s + exeName, fakeProgram(QStringLiteral("new"), marker, newProgram, silentPid),
+                             newProgram != QLatin1String("not executable")))
+            && writeFile(s + QStringLiteral("data.bin"), "new data.bin")
+            && writeFile(s + QStringLiteral("lib/new.txt"), "new data")
+            && writeFile(s + QStringLiteral("share/new.txt"), "new share")
+            && writeFile(s + QStringLiteral("zz-locked/new.txt"), "new locked")
+            && writeFile(s + QStringLiteral("-new dash"), "dash") && writeFile(s + QStringLiteral(".new-hidden"), "hidden")
+            && writeFile(s + QStringLiteral("with space.txt"), "space")
+            && QFile::link(QStringLiteral("lib"), s + QStringLiteral("current"));
+        if (!made)
             return false;
-        if (QProcess::execute(QStringLiteral("bsdtar"), {"-a", "-c", "-f", zip, "-C", staging, zipRoot}) != 0)
+        if (QProcess::execute(QStringLiteral("bsdtar"),
+                              {"-a", "-c", "-f", zip, "-C", QFileInfo(staging).absolutePath(), zipRoot})
+            != 0)
             return false;
         QFile resource(QStringLiteral(":/app/update-installer.sh"));
         return resource.open(QIODevice::ReadOnly) && writeFile(script, resource.readAll());
     }
 
+    QStringList arguments(qint64 pid, int confirmSeconds) const
+    {
+        QStringList list{script, QString::number(pid), zip, target, exeName, packageRoot, state};
+        if (confirmSeconds > 0)
+            list << QString::number(confirmSeconds);
+        return list;
+    }
+
     // Runs the script to its end with the given process id as the program to wait for.
-    bool run(qint64 pid, QString *output)
+    bool run(qint64 pid, int confirmSeconds, QString *output, const QProcessEnvironment &extra = {})
     {
         QProcess sh;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.insert(QStringLiteral("TMPDIR"), tmp);
         sh.setProcessEnvironment(env);
         sh.setWorkingDirectory(tmp);
         sh.setProcessChannelMode(QProcess::MergedChannels);
-        sh.start(QStringLiteral("/bin/sh"), {script, QString::number(pid), zip, target, exeName, packageRoot});
-        const bool ok = sh.waitForFinished(60000) && sh.exitStatus() == QProcess::NormalExit;
+        sh.start(QStringLiteral("/bin/sh"), arguments(pid, confirmSeconds));
+        // A guard against a hang only; every run ends by itself.
+        const bool ok = sh.waitForFinished(300000) && sh.exitStatus() == QProcess::NormalExit;
         *output = QString::fromLocal8Bit(sh.readAll());
         return ok;
     }
 
+    // What the run left behind: the script, the package, confirmations and work folders.
     QStringList leftovers() const
     {
-        QStringList found = QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        found.removeAll(QStringLiteral("VelmorixStudio-update-error.log"));
-        found += QDir(QFileInfo(target).absolutePath())
-                     .entryList({QStringLiteral("*.update-backup-*")}, QDir::AllEntries | QDir::Hidden);
+        QStringList found = QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QStringList inState = QDir(state).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        inState.removeAll(QStringLiteral("update-error.log"));
+        found += inState;
+        found += QDir(target).entryList({QStringLiteral(".VelmorixStudio-update-*")},
+                                        QDir::AllEntries | QDir::Hidden | QDir::System);
+        found += QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        found.removeAll(QStringLiteral("VelmorixStudio"));
         if (QFile::exists(zip))
             found += zip;
         return found;
     }
 
-    QString log() const { return QString::fromUtf8(readFile(tmp + QStringLiteral("/VelmorixStudio-update-error.log"))); }
+    QString log() const { return QString::fromUtf8(readFile(state + QStringLiteral("/update-error.log"))); }
 };
 
 // A child that has already ended: its pid no longer names a process.
@@ -340,75 +669,132 @@ qint64 endedProcessId()
     return done.processId() > 0 ? done.processId() : 999999;
 }
 
+// Whether the process is alive; one that ended but was not reaped (its parent gone) is not.
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    return end < 0 || stat.mid(end + 2, 1) != "Z";
+}
+
 } // namespace
 
 void TestUpdateInstaller::script_data()
 {
     QTest::addColumn<QString>("zipRoot");
-    QTest::addColumn<bool>("newExecutable");
-    QTest::addColumn<bool>("withProgram");
-    QTest::addColumn<bool>("lockFolder");
-    QTest::addColumn<QString>("logged"); // empty: the update succeeds
+    QTest::addColumn<QString>("newProgram");
+    QTest::addColumn<QString>("lock"); // entry, program or parent folder, or nothing
+    QTest::addColumn<int>("confirmSeconds"); // 0: the script's default
+    QTest::addColumn<QString>("started");    // the versions started, in order
+    QTest::addColumn<QString>("logged");     // empty: the update succeeds
 
     const QString noProgram = QStringLiteral("The downloaded archive does not contain the expected executable.");
-    QTest::newRow("swap and cleanup") << packageRoot << true << true << false << QString();
-    QTest::newRow("wrong root") << QStringLiteral("VelmorixStudio-0.4.0") << true << true << false << noProgram;
-    QTest::newRow("right root without program") << packageRoot << true << false << false << noProgram;
-    QTest::newRow("new program not executable") << packageRoot << false << true << false
+    const QString wrongRoot = QStringLiteral("VelmorixStudio-0.4.0");
+    QTest::newRow("swap and cleanup") << packageRoot << "confirms" << "" << 0 << "new" << QString();
+    QTest::newRow("parent folder locked") << packageRoot << "confirms" << "parent" << 0 << "new" << QString();
+    QTest::newRow("wrong root") << wrongRoot << "confirms" << "" << 0 << "old" << noProgram;
+    QTest::newRow("right root without program") << packageRoot << "missing" << "" << 0 << "old" << noProgram;
+    QTest::newRow("new program not executable") << packageRoot << "not executable" << "" << 0 << "old"
                                                 << QStringLiteral("The executable cannot be started: ");
-    QTest::newRow("program folder locked") << packageRoot << true << true << true << QStringLiteral("mv: ");
+    // A missing shared library: the new version ends at once. Told at once, not after the wait.
+    QTest::newRow("new program exits 127")
+        << packageRoot << "exits 127" << "" << 240 << "new old"
+        << QStringLiteral("The new version exited with status 127 before it confirmed its start.");
+    QTest::newRow("new program never confirms")
+        << packageRoot << "silent" << "" << 2 << "new old"
+        << QStringLiteral("The new version did not confirm its start within 2 s.");
+    QTest::newRow("entry of the program locked") << packageRoot << "confirms" << "entry" << 0 << "old" << QStringLiteral("mv: ");
+    QTest::newRow("program folder locked") << packageRoot << "confirms" << "program" << 0 << "old"
+                                           << QStringLiteral("mkdir: ");
 }
 
 void TestUpdateInstaller::script()
 {
     QFETCH(QString, zipRoot);
-    QFETCH(bool, newExecutable);
-    QFETCH(bool, withProgram);
-    QFETCH(bool, lockFolder);
+    QFETCH(QString, newProgram);
+    QFETCH(QString, lock);
+    QFETCH(int, confirmSeconds);
+    QFETCH(QString, started);
     QFETCH(QString, logged);
 
     ScriptRun run;
-    QVERIFY(run.prepare(zipRoot, newExecutable, withProgram));
-    const QString parent = QFileInfo(run.target).absolutePath();
-    if (lockFolder && !setLocked(parent, true))
+    QVERIFY(run.prepare(zipRoot, newProgram));
+    const QStringList before = tree(run.target);
+    const QStringList outsideBefore = tree(run.outside);
+    QVERIFY(before.contains(QStringLiteral("share L ") + run.outside + QStringLiteral("/shared")));
+
+    QString locked;
+    if (lock == QLatin1String("entry"))
+        locked = run.target + QStringLiteral("/zz-locked");
+    else if (lock == QLatin1String("program"))
+        locked = run.target;
+    else if (lock == QLatin1String("parent"))
+        locked = QFileInfo(run.target).absolutePath();
+    if (!locked.isEmpty() && !setLocked(locked, true))
         QSKIP("this file system cannot lock a folder");
-    const auto unlock = qScopeGuard([&] {
-        if (lockFolder)
-            setLocked(parent, false);
+    auto unlock = qScopeGuard([&] {
+        if (!locked.isEmpty())
+            setLocked(locked, false);
+    });
+    const auto stopSilent = qScopeGuard([&] {
+        const qint64 pid = readFile(run.silentPid).trimmed().toLongLong();
+        if (processRuns(pid))
+            ::kill(pid_t(pid), SIGKILL);
     });
 
     QString output;
-    QVERIFY2(run.run(endedProcessId(), &output), qPrintable(output));
-    if (lockFolder)
-        setLocked(parent, false);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(run.run(endedProcessId(), confirmSeconds, &output), qPrintable(output));
+    const qint64 elapsed = clock.elapsed();
+    unlock.dismiss();
+    if (!locked.isEmpty())
+        setLocked(locked, false);
 
-    const QString exe = run.target + QLatin1Char('/') + exeName;
-    const QString version = logged.isEmpty() ? QStringLiteral("new") : QStringLiteral("old");
-    // The program that runs afterwards is started in its own folder.
-    QTRY_COMPARE(QString::fromUtf8(readFile(run.marker)), version + QLatin1Char(' ') + run.target + QLatin1Char('\n'));
-    QCOMPARE(readFile(exe), fakeProgram(version, run.marker));
+    // The versions that ran, each in its own folder; the last one goes on running on its own.
+    QString expectedStarts;
+    for (const QString &version : started.split(QLatin1Char(' ')))
+        expectedStarts += version + QLatin1Char(' ') + run.target + QLatin1Char('\n');
+    QTRY_COMPARE(QString::fromUtf8(readFile(run.marker)), expectedStarts);
+
+    // The user's files and links, and whatever the links point to, are as they were.
+    const QStringList after = tree(run.target);
+    QCOMPARE(under(after, ScriptRun::packageEntries(), false), under(before, ScriptRun::packageEntries(), false));
+    QVERIFY(after.contains(QStringLiteral("report.xlsx F quarterly numbers")));
+    QVERIFY(after.contains(QStringLiteral("photos/2024/beach.jpg F jpeg bytes")));
+    QVERIFY(after.contains(QStringLiteral("album L ") + run.outside + QStringLiteral("/album")));
+    QCOMPARE(tree(run.outside), outsideBefore);
+
     if (logged.isEmpty()) {
-        QCOMPARE(readFile(run.target + QStringLiteral("/lib/new.txt")), QByteArray("new data"));
-        QVERIFY(!QFile::exists(run.target + QStringLiteral("/old.txt")));
+        // The package's entries replaced the old ones, exactly.
+        QCOMPARE(under(after, ScriptRun::packageEntries(), true), tree(run.staging));
         QVERIFY(run.log().isEmpty());
     } else {
-        QCOMPARE(readFile(run.target + QStringLiteral("/old.txt")), QByteArray("old data"));
-        QVERIFY(!QFile::exists(run.target + QStringLiteral("/lib")));
+        // The old program is back as a whole; the package left nothing behind.
+        QCOMPARE(after, before);
         static const QRegularExpression line(
             QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\dZ\\] (.+)\\n$"));
         const QRegularExpressionMatch match = line.match(run.log());
         QVERIFY2(match.hasMatch(), qPrintable(run.log()));
         QVERIFY2(match.captured(1).startsWith(logged), qPrintable(match.captured(1)));
     }
-    // Work folder, backup, package and the script itself are gone either way.
-    QCOMPARE(run.leftovers(), QStringList());
-    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"VelmorixStudio"});
+    if (newProgram == QLatin1String("exits 127"))
+        QVERIFY2(elapsed < confirmSeconds * 1000 / 2, qPrintable(QString::number(elapsed)));
+    if (newProgram == QLatin1String("silent")) {
+        const qint64 pid = readFile(run.silentPid).trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QTRY_VERIFY(!processRuns(pid));
+    }
+    // Work folder, backup, confirmation, package and the script itself are gone either way.
+    QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
 }
 
 void TestUpdateInstaller::scriptWaitsForProgram()
 {
     ScriptRun run;
-    QVERIFY(run.prepare(packageRoot, true));
+    QVERIFY(run.prepare(packageRoot, QStringLiteral("confirms")));
     QProcess program;
     program.start(QStringLiteral("sleep"), {QStringLiteral("120")});
     QVERIFY(program.waitForStarted());
@@ -417,20 +803,138 @@ void TestUpdateInstaller::scriptWaitsForProgram()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), run.tmp);
     sh.setProcessEnvironment(env);
-    sh.start(QStringLiteral("/bin/sh"),
-             {run.script, QString::number(program.processId()), run.zip, run.target, exeName, packageRoot});
+    sh.start(QStringLiteral("/bin/sh"), run.arguments(program.processId(), 0));
     QVERIFY(sh.waitForStarted());
     // While the program runs, its folder is left alone.
     QVERIFY(!sh.waitForFinished(1500));
-    QCOMPARE(readFile(run.target + QStringLiteral("/old.txt")), QByteArray("old data"));
+    QCOMPARE(readFile(run.target + QStringLiteral("/data.bin")), QByteArray("old data.bin"));
     QVERIFY(!QFile::exists(run.marker));
 
     program.kill();
     QVERIFY(program.waitForFinished());
-    QVERIFY(sh.waitForFinished(30000));
+    QVERIFY(sh.waitForFinished(60000));
     QTRY_COMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("new ") + run.target + QLatin1Char('\n'));
-    QCOMPARE(run.leftovers(), QStringList());
+    QCOMPARE(readFile(run.target + QStringLiteral("/data.bin")), QByteArray("new data.bin"));
+    QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
 }
 
-QTEST_GUILESS_MAIN(TestUpdateInstaller)
+void TestUpdateInstaller::scriptLogPlanted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link") << "link";
+    QTest::newRow("pipe") << "pipe";
+}
+
+void TestUpdateInstaller::scriptLogPlanted()
+{
+    // Whatever lies under the log's name is replaced, never opened: a pipe would hold the
+    // installer up forever, a link would let it write elsewhere.
+    QFETCH(QString, kind);
+    ScriptRun run;
+    QVERIFY(run.prepare(QStringLiteral("VelmorixStudio-0.4.0"), QStringLiteral("confirms")));
+    const QString log = run.state + QStringLiteral("/update-error.log");
+    const QString elsewhere = run.root.filePath(QStringLiteral("elsewhere.txt"));
+    QVERIFY(writeFile(elsewhere, "not the log"));
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, log));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+
+    QString output;
+    QVERIFY2(run.run(endedProcessId(), 0, &output), qPrintable(output));
+    QTRY_COMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("old ") + run.target + QLatin1Char('\n'));
+    const QFileInfo info(log);
+    QVERIFY(info.isFile() && !info.isSymLink());
+    QVERIFY2(run.log().contains(QStringLiteral("The downloaded archive does not contain the expected executable.")),
+             qPrintable(run.log()));
+    QCOMPARE(readFile(elsewhere), QByteArray("not the log"));
+    QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
+}
+
+void TestUpdateInstaller::realProgramConfirms()
+{
+#ifndef VELMORIX_PROGRAM_FILE
+    QSKIP("the program is not built here");
+#else
+    // The updated version is this build of the program, in a home of its own.
+    ScriptRun run;
+    QVERIFY(run.prepare(packageRoot, QStringLiteral("real")));
+    const QString home = run.root.filePath(QStringLiteral("home"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QVERIFY(QDir().mkpath(home)
+            && QDir().mkdir(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QSettings(home + QStringLiteral("/config/quenmar/VelmorixStudio/velmorix-studio.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("updates/checkOnStartup"), false);
+    const auto stop = qScopeGuard([&] {
+        const qint64 pid = readFile(run.silentPid).trimmed().toLongLong();
+        if (processRuns(pid))
+            ::kill(pid_t(pid), SIGTERM);
+    });
+
+    QString output;
+    QVERIFY2(run.run(endedProcessId(), 600, &output, env), qPrintable(output));
+    QVERIFY2(run.log().isEmpty(), qPrintable(run.log()));
+    QCOMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("new ") + run.target + QLatin1Char('\n'));
+    QVERIFY(processRuns(readFile(run.silentPid).trimmed().toLongLong()));
+    QCOMPARE(readFile(run.target + QStringLiteral("/data.bin")), QByteArray("new data.bin"));
+    QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
+#endif
+}
+
+void TestUpdateInstaller::failureToldOnce()
+{
+    ScriptRun run;
+    QVERIFY(run.prepare(QStringLiteral("VelmorixStudio-0.4.0"), QStringLiteral("confirms")));
+    QString output;
+    QVERIFY2(run.run(endedProcessId(), 0, &output), qPrintable(output));
+    QTRY_VERIFY(QFile::exists(run.marker));
+    QVERIFY(!run.log().isEmpty());
+
+    QTemporaryDir config;
+    const QString ini = config.filePath(QStringLiteral("velmorix-studio.ini"));
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("updates/checkOnStartup"), false);
+    const QString told =
+        QStringLiteral("上次更新失败：The downloaded archive does not contain the expected executable.");
+
+    // Two starts of the program: its window holds the update page among others, and asks it to
+    // check 250 ms after start-up.
+    for (int start = 0; start < 2; ++start) {
+        QWidget window;
+        window.resize(1000, 700);
+        auto *layout = new QVBoxLayout(&window);
+        auto *page = new SoftwareUpdatePage(QUrl(QStringLiteral("https://updates.invalid/latest.json")), ini, &window,
+                                            nullptr, run.state);
+        layout->addWidget(page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer::singleShot(250, page, [page] { page->checkOnStartup(); });
+        auto *status = page->findChild<FluentQt::SettingCard *>(QStringLiteral("updateStatusCard"));
+        QVERIFY(status);
+        QTRY_VERIFY(status->content() != QStringLiteral("尚未检查"));
+
+        const QList<FluentQt::InfoBar *> bars = window.findChildren<FluentQt::InfoBar *>();
+        if (start == 0) {
+            QCOMPARE(status->content(), told);
+            QCOMPARE(bars.size(), 1);
+            QCOMPARE(bars.first()->type(), FluentQt::InfoBarIcon::Error);
+            QCOMPARE(bars.first()->content(), told);
+            QVERIFY(bars.first()->isVisible());
+            // Slid in, whole, on the window.
+            QTRY_VERIFY(window.rect().contains(bars.first()->geometry()));
+            WidgetPaintCheck::saveThemeSnapshots(&window, QStringLiteral("update-failure-told"));
+        } else {
+            QCOMPARE(status->content(), QStringLiteral("启动时检查已关闭"));
+            QCOMPARE(bars.size(), 0);
+        }
+        QVERIFY(run.log().isEmpty());
+    }
+}
+
+QTEST_MAIN(TestUpdateInstaller)
 #include "tst_updateinstaller.moc"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The hand-over between the installer script and the program: a folder private to this user in
+// which the installer leaves the reason of a failed update and the new version confirms that it
+// started.
+
+// AppLocalDataLocation/update.
+QString defaultUpdateStateFolder();
+
+// Creates the folder for this user only (mode 0700) or narrows an existing one to that; false
+// when it cannot be used, e.g. when it is a link.
+bool prepareUpdateStateFolder(const QString &folder);
+
+// The reason the last update failed, as the installer logged it, or empty. The log is removed,
+// so that each failure is told once.
+QString takeUpdateFailure(const QString &folder);
+
+// When the installer waits for this start (VELMORIX_UPDATE_CONFIRM names a file), creates that
+// file. Failures are ignored: the start goes on either way.
+void confirmUpdatedStart();
