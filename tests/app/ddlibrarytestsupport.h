@@ -49,6 +49,19 @@ inline void resetProgramFiles()
     settings.setValue(QStringLiteral("updates/checkOnStartup"), false);
 }
 
+// The DD files of a generated test device, in the folder layout of a maker's package.
+inline bool writeDeviceFiles(const DdTestDevice &device, const QString &source)
+{
+    QString error;
+    if (!device.writer.writeTo(source + QStringLiteral("/vendor/device/") + device.fileBaseName()
+                                   + QStringLiteral(".fm8"),
+                               &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
 // A DD package of the generated test device; revisions tell packages apart.
 inline QString makePackage(const QString &folder, const QString &fileName, quint8 deviceRevision = 1,
                            quint8 ddRevision = 3)
@@ -56,15 +69,10 @@ inline QString makePackage(const QString &folder, const QString &fileName, quint
     DdTestDeviceSize size;
     size.deviceRevision = deviceRevision;
     size.ddRevision = ddRevision;
-    const DdTestDevice device(size);
     const QString source = QDir(folder).filePath(QStringLiteral("src-%1-%2").arg(deviceRevision).arg(ddRevision));
-    QString error;
-    if (!device.writer.writeTo(source + QStringLiteral("/vendor/device/") + device.fileBaseName()
-                                   + QStringLiteral(".fm8"),
-                               &error)) {
-        qWarning("%s", qPrintable(error));
+    if (!writeDeviceFiles(DdTestDevice(size), source))
         return QString();
-    }
+    QString error;
     const QString zip = QDir(folder).filePath(fileName);
     QDir().mkpath(QFileInfo(zip).absolutePath());
     if (!DdTestFiles::zipDirectory(source, zip, &error)) {
@@ -78,16 +86,10 @@ inline QString makePackage(const QString &folder, const QString &fileName, quint
 // that every step of an import (unpacking, hashing, copying) reads all of its bytes.
 inline QString makeLargePackage(const QString &folder, const QString &fileName, qint64 paddingBytes)
 {
-    const DdTestDevice device{DdTestDeviceSize()};
     const QString source = QDir(folder).filePath(QStringLiteral("src-large"));
     QDir(source).removeRecursively();
-    QString error;
-    if (!device.writer.writeTo(source + QStringLiteral("/vendor/device/") + device.fileBaseName()
-                                   + QStringLiteral(".fm8"),
-                               &error)) {
-        qWarning("%s", qPrintable(error));
+    if (!writeDeviceFiles(DdTestDevice{DdTestDeviceSize()}, source))
         return QString();
-    }
     QFile padding(source + QStringLiteral("/notes.txt"));
     if (!padding.open(QIODevice::WriteOnly))
         return QString();
