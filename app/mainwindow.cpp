@@ -78,6 +78,44 @@ QString cardSearchText(const DdLibraryRecord &record)
         .toLower();
 }
 
+// A library card: the record's name over a details line, at the left of a row that the caller
+// fills with its buttons. The names are patterns of the record's id.
+struct DdCardParts
+{
+    FluentQt::CardWidget *card = nullptr;
+    QHBoxLayout *layout = nullptr;
+    QWidget *column = nullptr;
+    FluentQt::CaptionLabel *details = nullptr;
+};
+
+DdCardParts buildDdCard(QWidget *container, const QString &cardName, const QString &titleName,
+                        const QString &detailsName, const DdLibraryRecord &record, const QString &detailsText)
+{
+    DdCardParts parts;
+    parts.card = new FluentQt::CardWidget(container);
+    parts.card->setObjectName(cardName.arg(record.id));
+    parts.card->setBorderRadius(8);
+    parts.card->setProperty("ddSearchText", cardSearchText(record));
+
+    parts.layout = new QHBoxLayout(parts.card);
+    parts.layout->setContentsMargins(18, 14, 14, 14);
+    parts.layout->setSpacing(12);
+    parts.column = new QWidget(parts.card);
+    auto *columnLayout = new QVBoxLayout(parts.column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(4);
+    auto *title = new FluentQt::StrongBodyLabel(record.displayName, parts.column);
+    title->setObjectName(titleName.arg(record.id));
+    parts.details = new FluentQt::CaptionLabel(detailsText, parts.column);
+    parts.details->setObjectName(detailsName.arg(record.id));
+    parts.details->setWordWrap(true);
+    parts.details->setToolTip(QDir::toNativeSeparators(record.managedPath));
+    columnLayout->addWidget(title);
+    columnLayout->addWidget(parts.details);
+    parts.layout->addWidget(parts.column, 1);
+    return parts;
+}
+
 // Why a saved entry cannot be used at this start; empty when it can. Archives outside the managed
 // library may have been replaced since they were recorded, so their content is hashed again.
 QString unavailableReason(const DdLibraryRecord &record, const QString &library)
@@ -708,29 +746,12 @@ void MainWindow::addDdDeviceCard(const DdLibraryRecord &record)
 {
     if (!ddCardContainer || !ddCardLayout)
         return;
-    auto *card = new FluentQt::CardWidget(ddCardContainer);
-    card->setObjectName(QStringLiteral("dd-card-%1").arg(record.id));
-    card->setBorderRadius(8);
+    const DdCardParts parts = buildDdCard(ddCardContainer, QStringLiteral("dd-card-%1"), QStringLiteral("dd-title-%1"),
+                                          QStringLiteral("dd-details-%1"), record, cardDetailsText(record));
+    FluentQt::CardWidget *card = parts.card;
+    QHBoxLayout *layout = parts.layout;
     card->setClickEnabled(true);
-    card->setProperty("ddSearchText", cardSearchText(record));
-
-    auto *layout = new QHBoxLayout(card);
-    layout->setContentsMargins(18, 14, 14, 14);
-    layout->setSpacing(12);
-    auto *column = new QWidget(card);
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(4);
-    auto *title = new FluentQt::StrongBodyLabel(record.displayName, column);
-    title->setObjectName(QStringLiteral("dd-title-%1").arg(record.id));
-    auto *details = new FluentQt::CaptionLabel(cardDetailsText(record), column);
-    details->setObjectName(QStringLiteral("dd-details-%1").arg(record.id));
-    details->setWordWrap(true);
-    details->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    details->setToolTip(QDir::toNativeSeparators(record.managedPath));
-    columnLayout->addWidget(title);
-    columnLayout->addWidget(details);
-    layout->addWidget(column, 1);
+    parts.details->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *renameButton = new FluentQt::TransparentToolButton(FluentQt::fluentIcon(FluentQt::FluentIcon::Edit), card);
     renameButton->setFixedSize(33, 33);
@@ -751,7 +772,12 @@ void MainWindow::addDdDeviceCard(const DdLibraryRecord &record)
     connect(deleteButton, &QAbstractButton::clicked, this, [this, id] { removeDedicatedDevice(id); });
     connect(enterButton, &QAbstractButton::clicked, this, [this, id] { openDedicatedDevice(id); });
     connect(card, &FluentQt::CardWidget::clicked, this, [this, id] { openDedicatedDevice(id); });
+    insertDdCard(card);
+}
 
+void MainWindow::insertDdCard(FluentQt::CardWidget *card)
+{
+    // Above the stretch that closes the list.
     const int index = ddCardLayout->count() >= 2 ? ddCardLayout->count() - 1 : 0;
     ddCardLayout->insertWidget(index, card);
     filterDdDeviceCards(ddSearchEdit ? ddSearchEdit->text() : QString());
@@ -762,41 +788,21 @@ void MainWindow::addDdUnavailableCard(const DdUnavailableRecord &entry)
     if (!ddCardContainer || !ddCardLayout)
         return;
     const DdLibraryRecord &record = entry.record;
-    auto *card = new FluentQt::CardWidget(ddCardContainer);
-    card->setObjectName(QStringLiteral("dd-unavailable-%1").arg(record.id));
-    card->setBorderRadius(8);
-    card->setProperty("ddSearchText", cardSearchText(record));
-
-    auto *layout = new QHBoxLayout(card);
-    layout->setContentsMargins(18, 14, 14, 14);
-    layout->setSpacing(12);
+    const DdCardParts parts = buildDdCard(
+        ddCardContainer, QStringLiteral("dd-unavailable-%1"), QStringLiteral("dd-unavailable-title-%1"),
+        QStringLiteral("dd-unavailable-details-%1"), record,
+        QStringLiteral("不可用：%1\nDD %2").arg(entry.reason, record.id.left(12).toUpper()));
     // Greyed: the entry has no workspace until its archive is back.
-    auto *column = new QWidget(card);
-    column->setEnabled(false);
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(4);
-    auto *title = new FluentQt::StrongBodyLabel(record.displayName, column);
-    title->setObjectName(QStringLiteral("dd-unavailable-title-%1").arg(record.id));
-    auto *details = new FluentQt::CaptionLabel(
-        QStringLiteral("不可用：%1\nDD %2").arg(entry.reason, record.id.left(12).toUpper()), column);
-    details->setObjectName(QStringLiteral("dd-unavailable-details-%1").arg(record.id));
-    details->setWordWrap(true);
-    details->setToolTip(QDir::toNativeSeparators(record.managedPath));
-    columnLayout->addWidget(title);
-    columnLayout->addWidget(details);
-    layout->addWidget(column, 1);
+    parts.column->setEnabled(false);
 
-    auto *deleteButton = new FluentQt::TransparentToolButton(FluentQt::fluentIcon(FluentQt::FluentIcon::Delete), card);
+    auto *deleteButton =
+        new FluentQt::TransparentToolButton(FluentQt::fluentIcon(FluentQt::FluentIcon::Delete), parts.card);
     deleteButton->setFixedSize(33, 33);
     installButtonToolTip(deleteButton, QStringLiteral("删除设备"));
-    layout->addWidget(deleteButton, 0, Qt::AlignVCenter);
+    parts.layout->addWidget(deleteButton, 0, Qt::AlignVCenter);
     const QString id = record.id;
     connect(deleteButton, &QAbstractButton::clicked, this, [this, id] { removeDedicatedDevice(id); });
-
-    const int index = ddCardLayout->count() >= 2 ? ddCardLayout->count() - 1 : 0;
-    ddCardLayout->insertWidget(index, card);
-    filterDdDeviceCards(ddSearchEdit ? ddSearchEdit->text() : QString());
+    insertDdCard(parts.card);
 }
 
 void MainWindow::refreshDdDeviceCard(const DdLibraryRecord &record)

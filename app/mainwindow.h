@@ -78,6 +78,7 @@ private:
     int indexOfUnavailableDevice(const QString &id) const;
     FluentQt::CardWidget *findDdDeviceCard(const QString &id) const;
     FluentQt::CardWidget *findDdUnavailableCard(const QString &id) const;
+    void insertDdCard(FluentQt::CardWidget *card);
     void dropDdCard(FluentQt::CardWidget *card);
 
     FluentQt::CaptionLabel *centerTitleLabel = nullptr;

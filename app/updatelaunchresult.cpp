@@ -100,7 +100,7 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
 
     const QFileInfo executable(QCoreApplication::applicationFilePath());
     const QString programFolder = QDir::cleanPath(executable.absolutePath());
-    if (!executable.isFile() || !isReplaceableProgramDirectory(programFolder))
+    if (!programFolderRefusal().isEmpty())
         return failed(QStringLiteral("当前程序目录不适合自动替换。"));
     if (!prepareUpdateStateFolder(stateFolder))
         return failed(QStringLiteral("无法创建更新状态目录。"));
