@@ -5,6 +5,11 @@ QString DdArchiveLimits::tooManyFilesMessage()
     return QStringLiteral("DD 压缩包文件数量超过限制（最多 %1 个）").arg(kMaxFiles);
 }
 
+QString DdArchiveLimits::tooManyDirectoriesMessage()
+{
+    return QStringLiteral("DD 压缩包目录数量超过限制（最多 %1 个）").arg(kMaxDirectories);
+}
+
 QString DdArchiveLimits::fileTooLargeMessage(const QString &shown)
 {
     return QStringLiteral("DD 解压文件超过 64 MiB 限制: %1").arg(shown);

@@ -9,6 +9,8 @@ class DdArchiveLimits
 {
 public:
     static constexpr int kMaxFiles = 10000;
+    // Every folder below the extraction folder, named by an entry or made for a file's path.
+    static constexpr int kMaxDirectories = 10000;
     static constexpr qint64 kMaxFileBytes = 64ll * 1024 * 1024;
     static constexpr qint64 kMaxTotalBytes = 512ll * 1024 * 1024;
     // Below the extraction folder, in UTF-8 bytes: the whole relative path and each name in it.
@@ -18,6 +20,7 @@ public:
     static constexpr int kMaxPathDepth = 64;
 
     static QString tooManyFilesMessage();
+    static QString tooManyDirectoriesMessage();
     static QString fileTooLargeMessage(const QString &shown);
     static QString totalTooLargeMessage();
     static QString linkMessage(const QString &shown);

@@ -305,6 +305,7 @@ bool checkExtractedDdArchive(const QString &directory, QString *error)
         return fail(error, QStringLiteral("DD 解压目录不能是符号链接或目录联接: %1").arg(native(directory)));
 
     int fileCount = 0;
+    int directoryCount = 0;
     qint64 total = 0;
     QDirIterator it(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -317,8 +318,11 @@ bool checkExtractedDdArchive(const QString &directory, QString *error)
         const QString canonical = entry.canonicalFilePath();
         if (canonical.isEmpty() || !isPathInsideRoot(canonicalRoot, canonical))
             return fail(error, DdArchiveLimits::outsideTargetMessage(shown));
-        if (entry.isDir())
+        if (entry.isDir()) {
+            if (++directoryCount > DdArchiveLimits::kMaxDirectories)
+                return fail(error, DdArchiveLimits::tooManyDirectoriesMessage());
             continue;
+        }
         if (!entry.isFile())
             return fail(error, DdArchiveLimits::specialFileMessage(shown));
         if (++fileCount > DdArchiveLimits::kMaxFiles)

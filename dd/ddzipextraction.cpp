@@ -122,6 +122,68 @@ bool splitInside(const QString &name, QList<QByteArray> *parts)
     return true;
 }
 
+bool decodeGbk(const QByteArray &stored, QString *name)
+{
+    iconv_t gbk = ::iconv_open("UTF-8", "GBK");
+    if (gbk == iconv_t(-1))
+        return false;
+    QByteArray in = stored;
+    // Two GBK bytes become at most three UTF-8 bytes, one byte stays one.
+    QByteArray out(stored.size() * 2 + 4, Qt::Uninitialized);
+    char *inPointer = in.data();
+    size_t inLeft = size_t(in.size());
+    char *outPointer = out.data();
+    size_t outLeft = size_t(out.size());
+    const bool converted = ::iconv(gbk, &inPointer, &inLeft, &outPointer, &outLeft) != size_t(-1) && inLeft == 0
+        && ::iconv(gbk, nullptr, nullptr, &outPointer, &outLeft) != size_t(-1);
+    ::iconv_close(gbk);
+    if (!converted)
+        return false;
+    out.truncate(out.size() - qsizetype(outLeft));
+    *name = QString::fromUtf8(out);
+    return true;
+}
+
+// Code page 437, the zip format's own default: the lower half is ASCII, the upper half this.
+const char16_t kCodePage437UpperHalf[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, // 0x80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, // 0x90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, // 0xA0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, // 0xB0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, // 0xC0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, // 0xD0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, // 0xE0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, // 0xF0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+QString decodeCodePage437(const QByteArray &stored)
+{
+    QString name;
+    name.reserve(stored.size());
+    for (const char byte : stored) {
+        const auto code = uchar(byte);
+        name.append(code < 0x80 ? QChar(code) : QChar(kCodePage437UpperHalf[code - 0x80]));
+    }
+    return name;
+}
+
+// What the Finder adds to a zip besides the chosen files: AppleDouble companions under a top
+// folder __MACOSX and folder view settings in .DS_Store. Neither belongs to a DD package.
+bool isMacFinderEntry(const QList<QByteArray> &parts, bool directory)
+{
+    if (parts.isEmpty())
+        return false;
+    return parts.first() == "__MACOSX" || (!directory && parts.last() == ".DS_Store");
+}
+
 bool withinPathLimits(const QList<QByteArray> &parts)
 {
     if (parts.size() > DdArchiveLimits::kMaxPathDepth)
@@ -150,32 +212,16 @@ DdZipExtraction::~DdZipExtraction()
     closeFd(m_rootFd);
 }
 
-bool DdZipExtraction::decodeEntryName(const QByteArray &stored, QString *name)
+QString DdZipExtraction::decodeEntryName(const QByteArray &stored)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8.decode(stored);
-    if (!utf8.hasError()) {
-        *name = asUtf8;
-        return true;
-    }
-    iconv_t gbk = ::iconv_open("UTF-8", "GBK");
-    if (gbk == iconv_t(-1))
-        return false;
-    QByteArray in = stored;
-    // Two GBK bytes become at most three UTF-8 bytes, one byte stays one.
-    QByteArray out(stored.size() * 2 + 4, Qt::Uninitialized);
-    char *inPointer = in.data();
-    size_t inLeft = size_t(in.size());
-    char *outPointer = out.data();
-    size_t outLeft = size_t(out.size());
-    const bool converted = ::iconv(gbk, &inPointer, &inLeft, &outPointer, &outLeft) != size_t(-1) && inLeft == 0
-        && ::iconv(gbk, nullptr, nullptr, &outPointer, &outLeft) != size_t(-1);
-    ::iconv_close(gbk);
-    if (!converted)
-        return false;
-    out.truncate(out.size() - qsizetype(outLeft));
-    *name = QString::fromUtf8(out);
-    return true;
+    if (!utf8.hasError())
+        return asUtf8;
+    QString asGbk;
+    if (decodeGbk(stored, &asGbk))
+        return asGbk;
+    return decodeCodePage437(stored);
 }
 
 bool DdZipExtraction::cancelled() const
@@ -240,11 +286,11 @@ bool DdZipExtraction::extractEntries(struct archive *reader, QString *error)
 
         // Unflagged names come as stored (no conversion is set on this platform), flagged ones as UTF-8.
         const char *stored = archive_entry_pathname(entry);
-        QString name;
-        if (!stored || !decodeEntryName(QByteArray(stored), &name)) {
-            const QString shown = stored ? shownName(QString::fromUtf8(stored)) : QStringLiteral("第 %1 个条目").arg(index);
-            return fail(error, QStringLiteral("DD 压缩包条目名称既不是 UTF-8 也不是 GBK 编码: %1").arg(shown));
+        if (!stored) {
+            return fail(error, QStringLiteral("DD 压缩包条目名称既不是 UTF-8 也不是 GBK 编码: %1")
+                                   .arg(QStringLiteral("第 %1 个条目").arg(index)));
         }
+        const QString name = decodeEntryName(QByteArray(stored));
         const QString shown = shownName(name);
 
         QList<QByteArray> parts;
@@ -257,6 +303,9 @@ bool DdZipExtraction::extractEntries(struct archive *reader, QString *error)
             return fail(error, DdArchiveLimits::specialFileMessage(shown));
         if (!splitInside(name, &parts))
             return fail(error, DdArchiveLimits::outsideTargetMessage(shown));
+        // Before the path limits: a companion's name is longer than the one of its file.
+        if (isMacFinderEntry(parts, directory))
+            continue;
         if (!withinPathLimits(parts))
             return fail(error, DdArchiveLimits::pathTooLongMessage(shown));
 
@@ -285,7 +334,8 @@ bool DdZipExtraction::extractEntries(struct archive *reader, QString *error)
 }
 
 // The directory of the first count names, made where missing; the descriptor stays owned here.
-// Every level is opened without following links, so nothing is ever written through one.
+// Every level is opened without following links, so nothing is ever written through one. Only
+// folders made here count against the limit, and each is counted before it is made.
 bool DdZipExtraction::openDirectory(const QList<QByteArray> &parts, qsizetype count, const QString &shown, int *fd,
                                     QString *error)
 {
@@ -302,19 +352,32 @@ bool DdZipExtraction::openDirectory(const QList<QByteArray> &parts, qsizetype co
     m_openFd = -1;
     m_openParts.clear();
 
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     int current = m_rootFd;
-    for (const QByteArray &part : wanted) {
-        const bool made = ::mkdirat(current, part.constData(), 0700) == 0;
-        if (!made && errno != EEXIST) {
-            const int code = errno;
-            if (current != m_rootFd)
-                closeFd(current);
-            return fail(error, QStringLiteral("无法创建 DD 解压目录: %1（%2）").arg(shown, qt_error_string(code)));
-        }
-        const int next = ::openat(current, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int code = errno;
+    const auto closeCurrent = [&current, this] {
         if (current != m_rootFd)
             closeFd(current);
+    };
+    for (const QByteArray &part : wanted) {
+        int next = ::openat(current, part.constData(), flags);
+        bool made = false;
+        if (next < 0 && errno == ENOENT) {
+            if (m_directories >= DdArchiveLimits::kMaxDirectories) {
+                closeCurrent();
+                return fail(error, DdArchiveLimits::tooManyDirectoriesMessage());
+            }
+            made = ::mkdirat(current, part.constData(), 0700) == 0;
+            if (!made && errno != EEXIST) {
+                const int code = errno;
+                closeCurrent();
+                return fail(error, QStringLiteral("无法创建 DD 解压目录: %1（%2）").arg(shown, qt_error_string(code)));
+            }
+            if (made)
+                ++m_directories;
+            next = ::openat(current, part.constData(), flags);
+        }
+        const int code = errno;
+        closeCurrent();
         if (next < 0)
             return fail(error, QStringLiteral("无法创建 DD 解压目录: %1（%2）").arg(shown, qt_error_string(code)));
         // Owner rwx whatever the umask says; the archive's own modes are not used.

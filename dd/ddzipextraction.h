@@ -26,8 +26,9 @@ public:
     bool run(QString *error);
 
     // An entry name as stored, as text: UTF-8 when the bytes are UTF-8, else GBK, as zips made on
-    // Chinese Windows store them without the UTF-8 flag. False when they are neither.
-    static bool decodeEntryName(const QByteArray &stored, QString *name);
+    // Chinese Windows store them without the UTF-8 flag, else code page 437, the zip format's
+    // default (zips made on Western Windows), which reads any bytes.
+    static QString decodeEntryName(const QByteArray &stored);
 
 private:
     bool extractEntries(struct archive *reader, QString *error);
@@ -45,6 +46,7 @@ private:
     QList<QByteArray> m_openParts;
     int m_openFd = -1;
     int m_files = 0;
+    int m_directories = 0;
     qint64 m_totalBytes = 0;
     qint64 m_archiveBytes = 0;
     qint64 m_reported = 0;

@@ -3,6 +3,7 @@
 #include "dd/ddarchivelimits.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddimportcontrol.h"
+#include "dd/ddzipextraction.h"
 #include "tests/support/ddfiles/ddtestdevice.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 
@@ -228,6 +229,26 @@ WrittenBytes writtenBytes(const QString &directory)
     return written;
 }
 
+int folderCount(const QString &directory)
+{
+    int folders = 0;
+    QDirIterator it(directory, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++folders;
+    }
+    return folders;
+}
+
+// Each file alone in a path of depth folders: "p<i>/a/a/…/f.txt".
+QList<ZipEntry> filesInOwnPaths(int files, int depth)
+{
+    QList<ZipEntry> entries;
+    for (int i = 0; i < files; ++i)
+        entries.append(ZipEntry("p" + QByteArray::number(i) + '/' + QByteArray("a/").repeated(depth - 1) + "f.txt", "x"));
+    return entries;
+}
+
 QByteArray randomBytes(qsizetype size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -315,6 +336,12 @@ private slots:
     void pathLengthAndDepth();
     void entryNamesAreDecoded_data();
     void entryNamesAreDecoded();
+    void decodeEntryName_data();
+    void decodeEntryName();
+    void packagesFromOtherSystemsImport_data();
+    void packagesFromOtherSystemsImport();
+    void foldersCount_data();
+    void foldersCount();
     void refusedEntries_data();
     void refusedEntries();
     void importReportsProgressAndCancels_data();
@@ -322,6 +349,7 @@ private slots:
     void staleStagingDirectoriesAreRemoved();
     void truncatedCachedPackageIsUnpackedAgain();
     void extractedTreeLimits();
+    void extractedTreeCountsFolders();
     void extractedTreeRefusesLinksAndSpecialFiles();
     void inputLimits();
     void removePathRemovesLinksNotTargets();
@@ -826,8 +854,9 @@ void TestDdCache::entryNamesAreDecoded_data()
     QTest::newRow("GBK without a DD file") << QByteArray("\xd6\xd0\xce\xc4\xc4\xbf\xc2\xbc/\xcb\xb5\xc3\xf7.txt") << false
                                            << QString()
                                            << "压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件";
-    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("\xff\xfe/0103.sym") << false << QString()
-                                           << "DD 压缩包条目名称既不是 UTF-8 也不是 GBK 编码: ";
+    // 0xff leads no GBK character: the name is read as code page 437.
+    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("\xff\xfe/0103.sym") << false
+                                           << QStringLiteral("\u00a0\u25a0/0103.sym") << QString();
 }
 
 void TestDdCache::entryNamesAreDecoded()
@@ -852,6 +881,147 @@ void TestDdCache::entryNamesAreDecoded()
     QFile file(directory + QLatin1Char('/') + expected);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     QCOMPARE(file.readAll(), QByteArray("variable PV 1\n"));
+}
+
+void TestDdCache::decodeEntryName_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ASCII") << QByteArray("dev/0103.sym") << QStringLiteral("dev/0103.sym");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("UTF-8") << QStringLiteral("中文目录/设备.sym").toUtf8() << QStringLiteral("中文目录/设备.sym");
+    // Café in UTF-8 is also valid GBK (Caf茅) and code page 437: UTF-8 comes first.
+    QTest::newRow("UTF-8 that GBK reads too") << QByteArray("Caf\xc3\xa9.txt") << QStringLiteral("Café.txt");
+    QTest::newRow("GBK") << QByteArray("\xd6\xd0\xce\xc4\xc4\xbf\xc2\xbc/\xc9\xe8\xb1\xb8.sym")
+                         << QStringLiteral("中文目录/设备.sym");
+    // Übersicht.txt in code page 437 happens to be valid GBK, and GBK comes before code page 437.
+    QTest::newRow("code page 437 that GBK reads") << QByteArray("\x9a" "bersicht.txt") << QStringLiteral("歜ersicht.txt");
+    QTest::newRow("code page 437") << QByteArray("dev/Men\x81.txt") << QStringLiteral("dev/Menü.txt");
+    // A GBK lead byte at the end has no second byte.
+    QTest::newRow("GBK cut short") << QByteArray("abc\xd6") << QStringLiteral("abc╓");
+    QTest::newRow("code page 437 upper half bounds") << QByteArray("\x80\x9e\xe0\xff")
+                                                     << QStringLiteral("Ç₧α\u00a0");
+}
+
+void TestDdCache::decodeEntryName()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, expected);
+    QCOMPARE(DdZipExtraction::decodeEntryName(stored), expected);
+}
+
+void TestDdCache::packagesFromOtherSystemsImport_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    // Windows in Western Europe stores names in code page 437 without the UTF-8 flag.
+    QTest::newRow("readme named in code page 437") << "cp437" << QStringList{QStringLiteral("vendor/device/Menü.txt")}
+                                                   << QStringList();
+    // The Finder adds AppleDouble companions, one a second folder with a DD file, and .DS_Store.
+    QTest::newRow("made by the Finder") << "finder" << QStringList{QStringLiteral("vendor/device/readme.txt")}
+                                        << QStringList{QStringLiteral("__MACOSX"), QStringLiteral(".DS_Store"),
+                                                       QStringLiteral("vendor/.DS_Store"),
+                                                       QStringLiteral("vendor/device/.DS_Store")};
+}
+
+void TestDdCache::packagesFromOtherSystemsImport()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    const DdTestDevice device;
+    const QByteArray ddFile = "vendor/device/" + device.fileBaseName().toLatin1() + ".fm8";
+    QList<ZipEntry> entries{{"vendor/", {}, 0, AE_IFDIR}, {"vendor/device/", {}, 0, AE_IFDIR}, {ddFile, device.bytes()}};
+    if (kind == QLatin1String("cp437"))
+        entries.append(ZipEntry("vendor/device/Men\x81.txt", "notes"));
+    if (kind == QLatin1String("finder")) {
+        const QByteArray appleDouble = QByteArray::fromHex("00051607000200") + QByteArray(75, '\0');
+        entries = QList<ZipEntry>{{".DS_Store", "Bud1"}} + entries;
+        entries.append(ZipEntry("vendor/device/readme.txt", "notes"));
+        entries.append(ZipEntry("vendor/device/.DS_Store", "Bud1"));
+        entries.append(ZipEntry("vendor/.DS_Store", "Bud1"));
+        entries.append(ZipEntry("__MACOSX/", {}, 0, AE_IFDIR));
+        entries.append(ZipEntry("__MACOSX/vendor/", {}, 0, AE_IFDIR));
+        entries.append(ZipEntry("__MACOSX/vendor/._device", appleDouble));
+        entries.append(ZipEntry("__MACOSX/vendor/device/._" + ddFile.mid(14), appleDouble));
+        entries.append(ZipEntry("__MACOSX/vendor/device/._readme.txt", appleDouble));
+        entries.append(ZipEntry("__MACOSX/vendor/device/._.DS_Store", appleDouble));
+    }
+    const QString zip = m_work->filePath(QStringLiteral("package.zip"));
+    QVERIFY(writeZip(zip, entries));
+
+    QString directory;
+    QString error;
+    QVERIFY2(importDdZipToCache(zip, &directory, &error), qPrintable(error));
+    for (const QString &name : present)
+        QVERIFY2(QFileInfo(directory + QLatin1Char('/') + name).isFile(), qPrintable(name));
+    for (const QString &name : absent)
+        QVERIFY2(!QFileInfo::exists(directory + QLatin1Char('/') + name), qPrintable(name));
+    // The package loads as one device.
+    DdCatalog catalog;
+    QVERIFY2(catalog.loadDirectory(directory, &error), qPrintable(error));
+    QCOMPARE(QFileInfo(catalog.directory()).fileName(), QStringLiteral("device"));
+    QVERIFY(stagingLeftovers().isEmpty());
+}
+
+void TestDdCache::foldersCount_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    const QString tooMany = QStringLiteral("DD 压缩包目录数量超过限制（最多 10000 个）");
+    QTest::newRow("10001 folder entries") << "entries-10001" << tooMany;
+    QTest::newRow("10000 folder entries") << "entries-10000" << QString();
+    // 200 files, each in its own path of 50 folders, and one more in a new folder: every other
+    // limit is kept (files, depth, path bytes, sizes).
+    QTest::newRow("files needing 10001 folders") << "paths-10001" << tooMany;
+    // Folders named again, by folder entries and by the paths of more files, count once.
+    QTest::newRow("files needing 10000 folders, named again") << "paths-10000" << QString();
+}
+
+void TestDdCache::foldersCount()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QList<ZipEntry> entries{{"0103.sym", "variable PV 1\n"}};
+    if (kind.startsWith(QLatin1String("entries"))) {
+        const int folders = kind.endsWith(QLatin1String("10001")) ? 10001 : 10000;
+        for (int i = 0; i < folders; ++i)
+            entries.append(ZipEntry("d" + QByteArray::number(i) + '/', {}, 0, AE_IFDIR));
+    } else {
+        entries.append(filesInOwnPaths(200, 50));
+        if (kind.endsWith(QLatin1String("10001"))) {
+            entries.append(ZipEntry("extra/f.txt", "x"));
+        } else {
+            const QByteArray deepest = "p0/" + QByteArray("a/").repeated(49);
+            for (qsizetype end = 0; (end = deepest.indexOf('/', end) + 1) > 0;)
+                entries.append(ZipEntry(deepest.left(end), {}, 0, AE_IFDIR));
+            entries.append(ZipEntry(deepest + "g.txt", "y"));
+            entries.append(ZipEntry("p1/a/h.txt", "z"));
+        }
+    }
+    const QString zip = m_work->filePath(QStringLiteral("folders.zip"));
+    QVERIFY(writeZip(zip, entries, false, true));
+    QVERIFY(QFileInfo(zip).size() < 2 * kMiB);
+
+    QString error;
+    if (!message.isEmpty()) {
+        // Straight into a folder: the count is checked before each folder is made.
+        const QString out = m_work->filePath(QStringLiteral("out"));
+        QVERIFY(!extractZip(zip, out, &error));
+        QCOMPARE(error, message);
+        QCOMPARE(folderCount(out), DdArchiveLimits::kMaxDirectories);
+    }
+
+    // Through the cache a refusal leaves nothing behind.
+    QString directory;
+    QCOMPARE(importDdZipToCache(zip, &directory, &error), message.isEmpty());
+    QCOMPARE(error, message);
+    QVERIFY(stagingLeftovers().isEmpty());
+    if (message.isEmpty())
+        QCOMPARE(folderCount(directory), DdArchiveLimits::kMaxDirectories);
+    else
+        QVERIFY(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty());
 }
 
 void TestDdCache::refusedEntries_data()
@@ -1071,6 +1241,26 @@ void TestDdCache::extractedTreeLimits()
     QVERIFY(writeFile(tree + "/last.txt"));
     QVERIFY(!checkExtractedDdArchive(tree, &error));
     QCOMPARE(error, QStringLiteral("DD 压缩包文件数量超过限制（最多 10000 个）"));
+}
+
+void TestDdCache::extractedTreeCountsFolders()
+{
+    // 100 folders of 99 each: 10000 pass; one more, hidden and empty, is refused.
+    const QString tree = m_work->filePath(QStringLiteral("tree"));
+    QVERIFY(QDir().mkpath(tree));
+    for (int i = 0; i < 100; ++i) {
+        const int bottom = makeDirectoryChain(tree, {"d" + QByteArray::number(i)});
+        QVERIFY(bottom >= 0);
+        for (int j = 0; j < 99; ++j)
+            QCOMPARE(::mkdirat(bottom, QByteArray("e" + QByteArray::number(j)).constData(), 0700), 0);
+        ::close(bottom);
+    }
+    QVERIFY(writeFile(tree + "/d0/0103.sym", "x"));
+    QString error;
+    QVERIFY2(checkExtractedDdArchive(tree, &error), qPrintable(error));
+    QVERIFY(QDir().mkpath(tree + "/d99/e98/.more"));
+    QVERIFY(!checkExtractedDdArchive(tree, &error));
+    QCOMPARE(error, QStringLiteral("DD 压缩包目录数量超过限制（最多 10000 个）"));
 }
 
 void TestDdCache::extractedTreeRefusesLinksAndSpecialFiles()
