@@ -11,8 +11,10 @@ class DdImportControl;
 // Unpacks a zip into a folder in this process with libarchive, one entry at a time. Every entry
 // is checked against DdArchiveLimits before it is written (name, path, type, declared size) and
 // every block while it is written (the bytes really written), so a hostile archive stops at the
-// first entry or block that breaks a limit, whatever its headers claim. Only regular files and
-// directories are made, with owner-only permissions; modes from the archive are not trusted.
+// first entry or block that breaks a limit, whatever its headers claim; every folder made counts,
+// named by an entry or not. Only regular files and directories are made, with owner-only
+// permissions; modes from the archive are not trusted. What the Finder adds to a zip (__MACOSX,
+// .DS_Store) is skipped.
 // What was written before a failure stays for the caller to remove. Touches no global state, so
 // it may run on any thread.
 class DdZipExtraction

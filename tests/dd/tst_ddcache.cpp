@@ -954,14 +954,14 @@ void TestDdCache::packagesFromOtherSystemsImport()
     QString directory;
     QString error;
     QVERIFY2(importDdZipToCache(zip, &directory, &error), qPrintable(error));
-    for (const QString &name : present)
-        QVERIFY2(QFileInfo(directory + QLatin1Char('/') + name).isFile(), qPrintable(name));
-    for (const QString &name : absent)
-        QVERIFY2(!QFileInfo::exists(directory + QLatin1Char('/') + name), qPrintable(name));
     // The package loads as one device.
     DdCatalog catalog;
     QVERIFY2(catalog.loadDirectory(directory, &error), qPrintable(error));
     QCOMPARE(QFileInfo(catalog.directory()).fileName(), QStringLiteral("device"));
+    for (const QString &name : present)
+        QVERIFY2(QFileInfo(directory + QLatin1Char('/') + name).isFile(), qPrintable(name));
+    for (const QString &name : absent)
+        QVERIFY2(!QFileInfo::exists(directory + QLatin1Char('/') + name), qPrintable(name));
     QVERIFY(stagingLeftovers().isEmpty());
 }
 
