@@ -737,7 +737,7 @@ QWidget *MainWindow::createDdManagementPage()
 void MainWindow::chooseDdPackage()
 {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("添加 DD 压缩包"), QString(),
-                                                      QStringLiteral("DD Packages (*.zip);;All Files (*)"));
+                                                      QStringLiteral("DD 压缩包 (*.zip);;所有文件 (*)"));
     if (!path.isEmpty())
         importDdPackage(path);
 }

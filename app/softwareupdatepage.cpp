@@ -2,6 +2,7 @@
 
 #include "app/updatedownloaddialog.h"
 #include "app/updatelaunchresult.h"
+#include "app/updatestate.h"
 #include "fluentqt/extra/settingcard.h"
 #include "fluentqt/extra/settingcardgroup.h"
 #include "fluentqt/extra/switchsettingcard.h"
@@ -221,6 +222,11 @@ void SoftwareUpdatePage::downloadAndInstall()
     const QString refusal = programFolderRefusal();
     if (!refusal.isEmpty()) {
         setStatus(refusal);
+        return;
+    }
+    // The installer logs to and waits in the state folder; the launch checks it again.
+    if (!prepareUpdateStateFolder(stateFolder)) {
+        setStatus(QStringLiteral("无法创建更新状态目录。"));
         return;
     }
     downloadButton->setEnabled(false);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
@@ -31,6 +32,59 @@ QStringList systemFolders()
     for (const char *path : fixed)
         folders << QString::fromLatin1(path);
     folders << QDir::tempPath();
+    return folders;
+}
+
+// The folders of the XDG user-dirs file ("XDG_DESKTOP_DIR=\"$HOME/桌面\""). The file is read as data,
+// never run: a value is "$HOME/…" or an absolute path, anything else is skipped.
+QStringList xdgUserFolders(const QString &home)
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(config))
+        config = QDir(home).filePath(QStringLiteral(".config"));
+    const QString path = QDir(config).filePath(QStringLiteral("user-dirs.dirs"));
+    // Only a plain file: opening a pipe of that name would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression entry(QStringLiteral(R"re(^\s*XDG_[A-Z]+_DIR\s*=\s*"((?:[^"\\]|\\.)*)"\s*$)re"));
+    static const QRegularExpression escaped(QStringLiteral(R"(\\(.))"));
+    QStringList folders;
+    const QString text = QString::fromUtf8(file.read(64 * 1024));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = entry.match(line);
+        if (!match.hasMatch())
+            continue;
+        QString value = match.captured(1);
+        value.replace(escaped, QStringLiteral("\\1"));
+        if (value == QLatin1String("$HOME") || value.startsWith(QLatin1String("$HOME/")))
+            folders << QDir::cleanPath(home + value.mid(5));
+        else if (value.startsWith(QLatin1Char('/')))
+            folders << QDir::cleanPath(value);
+    }
+    return folders;
+}
+
+// Where the user keeps their own files: a package entry named like one of them would replace
+// it. The standard locations, the XDG user folders (Chinese names on a Chinese desktop) and the
+// English names, which stay in use beside renamed ones.
+QStringList personalFolders()
+{
+    const QString home = QDir::homePath();
+    QStringList folders;
+    for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+                                QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
+                                QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty())
+            folders << QDir::cleanPath(folder);
+    }
+    folders << xdgUserFolders(home);
+    for (const char *name : {"Desktop", "Documents", "Downloads", "Music", "Pictures", "Videos", "Public", "Templates"})
+        folders << QDir(home).filePath(QLatin1String(name));
+    folders.removeDuplicates();
     return folders;
 }
 
@@ -62,6 +116,10 @@ QString programDirectoryProblem(const QString &directory)
     const QString plain = QDir::cleanPath(QDir(directory).absolutePath());
     if (isSameFolder(canonical, plain, QDir::homePath()))
         return QStringLiteral("程序位于用户主目录。");
+    for (const QString &personal : personalFolders()) {
+        if (isSameFolder(canonical, plain, personal))
+            return QStringLiteral("程序位于用户的个人文件夹 %1。").arg(QDir::toNativeSeparators(personal));
+    }
     const QString searchPath = qEnvironmentVariable("PATH");
     for (const QString &entry : searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
         if (isSameFolder(canonical, plain, entry))

@@ -21,8 +21,8 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
                                              const QString &stateFolder = defaultUpdateStateFolder());
 
 // Why a program in this folder cannot be updated in place, as a short sentence; empty when it
-// can: it must exist, be writable, and be none of the root, home, system, temporary or PATH
-// folders, as their other entries are not the program's.
+// can: it must exist, be writable, and be none of the root, home, personal (Desktop, Downloads, …),
+// system, temporary or PATH folders, as their other entries are not the program's.
 QString programDirectoryProblem(const QString &directory);
 
 // Whether the program folder may be updated: programDirectoryProblem() has nothing to say.

@@ -1,11 +1,18 @@
 #include "hart/serialcontroller.h"
 
+#include "hart/serialporterrortext.h"
+
 #include <QTimer>
 
 namespace {
 const QString kPortNotOpen = QStringLiteral("串口未连接");
 constexpr int kWriteRetryMs = 10;
 constexpr int kMaxFlushPasses = 16;
+}
+
+QString SerialController::portErrorText() const
+{
+    return serialPortErrorText(port.error(), port.errorString());
 }
 
 SerialController::SerialController(QObject *parent)
@@ -36,14 +43,14 @@ bool SerialController::open(const SerialPortSettings &settings)
     port.setFlowControl(static_cast<QSerialPort::FlowControl>(settings.flowControl));
 
     if (!port.open(QIODevice::ReadWrite)) {
-        emit errorOccurred(port.errorString());
+        emit errorOccurred(portErrorText());
         return false;
     }
     // Some adapters (and pseudo-terminals) cannot drive the modem lines; the link still works.
     if (port.isOpen() && !port.setRequestToSend(settings.requestToSend))
-        emit errorOccurred(port.errorString());
+        emit errorOccurred(portErrorText());
     if (port.isOpen() && !port.setDataTerminalReady(settings.dataTerminalReady))
-        emit errorOccurred(port.errorString());
+        emit errorOccurred(portErrorText());
 
     emit opened(settings.portName);
     return true;
@@ -98,7 +105,7 @@ bool SerialController::pumpWrites(QString *error)
     while (!writeQueue.isEmpty()) {
         const qint64 taken = port.write(writeQueue);
         if (taken < 0) {
-            const QString message = port.errorString();
+            const QString message = portErrorText();
             writeQueue.clear();
             writing = false;
             if (error)
@@ -160,7 +167,7 @@ void SerialController::onPortError(QSerialPort::SerialPortError error)
     // Time-outs only come from the zero-time waits of flushPendingIo.
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
         return;
-    emit errorOccurred(port.errorString());
+    emit errorOccurred(portErrorText());
     // After a failed read the port delivers nothing more (Windows stops reading, Unix keeps
     // signalling the hung-up line in a tight loop), so it is as gone as an unplugged adapter.
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)

@@ -27,6 +27,8 @@ private:
     void onReadyRead();
     void onPortBytesWritten(qint64 count);
     void onPortError(QSerialPort::SerialPortError error);
+    // The port's last error as the user reads it: a Chinese sentence, the system's text after it.
+    QString portErrorText() const;
 
     QSerialPort port;
     QByteArray writeQueue;

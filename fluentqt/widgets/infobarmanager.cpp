@@ -1,5 +1,6 @@
 #include "fluentqt/widgets/infobarmanager.h"
 
+#include "fluentqt/foundation/windowtitlebar.h"
 #include "fluentqt/widgets/bottominfobarmanager.h"
 #include "fluentqt/widgets/bottomleftinfobarmanager.h"
 #include "fluentqt/widgets/bottomrightinfobarmanager.h"
@@ -80,6 +81,11 @@ int InfoBarManager::stackOffset(InfoBar *bar) const
     for (qsizetype i = 0; i < k; ++i)
         sum += bars.at(i)->height() + m_spacing;
     return sum;
+}
+
+int InfoBarManager::topMargin(InfoBar *bar) const
+{
+    return belowWindowTitleBar(bar->parentWidget()) + m_margin;
 }
 
 void InfoBarManager::add(InfoBar *bar)

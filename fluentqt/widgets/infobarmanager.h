@@ -46,6 +46,9 @@ public:
 protected:
     // Index k of the bar in its parent's list (0 when absent) and the heights plus spacing above it.
     int stackOffset(InfoBar *bar) const;
+    // Where the first bar at the top starts: the margin below the window's title bar where it
+    // lies over the parent, so that the window buttons stay free.
+    int topMargin(InfoBar *bar) const;
     static QSize effectiveParentSize(InfoBar *bar, QSize parentSize);
 
 private:

@@ -12,7 +12,7 @@ TopInfoBarManager::TopInfoBarManager(QObject *parent)
 QPoint TopInfoBarManager::infoBarPosition(InfoBar *bar, QSize parentSize) const
 {
     const QSize p = effectiveParentSize(bar, parentSize);
-    return QPoint((p.width() - bar->width()) / 2, margin() + stackOffset(bar));
+    return QPoint((p.width() - bar->width()) / 2, topMargin(bar) + stackOffset(bar));
 }
 
 QPoint TopInfoBarManager::slideStartPosition(InfoBar *bar) const

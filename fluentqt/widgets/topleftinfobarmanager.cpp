@@ -12,7 +12,7 @@ TopLeftInfoBarManager::TopLeftInfoBarManager(QObject *parent)
 QPoint TopLeftInfoBarManager::infoBarPosition(InfoBar *bar, QSize parentSize) const
 {
     Q_UNUSED(parentSize)
-    return QPoint(margin(), margin() + stackOffset(bar));
+    return QPoint(margin(), topMargin(bar) + stackOffset(bar));
 }
 
 QPoint TopLeftInfoBarManager::slideStartPosition(InfoBar *bar) const

@@ -12,7 +12,7 @@ TopRightInfoBarManager::TopRightInfoBarManager(QObject *parent)
 QPoint TopRightInfoBarManager::infoBarPosition(InfoBar *bar, QSize parentSize) const
 {
     const QSize p = effectiveParentSize(bar, parentSize);
-    return QPoint(p.width() - margin() - bar->width(), margin() + stackOffset(bar));
+    return QPoint(p.width() - margin() - bar->width(), topMargin(bar) + stackOffset(bar));
 }
 
 QPoint TopRightInfoBarManager::slideStartPosition(InfoBar *bar) const

@@ -1,5 +1,6 @@
 #include "fluentqt/window/nativeframehandler.h"
 
+#include "fluentqt/foundation/windowtitlebar.h"
 #include "fluentqt/window/fluenttitlebar.h"
 #include "fluentqt/window/framehittest.h"
 #include "fluentqt/window/titlebartoolbutton.h"
@@ -30,7 +31,10 @@ NativeFrameHandler::NativeFrameHandler(QWidget *window)
 
 void NativeFrameHandler::setTitleBar(QWidget *titleBar)
 {
+    if (m_titleBar && m_titleBar != titleBar)
+        setWindowTitleBar(m_titleBar, false);
     m_titleBar = titleBar;
+    setWindowTitleBar(titleBar);
 }
 
 QAbstractButton *NativeFrameHandler::maximizeButton() const

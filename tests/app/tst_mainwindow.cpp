@@ -20,8 +20,10 @@
 #include "tests/app/mainwindowtestaccess.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -41,7 +43,7 @@ private slots:
     void pageCaptions();
     void captionStaysCentred();
     void homeOpensManagement();
-
+    void packageDialogSpeaksChinese();
 };
 
 void TestMainWindow::initTestCase()
@@ -139,6 +141,31 @@ void TestMainWindow::homeOpensManagement()
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(currentRoute(w), QStringLiteral("dd-root"));
     QCOMPARE(Access::caption(w)->text(), QStringLiteral("DD 设备管理"));
+}
+
+void TestMainWindow::packageDialogSpeaksChinese()
+{
+    MainWindow w;
+    QVERIFY(w.switchTo(QStringLiteral("dd-root")));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QString caption;
+    QStringList filters;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            caption = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    watch.start(10);
+    QTest::mouseClick(Access::addButton(w), Qt::LeftButton);
+    watch.stop();
+    QCOMPARE(caption, QStringLiteral("添加 DD 压缩包"));
+    QCOMPARE(filters, QStringList({QStringLiteral("DD 压缩包 (*.zip)"), QStringLiteral("所有文件 (*)")}));
+    // Cancelled: nothing was imported.
+    QCOMPARE(Access::status(w), QStringLiteral("尚未添加 DD 设备。"));
 }
 
 QTEST_MAIN(TestMainWindow)

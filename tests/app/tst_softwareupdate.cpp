@@ -53,6 +53,8 @@ private slots:
     void startupSwitch();
     void cancelFromPage();
     void refusedBeforeDownload();
+    void stateFolderRefusedBeforeDownload_data();
+    void stateFolderRefusedBeforeDownload();
     void installerNotStarted();
     void addresses();
 
@@ -518,6 +520,59 @@ void TestSoftwareUpdate::refusedBeforeDownload()
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_server.requests(package), requestsBefore);
     QVERIFY(download->isVisible());
+    QVERIFY(download->isEnabled());
+}
+
+void TestSoftwareUpdate::stateFolderRefusedBeforeDownload_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a file in its place") << "file";
+    QTest::newRow("a link in its place") << "link";
+    QTest::newRow("below a file") << "below file";
+}
+
+void TestSoftwareUpdate::stateFolderRefusedBeforeDownload()
+{
+    QFETCH(QString, obstacle);
+    QTemporaryDir dir;
+    QString state = dir.filePath(QStringLiteral("update"));
+    if (obstacle == QLatin1String("link")) {
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), state));
+    } else {
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (obstacle == QLatin1String("below file"))
+            state += QStringLiteral("/state");
+    }
+
+    const QString path = QStringLiteral("/state-refused/latest.json");
+    m_server.setRoute(path, {200, feedFor(newVersion, QStringLiteral("linux")), {}, true, -1, false});
+    const QString package = QStringLiteral("/pkg/VelmorixStudio-0.4.0-linux-%1.zip").arg(m_arch);
+    m_server.setRoute(package, {200, m_package, {}, true, -1, false});
+    SoftwareUpdatePage page(m_server.url(path), QString(), nullptr, nullptr, state);
+    page.show();
+    page.checkForUpdates();
+    QPushButton *download = button(page, "updateDownloadButton");
+    QTRY_VERIFY(download->isVisible());
+    const int requestsBefore = m_server.requests(package);
+
+    // The download dialog would be the first modal window: none may come up.
+    bool dialogShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    watch.start(10);
+    QTest::mouseClick(download, Qt::LeftButton);
+    watch.stop();
+
+    QCOMPARE(statusOf(page), QStringLiteral("无法创建更新状态目录。"));
+    QVERIFY(!dialogShown);
+    QCOMPARE(m_server.requests(package), requestsBefore);
     QVERIFY(download->isEnabled());
 }
 

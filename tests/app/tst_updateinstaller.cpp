@@ -208,34 +208,85 @@ void TestUpdateInstaller::refusals()
 
 void TestUpdateInstaller::programFolders_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason"); // empty: the folder can be updated
+    QTest::addColumn<QString>("kind"); // "~/…": below the test's home; "<dir>/…": in its folder
+    QTest::addColumn<QByteArray>("userDirs"); // the XDG user-dirs file; empty: none
+    QTest::addColumn<bool>("configElsewhere"); // XDG_CONFIG_HOME outside the home folder
+    QTest::addColumn<QString>("reason"); // empty: the folder can be updated; <home> and <dir> stand in
 
     const QString system = QStringLiteral("程序位于系统或共享目录 %1。");
-    QTest::newRow("own folder") << "own" << QString();
-    QTest::newRow("root") << "/" << QStringLiteral("程序位于根目录。");
-    QTest::newRow("usr") << "/usr" << system.arg("/usr");
-    QTest::newRow("usr/bin through bin link") << "/bin" << system.arg("/bin");
-    QTest::newRow("opt") << "/opt" << system.arg("/opt");
-    QTest::newRow("temporary folder") << "tmp" << system.arg(QDir::tempPath());
-    QTest::newRow("home") << "home" << QStringLiteral("程序位于用户主目录。");
-    QTest::newRow("on PATH") << "path" << QStringLiteral("程序目录在可执行文件搜索路径（PATH）中。");
-    QTest::newRow("missing") << "missing" << QStringLiteral("程序目录不存在。");
-    QTest::newRow("locked") << "locked" << QStringLiteral("当前用户无法写入程序目录。");
+    const QString personal = QStringLiteral("程序位于用户的个人文件夹 %1。");
+    const QByteArray none;
+    QTest::newRow("own folder") << "own" << none << false << QString();
+    QTest::newRow("root") << "/" << none << false << QStringLiteral("程序位于根目录。");
+    QTest::newRow("usr") << "/usr" << none << false << system.arg("/usr");
+    QTest::newRow("usr/bin through bin link") << "/bin" << none << false << system.arg("/bin");
+    QTest::newRow("opt") << "/opt" << none << false << system.arg("/opt");
+    QTest::newRow("temporary folder") << "tmp" << none << false << system.arg(QDir::tempPath());
+    QTest::newRow("home") << "home" << none << false << QStringLiteral("程序位于用户主目录。");
+    QTest::newRow("on PATH") << "path" << none << false << QStringLiteral("程序目录在可执行文件搜索路径（PATH）中。");
+    QTest::newRow("missing") << "missing" << none << false << QStringLiteral("程序目录不存在。");
+    QTest::newRow("locked") << "locked" << none << false << QStringLiteral("当前用户无法写入程序目录。");
     // Entries are swapped inside the program folder: its parent is never written.
-    QTest::newRow("locked parent") << "locked parent" << QString();
+    QTest::newRow("locked parent") << "locked parent" << none << false << QString();
+
+    // The user's own files live in these: a package entry of the same name would replace one.
+    for (const char *name : {"Desktop", "Documents", "Downloads", "Music", "Pictures", "Videos", "Public", "Templates"})
+        QTest::newRow(name) << QStringLiteral("~/%1").arg(name) << none << false << personal.arg("<home>/" + QString::fromLatin1(name));
+    const QByteArray chinese = "# written by xdg-user-dirs-update\n"
+                               "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n"
+                               "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n"
+                               "XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n";
+    QTest::newRow("Chinese desktop") << "~/桌面" << chinese << false << personal.arg("<home>/桌面");
+    QTest::newRow("Chinese downloads, config elsewhere") << "~/下载" << chinese << true << personal.arg("<home>/下载");
+    // A renamed folder leaves the English one a user folder all the same.
+    QTest::newRow("English desktop beside a Chinese one") << "~/Desktop" << chinese << false << personal.arg("<home>/Desktop");
+    QTest::newRow("absolute user folder") << "<dir>/资料" << QByteArray("XDG_DOCUMENTS_DIR=\"<dir>/资料\"\n") << false
+                                          << personal.arg("<dir>/资料");
+    QTest::newRow("quoted characters") << "~/My \"Music\"" << QByteArray("XDG_MUSIC_DIR=\"$HOME/My \\\"Music\\\"\"\n")
+                                       << false << personal.arg("<home>/My \"Music\"");
+
+    // A folder of the program's own stays fine, wherever it lies.
+    QTest::newRow("own folder in Apps") << "~/Apps/VelmorixStudio" << chinese << false << QString();
+    QTest::newRow("own folder in Downloads") << "~/Downloads/VelmorixStudio" << none << false << QString();
+    QTest::newRow("own folder in Chinese downloads") << "~/下载/VelmorixStudio" << chinese << false << QString();
+    // Only $HOME is expanded, and only a whole line of the file counts; nothing is run.
+    QTest::newRow("commented line") << "~/Apps/VelmorixStudio"
+                                    << QByteArray("# XDG_DESKTOP_DIR=\"$HOME/Apps/VelmorixStudio\"\n") << false
+                                    << QString();
+    QTest::newRow("command substitution") << "~/VelmorixStudio"
+                                          << QByteArray("XDG_VIDEOS_DIR=\"$(echo $HOME)/VelmorixStudio\"\n") << false
+                                          << QString();
+    QTest::newRow("relative path") << "<dir>/VelmorixStudio" << QByteArray("XDG_DESKTOP_DIR=\"VelmorixStudio\"\n")
+                                   << false << QString();
 }
 
 void TestUpdateInstaller::programFolders()
 {
     QFETCH(QString, kind);
+    QFETCH(QByteArray, userDirs);
+    QFETCH(bool, configElsewhere);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString parent = dir.filePath(QStringLiteral("install"));
     const QString own = parent + QStringLiteral("/VelmorixStudio");
+    const QString home = dir.filePath(QStringLiteral("home"));
     QVERIFY(QDir().mkpath(own));
+    QVERIFY(QDir().mkpath(home));
+    const auto place = [&](QString text) {
+        return text.replace(QLatin1String("<home>"), home).replace(QLatin1String("<dir>"), dir.path());
+    };
+    reason = place(reason);
 
     QString folder = kind.startsWith(QLatin1Char('/')) ? kind : own;
+    if (kind.startsWith(QLatin1String("~/")))
+        folder = home + kind.mid(1);
+    else if (kind.startsWith(QLatin1String("<dir>/")))
+        folder = place(kind);
+    QVERIFY(QDir().mkpath(folder));
+    const QString config = configElsewhere ? dir.filePath(QStringLiteral("config")) : home + QStringLiteral("/.config");
+    if (!userDirs.isEmpty())
+        QVERIFY(writeFile(config + QStringLiteral("/user-dirs.dirs"), place(QString::fromUtf8(userDirs)).toUtf8()));
+
     QString locked;
     if (kind == QLatin1String("locked"))
         locked = own;
@@ -251,7 +302,13 @@ void TestUpdateInstaller::programFolders()
     // Set only after locking: chattr is looked up on the search path.
     EnvironmentGuard pathGuard("PATH");
     EnvironmentGuard homeGuard("HOME");
+    EnvironmentGuard configGuard("XDG_CONFIG_HOME");
     qputenv("PATH", "/nowhere");
+    qputenv("HOME", home.toLocal8Bit());
+    if (configElsewhere)
+        qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    else
+        qunsetenv("XDG_CONFIG_HOME");
     if (kind == QLatin1String("home"))
         qputenv("HOME", own.toLocal8Bit());
     else if (kind == QLatin1String("path"))

@@ -3,8 +3,12 @@
 #include "fluentqt/widgets/infobariconwidget.h"
 #include "fluentqt/widgets/infobarmanager.h"
 #include "fluentqt/widgets/transparenttoolbutton.h"
+#include "fluentqt/window/fluenttitlebar.h"
+#include "fluentqt/window/fluentwidget.h"
+#include "fluentqt/window/fluentwindow.h"
 #include "widgetpaintcheck.h"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -12,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace FluentQt;
 using WidgetPaintCheck::saveSnapshot;
@@ -314,6 +320,74 @@ private slots:
         QCOMPARE(second->pos(), QPoint(576, 24));
         QCOMPARE(third->pos(), QPoint(576, 92));
         saveSnapshot(&window, QStringLiteral("infobar-stack-light"));
+    }
+
+    // A bar at the top of a frameless window stays below its title bar: a long message over the
+    // window's width must leave the window buttons visible and clickable.
+    void titleBarButtonsStayFree_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("host"); // the window, or a page of it that starts under the title bar
+        QTest::addColumn<bool>("fluentWindow"); // else the plain frameless widget
+        QTest::newRow("Top on the window") << 0 << "window" << true;
+        QTest::newRow("TopRight on the window") << 1 << "window" << true;
+        QTest::newRow("TopLeft on the window") << 2 << "window" << true;
+        QTest::newRow("TopRight on a page") << 1 << "page" << true;
+        QTest::newRow("TopRight on a plain frameless widget") << 1 << "window" << false;
+        QTest::newRow("Top on a plain frameless widget") << 0 << "window" << false;
+    }
+
+    void titleBarButtonsStayFree()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, host);
+        QFETCH(bool, fluentWindow);
+        std::unique_ptr<QWidget> window;
+        if (fluentWindow)
+            window = std::make_unique<FluentWindow>();
+        else
+            window = std::make_unique<FluentWidget>();
+        window->resize(1320, 880);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget *parent = window.get();
+        if (host == QLatin1String("page")) {
+            parent = new QWidget(window.get());
+            parent->setGeometry(window->rect());
+            parent->show();
+        }
+        QWidget *titleBar = fluentWindow ? static_cast<FluentWindow *>(window.get())->titleBar()
+                                         : static_cast<FluentWidget *>(window.get())->titleBar();
+        // Over the page, as the windows keep it.
+        titleBar->raise();
+
+        InfoBar *first = fixedBar(parent, InfoBarPosition(position), QSize(1240, 52));
+        InfoBar *second = fixedBar(parent, InfoBarPosition(position), QSize(1240, 52));
+        InfoBarManager *manager = InfoBarManager::instance(InfoBarPosition(position));
+        QTRY_VERIFY_WITH_TIMEOUT(first->pos() == manager->infoBarPosition(first)
+                                     && second->pos() == manager->infoBarPosition(second),
+                                 VELMORIX_HANG_GUARD_MS);
+        for (const char *name : {"MinimizeButton", "MaximizeButton", "CloseButton"}) {
+            const auto *button = titleBar->findChild<QAbstractButton *>(QLatin1String(name));
+            QVERIFY(button);
+            const QRect buttonRect(button->mapTo(window.get(), QPoint()), button->size());
+            for (InfoBar *bar : {first, second}) {
+                const QRect barRect(bar->mapTo(window.get(), QPoint()), bar->size());
+                QVERIFY2(!buttonRect.intersects(barRect),
+                         qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 under a bar at %6,%7 %8x%9")
+                                        .arg(name).arg(buttonRect.x()).arg(buttonRect.y()).arg(buttonRect.width())
+                                        .arg(buttonRect.height()).arg(barRect.x()).arg(barRect.y())
+                                        .arg(barRect.width()).arg(barRect.height())));
+            }
+            // Every point of the button reaches it, its lower half included.
+            for (const QPoint &point : {buttonRect.center(), buttonRect.bottomLeft() + QPoint(2, -1),
+                                        buttonRect.bottomRight() - QPoint(2, 1)})
+                QCOMPARE(window->childAt(point), button);
+        }
+        // The bars keep their usual margin from the title bar and from each other.
+        const int below = titleBar->geometry().bottom() + 1;
+        QCOMPARE(first->mapTo(window.get(), QPoint()).y(), below + manager->margin());
+        QCOMPARE(second->mapTo(window.get(), QPoint()).y(), first->mapTo(window.get(), QPoint()).y() + 52 + 16);
     }
 
     void bottomSlidesUp()

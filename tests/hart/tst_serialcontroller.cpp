@@ -1,4 +1,5 @@
 #include "hart/serialcontroller.h"
+#include "hart/serialporterrortext.h"
 #include "tests/support/hartfielddevice.h"
 
 #include <QSerialPortInfo>
@@ -53,6 +54,10 @@ private slots:
     void openFailureIsReported();
     void closeEmitsOnlyForAnOpenPort();
     void vanishingLineIsReportedOnce();
+    void errorText_data();
+    void errorText();
+    void errorsLeadInChinese_data();
+    void errorsLeadInChinese();
     void flushHandsOverPendingBytesAtOnce();
 };
 
@@ -304,6 +309,78 @@ void TestSerialController::vanishingLineIsReportedOnce()
     QString error;
     QVERIFY(!serial.write(command0Request(), &error));
     QCOMPARE(error, QStringLiteral("串口未连接"));
+}
+
+void TestSerialController::errorText_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("text");
+    const QString again = QStringLiteral("Resource temporarily unavailable");
+    QTest::newRow("resource") << int(QSerialPort::ResourceError) << again << "串口已断开或无法访问（" + again + "）";
+    QTest::newRow("not found") << int(QSerialPort::DeviceNotFoundError) << "No such file or directory"
+                               << "找不到串口设备（No such file or directory）";
+    QTest::newRow("permission") << int(QSerialPort::PermissionError) << "Permission denied"
+                                << "没有权限打开串口（可能已被其他程序占用）（Permission denied）";
+    QTest::newRow("open") << int(QSerialPort::OpenError) << "x" << "串口已打开，无法再次打开（x）";
+    QTest::newRow("not open") << int(QSerialPort::NotOpenError) << "x" << "串口未打开（x）";
+    QTest::newRow("write") << int(QSerialPort::WriteError) << "x" << "写入串口数据失败（x）";
+    QTest::newRow("read") << int(QSerialPort::ReadError) << "x" << "读取串口数据失败，串口可能已断开（x）";
+    QTest::newRow("timeout") << int(QSerialPort::TimeoutError) << "x" << "串口操作超时（x）";
+    QTest::newRow("unsupported") << int(QSerialPort::UnsupportedOperationError) << "x" << "串口或驱动不支持此操作（x）";
+    QTest::newRow("unknown") << int(QSerialPort::UnknownError) << "x" << "串口发生未知错误（x）";
+    // Nothing from the system: the sentence alone, without empty brackets.
+    QTest::newRow("no system text") << int(QSerialPort::ResourceError) << "" << "串口已断开或无法访问";
+    QTest::newRow("blank system text") << int(QSerialPort::WriteError) << " \n" << "写入串口数据失败";
+    QTest::newRow("padded system text") << int(QSerialPort::ReadError) << " Input/output error\n"
+                                        << "读取串口数据失败，串口可能已断开（Input/output error）";
+}
+
+void TestSerialController::errorText()
+{
+    QFETCH(int, error);
+    QFETCH(QString, system);
+    QTEST(serialPortErrorText(QSerialPort::SerialPortError(error), system), "text");
+}
+
+void TestSerialController::errorsLeadInChinese_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("leads"); // any of them
+    // A pseudo-terminal whose other end is gone reports the lost resource or fails the next read,
+    // depending on what the port was doing.
+    QTest::newRow("cable pulled") << "pulled"
+                                  << QStringList{"串口已断开或无法访问", "读取串口数据失败，串口可能已断开"};
+    QTest::newRow("no such port") << "missing" << QStringList{"找不到串口设备"};
+}
+
+// The system's own words (C-library English) follow in brackets, after a sentence the user reads.
+void TestSerialController::errorsLeadInChinese()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, leads);
+    HartFieldDevice device;
+    QVERIFY(device.start());
+    SerialController serial;
+    QSignalSpy errors(&serial, &HartTransport::errorOccurred);
+    QSignalSpy closed(&serial, &HartTransport::closed);
+    if (fault == QLatin1String("pulled")) {
+        QVERIFY(serial.open(hartLine(device.slavePath())));
+        errors.clear(); // the pseudo-terminal's missing modem lines
+        device.closeMaster();
+        QVERIFY(closed.wait(VELMORIX_HANG_GUARD_MS));
+    } else {
+        QVERIFY(!serial.open(hartLine(QStringLiteral("/dev/velmorix-no-such-port"))));
+    }
+    QVERIFY(!errors.isEmpty());
+    for (const QList<QVariant> &args : std::as_const(errors)) {
+        const QString message = args.at(0).toString();
+        const auto led = [&](const QString &lead) {
+            return message.startsWith(lead + QStringLiteral("（")) && message.endsWith(QStringLiteral("）"))
+                && !message.mid(lead.size() + 1).chopped(1).trimmed().isEmpty();
+        };
+        QVERIFY2(std::any_of(leads.cbegin(), leads.cend(), led), qPrintable(message));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSerialController)

@@ -87,6 +87,7 @@ class TestHomePage : public QObject
 
 private slots:
     void startupProbeLearnsIdentityAndProfile();
+    void pulledCableIsLoggedInChinese();
     void rangeScanFindsOneDevice();
     void restartedScanAndLeaseDuringScan();
     void pollingUpdatesLiveVariables();
@@ -189,6 +190,21 @@ void TestHomePage::startupProbeLearnsIdentityAndProfile()
     QVERIFY(logOf(&page).endsWith(QStringLiteral("已断开")));
     QVERIFY(page.deviceLabel->text().endsWith(QStringLiteral(" · HART 7")));
     QVERIFY(!page.scanRangeButton->isEnabled());
+}
+
+void TestHomePage::pulledCableIsLoggedInChinese()
+{
+    HartFieldDevice device;
+    HomePage page;
+    QVERIFY(openOnDevice(&page, &device));
+    QTRY_VERIFY_WITH_TIMEOUT(logOf(&page).contains(QStringLiteral("扫描结束。")), VELMORIX_HANG_GUARD_MS);
+    device.closeMaster();
+    QTRY_VERIFY_WITH_TIMEOUT(logOf(&page).endsWith(QStringLiteral("已断开")), VELMORIX_HANG_GUARD_MS);
+    const QString log = logOf(&page);
+    // Which of the two the line reports depends on what the port was doing.
+    QVERIFY2(log.contains(QStringLiteral("错误: 串口已断开或无法访问（"))
+                 || log.contains(QStringLiteral("错误: 读取串口数据失败，串口可能已断开（")),
+             qPrintable(log));
 }
 
 void TestHomePage::rangeScanFindsOneDevice()
