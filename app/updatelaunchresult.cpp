@@ -52,6 +52,23 @@ UpdateLaunchResult failed(const QString &message)
 
 } // namespace
 
+QString writeInstallerScript()
+{
+    const QString path = QDir(temporaryFolder()).filePath(
+        QStringLiteral("VelmorixStudio-update-%1.sh").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    QFile source(QStringLiteral(":/app/update-installer.sh"));
+    QSaveFile script(path);
+    script.setDirectWriteFallback(false);
+    if (!source.open(QIODevice::ReadOnly) || !script.open(QIODevice::WriteOnly))
+        return QString();
+    // The temporary folder may be shared: nobody else may change what sh is about to run.
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray text = source.readAll();
+    if (text.isEmpty() || script.write(text) != text.size() || !script.commit())
+        return QString();
+    return path;
+}
+
 QString programDirectoryProblem(const QString &directory)
 {
     if (directory.trimmed().isEmpty() || !QFileInfo(directory).isDir())
@@ -106,18 +123,8 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
         return failed(QStringLiteral("无法创建更新状态目录。"));
 
     const QString tempFolder = temporaryFolder();
-    const QString scriptPath = QDir(tempFolder).filePath(
-        QStringLiteral("VelmorixStudio-update-%1.sh").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-
-    QFile source(QStringLiteral(":/app/update-installer.sh"));
-    QSaveFile script(scriptPath);
-    script.setDirectWriteFallback(false);
-    if (!source.open(QIODevice::ReadOnly) || !script.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("无法创建 Windows 更新辅助程序。"));
-    // The temporary folder may be shared: nobody else may change what sh is about to run.
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray text = source.readAll();
-    if (text.isEmpty() || script.write(text) != text.size() || !script.commit())
+    const QString scriptPath = writeInstallerScript();
+    if (scriptPath.isEmpty())
         return failed(QStringLiteral("无法创建 Windows 更新辅助程序。"));
 
     const QString expectedRoot = asset.fileName.chopped(4);
