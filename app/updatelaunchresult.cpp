@@ -45,6 +45,14 @@ QString temporaryFolder()
     return location.isEmpty() ? QDir::tempPath() : location;
 }
 
+// Where the running executable is now. The version an update started confirms from the work
+// folder and is moved into the program folder while it runs; the path Qt noted at start is gone.
+QFileInfo runningExecutable()
+{
+    const QString now = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(now.isEmpty() ? QCoreApplication::applicationFilePath() : now);
+}
+
 UpdateLaunchResult failed(const QString &message)
 {
     return {false, false, message};
@@ -100,7 +108,7 @@ bool isReplaceableProgramDirectory(const QString &directory)
 
 QString programFolderRefusal()
 {
-    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QFileInfo executable = runningExecutable();
     const QString problem = executable.isFile() ? programDirectoryProblem(executable.absolutePath())
                                                 : QStringLiteral("找不到正在运行的程序文件。");
     return problem.isEmpty() ? QString() : QStringLiteral("当前程序目录不适合自动替换。") + problem;
@@ -115,7 +123,7 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
     if (asset.packageType != QLatin1String("zip") || !asset.fileName.endsWith(QLatin1String(".zip")))
         return failed(QStringLiteral("Windows 更新包格式不是便携 ZIP。"));
 
-    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QFileInfo executable = runningExecutable();
     const QString programFolder = QDir::cleanPath(executable.absolutePath());
     if (!programFolderRefusal().isEmpty())
         return failed(QStringLiteral("当前程序目录不适合自动替换。"));

@@ -918,6 +918,11 @@ void TestUpdateInstaller::realProgramConfirms()
     QCOMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("new ") + run.target + QLatin1Char('\n'));
     QVERIFY(processRuns(readFile(run.silentPid).trimmed().toLongLong()));
     QCOMPARE(readFile(run.target + QStringLiteral("/data.bin")), QByteArray("new data.bin"));
+    // The running new version holds no installer's lock on its folder.
+    const int folder = ::open(QFile::encodeName(run.target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
     QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
 #endif
 }
@@ -1022,6 +1027,13 @@ struct StoppableRun
         sh.setProcessEnvironment(env);
         sh.setWorkingDirectory(run.tmp);
         sh.setProcessChannelMode(QProcess::MergedChannels);
+        // As from a desktop session, whatever the test runner ignores: a shell cannot catch a
+        // signal that was ignored when it started.
+        sh.setChildProcessModifier([] {
+            ::signal(SIGHUP, SIG_DFL);
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+        });
         sh.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
                                                         QStringLiteral("echo $$ > '%1'; exec /bin/sh \"$@\"").arg(pidFile),
                                                         QStringLiteral("sh")}
@@ -1122,6 +1134,8 @@ void TestUpdateInstaller::interruptedAtEachStep()
 
         QVERIFY2(recoverWhenUnlocked(run) != UpdateRecovery::Result::Failed, qPrintable(when));
         verifyWhole(run, before, newProgram == QLatin1String("confirms"), when);
+        if (QTest::currentTestFailed())
+            return;
         if (!wasStopped)
             break;
         ++stopped;
