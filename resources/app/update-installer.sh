@@ -33,6 +33,7 @@ work=
 confirm=
 watcher=
 signalled=
+locked=
 
 newid() {
     od -An -N16 -tx1 /dev/urandom | tr -d ' \n'
@@ -272,6 +273,8 @@ finish() {
 interrupted() {
     hold_signals
     signalled=1
+    # Until the lock is held, the log may be another installer's.
+    [ -n "$locked" ] || log=
     reason="interrupted $1"
     fail
     finish
@@ -289,6 +292,7 @@ check_folders() {
         reason="bad-arguments $state"
         return 1
     fi
+    log="$state/update-error.log"
     case $target in
         /*) ;;
         *)
@@ -337,7 +341,7 @@ install() {
         rm -f -- "$self" 2>/dev/null
         exit 0
     fi
-    log="$state/update-error.log"
+    locked=1
 
     deadline=$(($(date +%s) + 120))
     while kill -0 "$pid" 2>/dev/null; do
@@ -411,7 +415,6 @@ install() {
 recover() {
     check_folders || exit 1
     take_lock || exit 2
-    log="$state/update-error.log"
     changed=
     for work in "$target/$prefix"*; do
         [ -d "$work" ] && [ ! -L "$work" ] || continue
