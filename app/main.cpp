@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/singleinstancelock.h"
 #include "app/startupconfiguration.h"
+#include "app/updaterecovery.h"
 #include "app/updatestate.h"
 #include "dd/ddcache.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
         SingleInstanceLock::showAlreadyRunning();
         return 0;
     }
+    // Before anything of the program folder is used: an update stopped half-way is finished.
+    UpdateRecovery::atStart(instanceLock);
     // Only this instance imports DD packages, so staging folders left now are an earlier run's.
     removeStaleDdStagingDirectories();
 

@@ -19,6 +19,8 @@ public:
     // cannot be written at all does not keep the program from starting.
     bool acquire();
     bool isHeld() const { return m_lock.isLocked(); }
+    // Lets the program hand the lock to a new image of itself (exec keeps the process id).
+    void release() { m_lock.unlock(); }
     QString lockFilePath() const { return m_path; }
 
     static QString defaultLockFilePath();

@@ -194,9 +194,16 @@ void SoftwareUpdatePage::checkOnStartup()
 
 bool SoftwareUpdatePage::reportLastUpdateFailure()
 {
-    const QString reason = takeUpdateFailure(stateFolder);
+    bool completed = false;
+    const QString reason = takeUpdateFailure(stateFolder, &completed);
     if (reason.isEmpty())
         return false;
+    if (completed) {
+        setStatus(reason);
+        FluentQt::InfoBar::success(QStringLiteral("软件更新"), reason, Qt::Horizontal, true, -1,
+                                   FluentQt::InfoBarPosition::TopRight, window());
+        return true;
+    }
     const QString text = QStringLiteral("上次更新失败：%1").arg(reason);
     setStatus(text);
     // Stays until closed: the user was told the program would restart updated.

@@ -99,12 +99,37 @@ QString temporaryFolder()
     return location.isEmpty() ? QDir::tempPath() : location;
 }
 
+// Where the running executable is now. The version an update started confirms from the work
+// folder and is moved into the program folder while it runs; the path Qt noted at start is gone.
+QFileInfo runningExecutable()
+{
+    const QString now = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(now.isEmpty() ? QCoreApplication::applicationFilePath() : now);
+}
+
 UpdateLaunchResult failed(const QString &message)
 {
     return {false, false, message};
 }
 
 } // namespace
+
+QString writeInstallerScript()
+{
+    const QString path = QDir(temporaryFolder()).filePath(
+        QStringLiteral("VelmorixStudio-update-%1.sh").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    QFile source(QStringLiteral(":/app/update-installer.sh"));
+    QSaveFile script(path);
+    script.setDirectWriteFallback(false);
+    if (!source.open(QIODevice::ReadOnly) || !script.open(QIODevice::WriteOnly))
+        return QString();
+    // The temporary folder may be shared: nobody else may change what sh is about to run.
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray text = source.readAll();
+    if (text.isEmpty() || script.write(text) != text.size() || !script.commit())
+        return QString();
+    return path;
+}
 
 QString programDirectoryProblem(const QString &directory)
 {
@@ -141,7 +166,7 @@ bool isReplaceableProgramDirectory(const QString &directory)
 
 QString programFolderRefusal()
 {
-    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QFileInfo executable = runningExecutable();
     const QString problem = executable.isFile() ? programDirectoryProblem(executable.absolutePath())
                                                 : QStringLiteral("找不到正在运行的程序文件。");
     return problem.isEmpty() ? QString() : QStringLiteral("当前程序目录不适合自动替换。") + problem;
@@ -156,7 +181,7 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
     if (asset.packageType != QLatin1String("zip") || !asset.fileName.endsWith(QLatin1String(".zip")))
         return failed(QStringLiteral("Windows 更新包格式不是便携 ZIP。"));
 
-    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QFileInfo executable = runningExecutable();
     const QString programFolder = QDir::cleanPath(executable.absolutePath());
     if (!programFolderRefusal().isEmpty())
         return failed(QStringLiteral("当前程序目录不适合自动替换。"));
@@ -164,18 +189,8 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
         return failed(QStringLiteral("无法创建更新状态目录。"));
 
     const QString tempFolder = temporaryFolder();
-    const QString scriptPath = QDir(tempFolder).filePath(
-        QStringLiteral("VelmorixStudio-update-%1.sh").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-
-    QFile source(QStringLiteral(":/app/update-installer.sh"));
-    QSaveFile script(scriptPath);
-    script.setDirectWriteFallback(false);
-    if (!source.open(QIODevice::ReadOnly) || !script.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("无法创建 Windows 更新辅助程序。"));
-    // The temporary folder may be shared: nobody else may change what sh is about to run.
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray text = source.readAll();
-    if (text.isEmpty() || script.write(text) != text.size() || !script.commit())
+    const QString scriptPath = writeInstallerScript();
+    if (scriptPath.isEmpty())
         return failed(QStringLiteral("无法创建 Windows 更新辅助程序。"));
 
     const QString expectedRoot = asset.fileName.chopped(4);

@@ -20,6 +20,10 @@ struct UpdateLaunchResult
 UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QString &packagePath,
                                              const QString &stateFolder = defaultUpdateStateFolder());
 
+// Writes the installer script to a new file in the temporary folder that only this user can
+// change; empty when it cannot.
+QString writeInstallerScript();
+
 // Why a program in this folder cannot be updated in place, as a short sentence; empty when it
 // can: it must exist, be writable, and be none of the root, home, personal (Desktop, Downloads, …),
 // system, temporary or PATH folders, as their other entries are not the program's.

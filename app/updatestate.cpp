@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -17,6 +18,70 @@ constexpr qint64 maxLogBytes = 16 * 1024;
 constexpr int maxReasonLength = 400;
 
 const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+QString shortened(const QString &text)
+{
+    const QString simple = text.simplified();
+    return simple.size() > maxReasonLength ? simple.left(maxReasonLength) + QStringLiteral("…") : simple;
+}
+
+// The installer's reason keys. A path is shown whole; other details (a command's complaint, from
+// the system in English) are kept short.
+enum class Detail { None, Short, Path };
+
+struct ReasonKey
+{
+    const char *key;
+    Detail detail;
+    const char16_t *sentence;
+};
+
+const ReasonKey reasonKeys[] = {
+    {"new-exited", Detail::Short, u"新版本在确认启动之前已退出（退出状态 %1）。"},
+    {"no-confirmation", Detail::Short, u"新版本未在 %1 秒内确认启动。"},
+    {"no-executable", Detail::None, u"下载的更新包中没有所需的程序文件。"},
+    {"cannot-start", Detail::Path, u"无法启动程序文件 %1。"},
+    {"not-executable", Detail::Path, u"更新包中的程序文件 %1 不可执行。"},
+    {"unpack", Detail::Short, u"无法解压更新包：%1"},
+    {"work-folder", Detail::Short, u"无法在程序目录中准备更新的工作目录：%1"},
+    {"work-name", Detail::Short, u"更新包中有与工作目录同名的条目：%1"},
+    {"swap", Detail::Short, u"无法替换程序文件：%1"},
+    {"program-running", Detail::None, u"程序未在限定时间内退出。"},
+    {"unsafe-folder", Detail::Path, u"程序目录 %1 不适合自动替换。"},
+    {"bad-arguments", Detail::Short, u"更新安装程序收到的参数无效：%1"},
+    {"no-random", Detail::None, u"无法为更新的工作目录生成名称。"},
+    {"no-lock", Detail::None, u"系统中没有 flock，无法锁定程序目录。"},
+    {"interrupted", Detail::Short, u"更新安装被中断（信号 SIG%1），已保留原版本。"},
+    {"unfinished", Detail::None, u"更新安装在新版本确认启动之前被终止，已保留原版本。"},
+    {"restored", Detail::None, u"更新安装在替换文件时被终止，已恢复原版本。"},
+    {"kept", Detail::Path, u"原版本未能完整恢复，其文件保留在 %1 中。"},
+};
+
+// The update was finished by a later start: told, but no failure.
+const char completedKey[] = "finished";
+
+QString describeRecord(const QString &record, bool *completed)
+{
+    const QString text = record.trimmed();
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const QString key = space < 0 ? text : text.left(space);
+    *completed = key == QLatin1String(completedKey) && space < 0;
+    if (*completed)
+        return QStringLiteral("上次更新在替换文件时被中断，已在本次启动时完成，新版本已安装。");
+    for (const ReasonKey &known : reasonKeys) {
+        if (key != QLatin1String(known.key) || (known.detail == Detail::None) != (space < 0))
+            continue;
+        const QString sentence = QString::fromUtf16(known.sentence);
+        if (known.detail == Detail::None)
+            return sentence;
+        // A path as the installer wrote it, however long or oddly spaced.
+        QString detail = record.mid(record.indexOf(key) + key.size() + 1);
+        while (detail.endsWith(QLatin1Char('\n')))
+            detail.chop(1);
+        return sentence.arg(known.detail == Detail::Path ? detail : shortened(detail));
+    }
+    return shortened(text);
+}
 
 } // namespace
 
@@ -44,8 +109,10 @@ bool prepareUpdateStateFolder(const QString &folder)
     return QFile::setPermissions(folder, ownerOnly);
 }
 
-QString takeUpdateFailure(const QString &folder)
+QString takeUpdateFailure(const QString &folder, bool *completed)
 {
+    if (completed)
+        *completed = false;
     if (folder.isEmpty())
         return QString();
     const QString path = QDir(folder).filePath(logName);
@@ -58,23 +125,45 @@ QString takeUpdateFailure(const QString &folder)
             QFile::remove(path);
         return QString();
     }
-    QString reason;
+    QString text;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        reason = QString::fromUtf8(file.read(maxLogBytes)).trimmed();
+        text = QString::fromUtf8(file.read(maxLogBytes));
     file.close();
     QFile::remove(path);
 
-    // "[2024-05-01 10:00:00Z] reason": the time stamp is left out.
-    if (reason.startsWith(QLatin1Char('['))) {
-        const qsizetype end = reason.indexOf(QLatin1String("] "));
-        if (end > 0)
-            reason = reason.mid(end + 2);
+    // One record per "[2024-05-01 10:00:00Z] " line; a record may go on over further lines.
+    static const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\dZ\\] "),
+                                          QRegularExpression::MultilineOption);
+    QStringList records;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = stamp.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        records << text.mid(from, match.capturedStart() - from);
+        from = match.capturedEnd();
     }
-    reason = reason.simplified();
-    if (reason.size() > maxReasonLength)
-        reason = reason.left(maxReasonLength) + QStringLiteral("…");
-    return reason.isEmpty() ? QStringLiteral("未记录原因。") : reason;
+    records << text.mid(from);
+
+    QString told;
+    bool onlyCompleted = true;
+    for (QString record : std::as_const(records)) {
+        // Whatever stands before the first time stamp: an older log, or one written by hand.
+        if (record.startsWith(QLatin1Char('['))) {
+            const qsizetype end = record.indexOf(QLatin1String("] "));
+            if (end > 0)
+                record = record.mid(end + 2);
+        }
+        if (record.trimmed().isEmpty())
+            continue;
+        bool recordCompleted = false;
+        told += describeRecord(record, &recordCompleted);
+        onlyCompleted = onlyCompleted && recordCompleted;
+    }
+    if (told.isEmpty())
+        return QStringLiteral("未记录原因。");
+    if (completed)
+        *completed = onlyCompleted;
+    return told;
 }
 
 void confirmUpdatedStart()

@@ -13,9 +13,11 @@ QString defaultUpdateStateFolder();
 // when it cannot be used, e.g. when it is a link.
 bool prepareUpdateStateFolder(const QString &folder);
 
-// The reason the last update failed, as the installer logged it, or empty. The log is removed,
-// so that each failure is told once.
-QString takeUpdateFailure(const QString &folder);
+// The reason the last update failed, or empty. The installer logs a reason key with its details
+// ("[time] new-exited 127"); each known key is told as a Chinese sentence, anything else as it
+// was written. The log is removed, so that each failure is told once. *completed is set when the
+// log only tells that a start of the program completed an interrupted update: no failure.
+QString takeUpdateFailure(const QString &folder, bool *completed = nullptr);
 
 // When the installer waits for this start (VELMORIX_UPDATE_CONFIRM names a file), creates that
 // file. Failures are ignored: the start goes on either way.

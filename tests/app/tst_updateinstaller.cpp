@@ -1,5 +1,6 @@
 #include "app/softwareupdatepage.h"
 #include "app/updatelaunchresult.h"
+#include "app/updaterecovery.h"
 #include "app/updatestate.h"
 #include "fluentqt/extra/settingcard.h"
 #include "fluentqt/widgets/infobar.h"
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +56,12 @@ private slots:
     void scriptLogPlanted();
     void realProgramConfirms();
     void failureToldOnce();
+    void completedUpdateTold();
+    void interruptedAtEachStep_data();
+    void interruptedAtEachStep();
+    void interruptedWhileConfirming_data();
+    void interruptedWhileConfirming();
+    void secondInstallerRefuses();
 
 private:
     QTemporaryDir m_tmp;
@@ -474,6 +483,25 @@ void TestUpdateInstaller::failureLog_data()
     QTest::newRow("pipe") << "pipe" << QByteArray() << QString();
     QTest::newRow("folder") << "folder" << QByteArray() << QString();
     QTest::newRow("none") << "none" << QByteArray() << QString();
+
+    // The installer's reason keys, told in Chinese; anything else as it was written.
+    QTest::newRow("exit status") << "file" << QByteArray("[2024-05-01 10:00:00Z] new-exited 127\n")
+                                 << QStringLiteral("新版本在确认启动之前已退出（退出状态 127）。");
+    QTest::newRow("signal") << "file" << QByteArray("[2024-05-01 10:00:00Z] interrupted TERM\n")
+                            << QStringLiteral("更新安装被中断（信号 SIGTERM），已保留原版本。");
+    QTest::newRow("unknown key") << "file" << QByteArray("[2024-05-01 10:00:00Z] frobnicated 3\n") << "frobnicated 3";
+    QTest::newRow("key without its detail") << "file" << QByteArray("[2024-05-01 10:00:00Z] swap\n") << "swap";
+    QTest::newRow("detail of a key without one") << "file" << QByteArray("[2024-05-01 10:00:00Z] no-executable x\n")
+                                                 << "no-executable x";
+    QTest::newRow("long complaint") << "file" << "[2024-05-01 10:00:00Z] unpack " + QByteArray(1000, 'e')
+                                    << QStringLiteral("无法解压更新包：") + QString(400, u'e') + QStringLiteral("…");
+    // Where the old files were kept is the one thing the user must find: whole, spaces and all.
+    const QByteArray kept = "/home/user/Apps/VelmorixStudio  " + QByteArray(600, 'k')
+                            + "/.VelmorixStudio-update-989fa4512c0b4b7e9d6f1a2b3c4d5e6f";
+    QTest::newRow("kept, long path")
+        << "file" << "[2024-05-01 10:00:00Z] swap mv: cannot move 'lib'\n[2024-05-01 10:00:01Z] kept " + kept + "\n"
+        << QStringLiteral("无法替换程序文件：mv: cannot move 'lib'原版本未能完整恢复，其文件保留在 %1 中。")
+               .arg(QString::fromUtf8(kept));
 }
 
 void TestUpdateInstaller::failureLog()
@@ -553,6 +581,11 @@ QByteArray fakeProgram(const QString &version, const QString &marker, const QStr
         text += "exit 127\n";
     else if (kind == QLatin1String("silent"))
         text += "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 600\n";
+    else if (kind.endsWith(QLatin1String(" when told"))) {
+        // Holds on until the test creates the "go" file (a guard ends it after a minute).
+        text += "n=0\nwhile [ ! -e '" + pidFile.toUtf8() + ".go' ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done\n";
+        text += kind.startsWith(QLatin1String("confirms")) ? "printf started > \"$VELMORIX_UPDATE_CONFIRM\"\n" : "exit 127\n";
+    }
 #ifdef VELMORIX_PROGRAM_FILE
     else if (kind == QLatin1String("real"))
         text += "echo $$ > '" + pidFile.toUtf8() + "'\nexec '" + QByteArray(VELMORIX_PROGRAM_FILE) + "'\n";
@@ -747,24 +780,26 @@ void TestUpdateInstaller::script_data()
     QTest::addColumn<QString>("started");    // the versions started, in order
     QTest::addColumn<QString>("logged");     // empty: the update succeeds
 
-    const QString noProgram = QStringLiteral("The downloaded archive does not contain the expected executable.");
+    const QString noProgram = QStringLiteral("no-executable");
     const QString wrongRoot = QStringLiteral("VelmorixStudio-0.4.0");
     QTest::newRow("swap and cleanup") << packageRoot << "confirms" << "" << 0 << "new" << QString();
     QTest::newRow("parent folder locked") << packageRoot << "confirms" << "parent" << 0 << "new" << QString();
     QTest::newRow("wrong root") << wrongRoot << "confirms" << "" << 0 << "old" << noProgram;
     QTest::newRow("right root without program") << packageRoot << "missing" << "" << 0 << "old" << noProgram;
     QTest::newRow("new program not executable") << packageRoot << "not executable" << "" << 0 << "old"
-                                                << QStringLiteral("The executable cannot be started: ");
+                                                << QStringLiteral("not-executable velmorix-studio");
     // A missing shared library: the new version ends at once. Told at once, not after the wait.
     QTest::newRow("new program exits 127")
         << packageRoot << "exits 127" << "" << 240 << "new old"
-        << QStringLiteral("The new version exited with status 127 before it confirmed its start.");
+        << QStringLiteral("new-exited 127");
     QTest::newRow("new program never confirms")
         << packageRoot << "silent" << "" << 2 << "new old"
-        << QStringLiteral("The new version did not confirm its start within 2 s.");
-    QTest::newRow("entry of the program locked") << packageRoot << "confirms" << "entry" << 0 << "old" << QStringLiteral("mv: ");
+        << QStringLiteral("no-confirmation 2");
+    // The new version confirmed from the work folder, but its entries cannot all move in.
+    QTest::newRow("entry of the program locked") << packageRoot << "confirms" << "entry" << 0 << "new old"
+                                                 << QStringLiteral("swap mv: ");
     QTest::newRow("program folder locked") << packageRoot << "confirms" << "program" << 0 << "old"
-                                           << QStringLiteral("mkdir: ");
+                                           << QStringLiteral("work-folder mkdir: ");
 }
 
 void TestUpdateInstaller::script()
@@ -902,7 +937,7 @@ void TestUpdateInstaller::scriptLogPlanted()
     QTRY_COMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("old ") + run.target + QLatin1Char('\n'));
     const QFileInfo info(log);
     QVERIFY(info.isFile() && !info.isSymLink());
-    QVERIFY2(run.log().contains(QStringLiteral("The downloaded archive does not contain the expected executable.")),
+    QVERIFY2(run.log().contains(QStringLiteral("] no-executable\n")),
              qPrintable(run.log()));
     QCOMPARE(readFile(elsewhere), QByteArray("not the log"));
     QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
@@ -940,6 +975,11 @@ void TestUpdateInstaller::realProgramConfirms()
     QCOMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("new ") + run.target + QLatin1Char('\n'));
     QVERIFY(processRuns(readFile(run.silentPid).trimmed().toLongLong()));
     QCOMPARE(readFile(run.target + QStringLiteral("/data.bin")), QByteArray("new data.bin"));
+    // The running new version holds no installer's lock on its folder.
+    const int folder = ::open(QFile::encodeName(run.target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
     QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
 #endif
 }
@@ -956,8 +996,7 @@ void TestUpdateInstaller::failureToldOnce()
     QTemporaryDir config;
     const QString ini = config.filePath(QStringLiteral("velmorix-studio.ini"));
     QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("updates/checkOnStartup"), false);
-    const QString told =
-        QStringLiteral("上次更新失败：The downloaded archive does not contain the expected executable.");
+    const QString told = QStringLiteral("上次更新失败：下载的更新包中没有所需的程序文件。");
 
     // Two starts of the program: its window holds the update page among others, and asks it to
     // check 250 ms after start-up.
@@ -991,6 +1030,279 @@ void TestUpdateInstaller::failureToldOnce()
         }
         QVERIFY(run.log().isEmpty());
     }
+}
+
+void TestUpdateInstaller::completedUpdateTold()
+{
+    // A start that completed an interrupted update tells so once, as no failure.
+    QTemporaryDir state;
+    QVERIFY(writeFile(state.filePath(QStringLiteral("update-error.log")), "[2024-05-01 10:00:00Z] finished\n"));
+    QTemporaryDir config;
+    const QString ini = config.filePath(QStringLiteral("velmorix-studio.ini"));
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("updates/checkOnStartup"), false);
+    QWidget window;
+    window.resize(1000, 700);
+    auto *layout = new QVBoxLayout(&window);
+    auto *page = new SoftwareUpdatePage(QUrl(QStringLiteral("https://updates.invalid/latest.json")), ini, &window,
+                                        nullptr, state.path());
+    layout->addWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    page->checkOnStartup();
+    const QString told = QStringLiteral("上次更新在替换文件时被中断，已在本次启动时完成，新版本已安装。");
+    auto *status = page->findChild<FluentQt::SettingCard *>(QStringLiteral("updateStatusCard"));
+    QVERIFY(status);
+    QCOMPARE(status->content(), told);
+    const QList<FluentQt::InfoBar *> bars = window.findChildren<FluentQt::InfoBar *>();
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first()->type(), FluentQt::InfoBarIcon::Success);
+    QCOMPARE(bars.first()->content(), told);
+    QVERIFY(!QFileInfo::exists(state.filePath(QStringLiteral("update-error.log"))));
+}
+
+namespace {
+
+// Runs the script as ScriptRun does, but started through a shell that notes its process id
+// first (exec keeps it), so that a stand-in for mv can stop it.
+struct StoppableRun
+{
+    ScriptRun &run;
+    QString pidFile;
+    QProcess sh;
+
+    explicit StoppableRun(ScriptRun &r)
+        : run(r)
+        , pidFile(r.root.filePath(QStringLiteral("installer.pid")))
+    {
+    }
+
+    void start(qint64 programPid, int confirmSeconds, const QProcessEnvironment &extra = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
+        env.insert(QStringLiteral("TMPDIR"), run.tmp);
+        sh.setProcessEnvironment(env);
+        sh.setWorkingDirectory(run.tmp);
+        sh.setProcessChannelMode(QProcess::MergedChannels);
+        // As from a desktop session, whatever the test runner ignores: a shell cannot catch a
+        // signal that was ignored when it started.
+        sh.setChildProcessModifier([] {
+            ::signal(SIGHUP, SIG_DFL);
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+        });
+        sh.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
+                                                        QStringLiteral("echo $$ > '%1'; exec /bin/sh \"$@\"").arg(pidFile),
+                                                        QStringLiteral("sh")}
+                                                + run.arguments(programPid, confirmSeconds));
+    }
+
+    pid_t pid() const { return pid_t(readFile(pidFile).trimmed().toLongLong()); }
+};
+
+// What the next start finds once every process that held the installer's lock has ended.
+UpdateRecovery::Result recoverWhenUnlocked(const ScriptRun &run)
+{
+    UpdateRecovery::Result result = UpdateRecovery::Result::InstallerRunning;
+    QElapsedTimer clock;
+    clock.start();
+    while (result == UpdateRecovery::Result::InstallerRunning && clock.elapsed() < 60000) {
+        result = UpdateRecovery::run(run.target, run.state);
+        if (result == UpdateRecovery::Result::InstallerRunning)
+            QTest::qWait(50);
+    }
+    return result;
+}
+
+// The program folder after an interrupted update and the next start: one whole version (old,
+// or new when that may have confirmed), the user's entries as they were, no work folder.
+void verifyWhole(const ScriptRun &run, const QStringList &before, bool newAllowed, const QString &when)
+{
+    const QStringList after = tree(run.target);
+    const QStringList program = under(after, ScriptRun::packageEntries(), true);
+    const bool isOld = program == under(before, ScriptRun::packageEntries(), true);
+    const bool isNew = program == tree(run.staging);
+    QVERIFY2(isOld || (newAllowed && isNew), qPrintable(when + QStringLiteral(": ") + program.join(QStringLiteral(", "))));
+    QCOMPARE(under(after, ScriptRun::packageEntries(), false), under(before, ScriptRun::packageEntries(), false));
+    QVERIFY2(QDir(run.target)
+                 .entryList({QStringLiteral(".VelmorixStudio-update-*")}, QDir::AllEntries | QDir::Hidden)
+                 .isEmpty(),
+             qPrintable(when));
+    QStringList inState = QDir(run.state).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    inState.removeAll(QStringLiteral("update-error.log"));
+    QVERIFY2(inState.isEmpty(), qPrintable(when + QStringLiteral(": ") + inState.join(QStringLiteral(", "))));
+
+    // Told in Chinese: an old version after a stop always, as a failure; a new one maybe, never
+    // as a failure.
+    bool completed = false;
+    const QString told = takeUpdateFailure(run.state, &completed);
+    QVERIFY2(told.isEmpty() || told.at(0).unicode() >= 0x3000, qPrintable(when + QStringLiteral(": ") + told));
+    if (isNew)
+        QVERIFY2(told.isEmpty() || completed, qPrintable(when + QStringLiteral(": ") + told));
+}
+
+} // namespace
+
+void TestUpdateInstaller::interruptedAtEachStep_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("newProgram");
+    for (const char *signal : {"KILL", "TERM"}) {
+        for (const char *program : {"confirms", "exits 127"})
+            QTest::addRow("SIG%s, new version %s", signal, program) << signal << program;
+    }
+}
+
+void TestUpdateInstaller::interruptedAtEachStep()
+{
+    // A stand-in for mv stops the installer just before its n-th own call (a rename of the
+    // journal, the package or an entry, or of the log), for every n until a run ends unstopped.
+    QFETCH(QString, signal);
+    QFETCH(QString, newProgram);
+    const QString mv = QStandardPaths::findExecutable(QStringLiteral("mv"));
+    QVERIFY(!mv.isEmpty());
+    int stopped = 0;
+    for (int step = 1;; ++step) {
+        const QString when = QStringLiteral("before mv %1").arg(step);
+        ScriptRun run;
+        QVERIFY(run.prepare(packageRoot, newProgram));
+        const QStringList before = tree(run.target);
+        StoppableRun installer(run);
+        const QString calls = run.root.filePath(QStringLiteral("mv.calls"));
+        const QString bin = run.root.filePath(QStringLiteral("bin"));
+        QVERIFY(writeFile(bin + QStringLiteral("/mv"),
+                          "#!/bin/sh\n"
+                          "if [ \"$PPID\" = \"$(cat '"
+                              + installer.pidFile.toUtf8() + "')\" ]; then\n"
+                              "  n=$(($(cat '" + calls.toUtf8() + "' 2>/dev/null || echo 0) + 1))\n"
+                              "  echo $n > '" + calls.toUtf8() + "'\n"
+                              "  if [ $n -eq " + QByteArray::number(step) + " ]; then\n"
+                              "    kill -" + signal.toUtf8() + " $PPID\n"
+                              "    [ " + signal.toUtf8() + " = KILL ] && exit 1\n"
+                              "  fi\n"
+                              "fi\n"
+                              "exec '" + mv.toUtf8() + "' \"$@\"\n",
+                          true));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+        installer.start(endedProcessId(), 30, env);
+        QVERIFY2(installer.sh.waitForFinished(300000), qPrintable(when));
+        const bool wasStopped = readFile(calls).trimmed().toInt() >= step;
+
+        QVERIFY2(recoverWhenUnlocked(run) != UpdateRecovery::Result::Failed, qPrintable(when));
+        verifyWhole(run, before, newProgram == QLatin1String("confirms"), when);
+        if (QTest::currentTestFailed())
+            return;
+        if (!wasStopped)
+            break;
+        ++stopped;
+        QVERIFY2(step < 200, "the installer never ends");
+    }
+    // The stand-in did stop the installer: unpacking, journal and swap.
+    QVERIFY2(stopped >= 3, qPrintable(QString::number(stopped)));
+}
+
+void TestUpdateInstaller::interruptedWhileConfirming_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("newProgram");
+    QTest::addColumn<QString>("told");
+
+    const QString left = QStringLiteral("更新安装在新版本确认启动之前被终止，已保留原版本。");
+    const QString trapped = QStringLiteral("更新安装被中断（信号 SIG%1），已保留原版本。");
+    for (const char *signal : {"TERM", "HUP", "INT", "KILL"}) {
+        const QString name = QString::fromLatin1(signal);
+        for (const char *program : {"confirms when told", "exits 127 when told"})
+            QTest::addRow("SIG%s, new version %s", signal, program)
+                << name << program << (name == QLatin1String("KILL") ? left : trapped.arg(name));
+    }
+}
+
+void TestUpdateInstaller::interruptedWhileConfirming()
+{
+    // A logout or shut-down while the new version starts: it confirms or fails only after the
+    // installer was stopped.
+    QFETCH(QString, signal);
+    QFETCH(QString, newProgram);
+    QFETCH(QString, told);
+    ScriptRun run;
+    QVERIFY(run.prepare(packageRoot, newProgram));
+    const QStringList before = tree(run.target);
+    StoppableRun installer(run);
+    installer.start(endedProcessId(), 120);
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(run.marker)), QStringLiteral("new ") + run.target + QLatin1Char('\n'),
+                              60000);
+    QTRY_VERIFY(installer.pid() > 0);
+    const int number = signal == QLatin1String("TERM") ? SIGTERM
+                       : signal == QLatin1String("HUP") ? SIGHUP
+                       : signal == QLatin1String("INT") ? SIGINT
+                                                        : SIGKILL;
+    QCOMPARE(::kill(installer.pid(), number), 0);
+    QVERIFY(writeFile(run.silentPid + QStringLiteral(".go"), "go"));
+    QVERIFY(installer.sh.waitForFinished(120000));
+
+    QVERIFY(recoverWhenUnlocked(run) != UpdateRecovery::Result::Failed);
+    // The old version stays, is not started behind the user's back, and the user is told why.
+    QCOMPARE(tree(run.target), before);
+    QCOMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("new ") + run.target + QLatin1Char('\n'));
+    QCOMPARE(takeUpdateFailure(run.state), told);
+    verifyWhole(run, before, false, signal);
+}
+
+void TestUpdateInstaller::secondInstallerRefuses()
+{
+    // The program is still running: the first installer waits for it, holding the folder.
+    ScriptRun run;
+    QVERIFY(run.prepare(packageRoot, QStringLiteral("confirms")));
+    const QStringList before = tree(run.target);
+    QProcess program;
+    program.start(QStringLiteral("sleep"), {QStringLiteral("120")});
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const QString secondScript = run.tmp + QStringLiteral("/VelmorixStudio-update-second.sh");
+    QVERIFY(QFile::copy(run.script, secondScript));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), run.tmp);
+    QProcess first;
+    QProcess second;
+    for (QProcess *sh : {&first, &second})
+        sh->setProcessEnvironment(env);
+    QStringList secondArguments = run.arguments(program.processId(), 0);
+    secondArguments.first() = secondScript;
+    first.start(QStringLiteral("/bin/sh"), run.arguments(program.processId(), 0));
+    second.start(QStringLiteral("/bin/sh"), secondArguments);
+
+    // Whichever took the lock goes on; the other ends at once and leaves everything as it was.
+    QElapsedTimer clock;
+    clock.start();
+    while (first.state() != QProcess::NotRunning && second.state() != QProcess::NotRunning && clock.elapsed() < 30000)
+        QTest::qWait(50);
+    QProcess &refused = first.state() == QProcess::NotRunning ? first : second;
+    QProcess &installer = &refused == &first ? second : first;
+    QVERIFY2(refused.state() == QProcess::NotRunning, "both installers wait for the program");
+    QCOMPARE(installer.state(), QProcess::Running);
+    QCOMPARE(tree(run.target), before);
+    QVERIFY(run.log().isEmpty());
+    QVERIFY(QFile::exists(run.zip));
+
+    // A start in the meantime leaves a running installer's folder alone.
+    const QString planted = run.target + QStringLiteral("/.VelmorixStudio-update-planted");
+    QVERIFY(writeFile(planted + QStringLiteral("/state"), "confirmed-swapping\n"));
+    QCOMPARE(UpdateRecovery::run(run.target, run.state), UpdateRecovery::Result::InstallerRunning);
+    QVERIFY(QFile::exists(planted + QStringLiteral("/state")));
+    QVERIFY(QDir(planted).removeRecursively());
+
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    QVERIFY(installer.waitForFinished(120000));
+    QTRY_COMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("new ") + run.target + QLatin1Char('\n'));
+    QCOMPARE(under(tree(run.target), ScriptRun::packageEntries(), true), tree(run.staging));
+    QVERIFY2(run.log().isEmpty(), qPrintable(run.log()));
+    QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestUpdateInstaller)
