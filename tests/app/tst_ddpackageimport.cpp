@@ -98,7 +98,7 @@ void TestDdPackageImport::checkThenCopy()
     QCOMPARE(import.percent(), 100);
 
     // What an import wrote and did not attach goes, with its folder.
-    import.removeCreatedCopy();
+    import.discardCreatedFiles();
     QVERIFY(!QFileInfo::exists(managed));
     QVERIFY(!QFileInfo::exists(QFileInfo(managed).absolutePath()));
 }
@@ -116,7 +116,7 @@ void TestDdPackageImport::reusedCopyStays()
     QVERIFY(runStep(import, DdPackageImport::Step::Check));
     QVERIFY(runStep(import, DdPackageImport::Step::Copy));
     QCOMPARE(import.managedPath(), managed);
-    import.removeCreatedCopy();
+    import.discardCreatedFiles();
     QVERIFY(QFileInfo::exists(managed));
 }
 

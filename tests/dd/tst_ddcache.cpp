@@ -261,8 +261,8 @@ bool writeFileAt(int directoryFd, const QByteArray &name, const QByteArray &cont
     return ::close(fd) == 0 && written;
 }
 
-// Cancels the import once it has read past a given number of archive bytes, from the progress
-// report itself, so the point does not depend on timing; keeps every report.
+// Cancels the unpacking once it has read past a given number of archive bytes, from the progress
+// report itself, so the point does not depend on timing; keeps every report of the unpacking.
 class CancelAfterBytes : public DdImportControl
 {
 public:
@@ -273,6 +273,8 @@ public:
     void setProgress(qint64 done, qint64 total) override
     {
         DdImportControl::setProgress(done, total);
+        if (stage() != Stage::Unpacking)
+            return;
         reports.append(done);
         if (done >= m_bytes)
             requestCancel();
@@ -952,8 +954,7 @@ void TestDdCache::importReportsProgressAndCancels()
     QVERIFY(std::is_sorted(control.reports.cbegin(), control.reports.cend()));
     if (cancelAt < 0) {
         QVERIFY2(imported, qPrintable(error));
-        QCOMPARE(control.bytesTotal(), size);
-        QCOMPARE(control.bytesDone(), size);
+        QCOMPARE(control.reports.last(), size);
         QVERIFY(control.reports.size() > 16);
         QVERIFY(QFileInfo(directory + "/dev/part7.bin").isFile());
         return;
