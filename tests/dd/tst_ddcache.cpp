@@ -366,6 +366,7 @@ private slots:
     void cancelStopsEveryStage_data();
     void cancelStopsEveryStage();
     void packageHoldsTheBytesOfItsKey();
+    void extractionReadsTheOpenFile();
     void unusedPackagesAreRemoved();
 
 private:
@@ -1310,15 +1311,19 @@ void TestDdCache::packageHoldsTheBytesOfItsKey()
     };
     QString directory;
     QString error;
-    QString packageId;
-    QVERIFY2(importDdZipToCache(zip, &directory, &error, &control, nullptr, &packageId), qPrintable(error));
+    QVERIFY2(importDdZipToCache(zip, &directory, &error, &control), qPrintable(error));
     QVERIFY(replaced);
-    QCOMPARE(packageId, id);
     QCOMPARE(directory, QDir(root()).absoluteFilePath(id));
     QVERIFY(QFileInfo(directory + "/dev/0103.sym").isFile());
     QVERIFY(!QFileInfo::exists(directory + "/dev/0104.sym"));
+}
 
-    // The unpacking reads the open file, wherever its offset stands, not the path.
+// Given an open file, the unpacking reads it from its start, wherever its offset stands, and
+// never the path.
+void TestDdCache::extractionReadsTheOpenFile()
+{
+    const QString zip = m_work->filePath(QStringLiteral("device.zip"));
+    QVERIFY(writeZip(zip, {{"dev/0104.sym", "variable QV 2\n"}}));
     const int fd = ::open(QFile::encodeName(zip).constData(), O_RDONLY | O_CLOEXEC);
     QVERIFY(fd >= 0);
     const auto closeZip = qScopeGuard([fd] { ::close(fd); });
@@ -1326,8 +1331,17 @@ void TestDdCache::packageHoldsTheBytesOfItsKey()
     QCOMPARE(::lseek(fd, 7, SEEK_SET), off_t(7));
     const QString out = m_work->filePath(QStringLiteral("from-descriptor"));
     DdZipExtraction extraction(fd, out);
+    QString error;
     QVERIFY2(extraction.run(&error), qPrintable(error));
     QVERIFY(QFileInfo(out + "/dev/0104.sym").isFile());
+
+    // The cache import names the package it made.
+    QVERIFY(writeZip(zip, {{"dev/0105.sym", "variable SV 3\n"}}));
+    QString packageId;
+    QString directory;
+    QVERIFY2(importDdZipToCache(zip, &directory, &error, nullptr, nullptr, &packageId), qPrintable(error));
+    QCOMPARE(packageId, sha256Of(zip));
+    QCOMPARE(directory, QDir(root()).absoluteFilePath(packageId));
 }
 
 void TestDdCache::unusedPackagesAreRemoved()
