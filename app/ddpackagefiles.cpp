@@ -19,18 +19,6 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// Reports the bytes read so far; false once the import is to stop.
-bool goOn(DdImportControl *control, qint64 done, qint64 total, QString *error)
-{
-    if (!control)
-        return true;
-    control->setProgress(done, total);
-    if (!control->isCancelRequested())
-        return true;
-    setError(error, DdImportControl::cancelledMessage());
-    return false;
-}
-
 } // namespace
 
 QString ddPackageIdOfFile(const QString &path, QString *error, DdImportControl *control)
@@ -115,7 +103,7 @@ bool writeManagedCopy(const QString &source, const QString &target, QString *err
     const qint64 total = input.size();
     qint64 done = 0;
     while (!input.atEnd()) {
-        if (!goOn(control, done, total, error)) {
+        if (!DdImportControl::proceed(control, done, total, error)) {
             output.cancelWriting();
             return false;
         }
@@ -135,7 +123,7 @@ bool writeManagedCopy(const QString &source, const QString &target, QString *err
         }
         done += chunk.size();
     }
-    if (!goOn(control, done, total, error)) {
+    if (!DdImportControl::proceed(control, done, total, error)) {
         output.cancelWriting();
         return false;
     }

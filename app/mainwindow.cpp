@@ -228,6 +228,11 @@ void MainWindow::stopDdImport()
     ddImport->discardCreatedFiles();
     delete ddImport;
     ddImport = nullptr;
+    closeDdImportPanel();
+}
+
+void MainWindow::closeDdImportPanel()
+{
     if (ddImportTimer)
         ddImportTimer->stop();
     if (ddImportPanel)
@@ -396,12 +401,7 @@ void MainWindow::endDdImport(const QString &message, bool notice)
         ddImport->deleteLater();
         ddImport = nullptr;
     }
-    if (ddImportTimer)
-        ddImportTimer->stop();
-    if (ddImportPanel)
-        ddImportPanel->setVisible(false);
-    if (ddAddButton)
-        ddAddButton->setEnabled(true);
+    closeDdImportPanel();
     if (notice)
         showDdLibraryNotice(message);
     else

@@ -82,6 +82,7 @@ private:
     void continueDdImport();
     void endDdImport(const QString &message, bool notice = false);
     void stopDdImport();
+    void closeDdImportPanel();
     void showDdImportProgress();
     void showDdEmptyStateWhileEmpty();
     int indexOfUnavailableDevice(const QString &id) const;

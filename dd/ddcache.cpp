@@ -206,21 +206,11 @@ QString sha256HexOfOpenFile(int fd, const QString &readFailure, QString *error, 
     const qint64 total = info.st_size;
     if (control)
         control->enterStage(DdImportControl::Stage::Hashing);
-    // Reports the bytes hashed so far; false once the import is to stop.
-    const auto goOn = [control, total, error](qint64 done) {
-        if (!control)
-            return true;
-        control->setProgress(done, total);
-        if (!control->isCancelRequested())
-            return true;
-        setError(error, DdImportControl::cancelledMessage());
-        return false;
-    };
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray block(kHashBlockBytes, Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
-        if (!goOn(done))
+        if (!DdImportControl::proceed(control, done, total, error))
             return QString();
         // By offset: the caller may read the same file before or after.
         const ssize_t read = ::pread(fd, block.data(), size_t(block.size()), off_t(done));
@@ -235,7 +225,7 @@ QString sha256HexOfOpenFile(int fd, const QString &readFailure, QString *error, 
         hash.addData(QByteArrayView(block.constData(), qsizetype(read)));
         done += read;
     }
-    if (!goOn(done))
+    if (!DdImportControl::proceed(control, done, total, error))
         return QString();
     if (error)
         error->clear();

@@ -195,11 +195,7 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error, DdImportContr
         setError(error, DdImportControl::cancelledMessage());
         return true;
     };
-    const auto stepDone = [&] {
-        if (control)
-            control->setProgress(++stepsDone, steps);
-        return stopped();
-    };
+    const auto stepDone = [&] { return !DdImportControl::proceed(control, ++stepsDone, steps, error); };
     if (stopped())
         return false;
 

@@ -40,6 +40,20 @@ public:
     qint64 bytesDone() const { return m_done.load(std::memory_order_relaxed); }
     qint64 bytesTotal() const { return m_total.load(std::memory_order_relaxed); }
 
+    // Reports progress on control, when there is one, and tells whether the work may go on: false,
+    // with the cancel message in error, once a cancel was asked for.
+    static bool proceed(DdImportControl *control, qint64 done, qint64 total, QString *error)
+    {
+        if (!control)
+            return true;
+        control->setProgress(done, total);
+        if (!control->isCancelRequested())
+            return true;
+        if (error)
+            *error = cancelledMessage();
+        return false;
+    }
+
     // What a stopped import reports.
     static QString cancelledMessage() { return QStringLiteral("DD 导入已取消。"); }
 
