@@ -25,6 +25,7 @@ namespace {
 
 // A few milliseconds of hashing even under a sanitizer: the cancel is seen well within a second.
 const qsizetype kHashBlockBytes = 1024 * 1024;
+const QString kHashOpenFailure = QStringLiteral("无法读取 DD 压缩包并计算 SHA-256: %1");
 const QString kHashReadFailure = QStringLiteral("读取 DD 压缩包并计算 SHA-256 失败: %1");
 
 void setError(QString *error, const QString &message)
@@ -241,7 +242,7 @@ int openDdZip(const QString &zipPath, QString *error)
     }
     const int fd = ::open(QFile::encodeName(zipInfo.absoluteFilePath()).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        setError(error, QStringLiteral("无法读取 DD 压缩包并计算 SHA-256: %1").arg(qt_error_string(errno)));
+        setError(error, kHashOpenFailure.arg(qt_error_string(errno)));
     return fd;
 }
 
@@ -249,7 +250,7 @@ QString sha256HexOfFile(const QString &path, QString *error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        setError(error, QStringLiteral("无法读取 DD 压缩包并计算 SHA-256: %1").arg(qt_error_string(errno)));
+        setError(error, kHashOpenFailure.arg(qt_error_string(errno)));
         return QString();
     }
     const QString hash = sha256HexOfOpenFile(fd, kHashReadFailure, error);
