@@ -1,8 +1,8 @@
 #include "app/ddpackagefiles.h"
 
+#include "dd/ddcache.h"
 #include "dd/ddimportcontrol.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,18 +19,6 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// Reports the bytes read so far; false once the import is to stop.
-bool goOn(DdImportControl *control, qint64 done, qint64 total, QString *error)
-{
-    if (!control)
-        return true;
-    control->setProgress(done, total);
-    if (!control->isCancelRequested())
-        return true;
-    setError(error, DdImportControl::cancelledMessage());
-    return false;
-}
-
 } // namespace
 
 QString ddPackageIdOfFile(const QString &path, QString *error, DdImportControl *control)
@@ -40,26 +28,8 @@ QString ddPackageIdOfFile(const QString &path, QString *error, DdImportControl *
         setError(error, QStringLiteral("无法读取 DD 压缩包: %1").arg(file.errorString()));
         return QString();
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const qint64 total = file.size();
-    qint64 done = 0;
-    while (!file.atEnd()) {
-        if (!goOn(control, done, total, error))
-            return QString();
-        const QByteArray chunk = file.read(chunkBytes);
-        if (chunk.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                setError(error, QStringLiteral("计算 DD 压缩包校验值失败: %1").arg(file.errorString()));
-                return QString();
-            }
-            break;
-        }
-        hash.addData(chunk);
-        done += chunk.size();
-    }
-    if (!goOn(control, done, total, error))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
+    // The same hash as the DD cache's key: a package id names its cache folder.
+    return sha256HexOfOpenFile(file.handle(), QStringLiteral("计算 DD 压缩包校验值失败: %1"), error, control);
 }
 
 QString ddLibraryDirectory()
@@ -77,7 +47,7 @@ QString displayNameFromArchive(const QString &path)
 }
 
 bool copyToManagedLibrary(const QString &source, const QString &id, QString *managedPath, bool *created,
-                          QString *error, DdImportControl *control)
+                          QString *error, DdImportControl *control, int sourceFd)
 {
     if (created)
         *created = false;
@@ -100,7 +70,7 @@ bool copyToManagedLibrary(const QString &source, const QString &id, QString *man
             *managedPath = QFileInfo(target).absoluteFilePath();
         return true;
     }
-    if (!writeManagedCopy(QFileInfo(source).absoluteFilePath(), target, error, control)) {
+    if (!writeManagedCopy(QFileInfo(source).absoluteFilePath(), target, error, control, sourceFd)) {
         // Only an empty folder goes: one that holds an earlier copy stays.
         QDir().rmdir(packageDirectory);
         return false;
@@ -112,13 +82,19 @@ bool copyToManagedLibrary(const QString &source, const QString &id, QString *man
     return true;
 }
 
-bool writeManagedCopy(const QString &source, const QString &target, QString *error, DdImportControl *control)
+bool writeManagedCopy(const QString &source, const QString &target, QString *error, DdImportControl *control,
+                      int sourceFd)
 {
     QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
+    const bool opened = sourceFd >= 0
+        ? input.open(sourceFd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && input.seek(0)
+        : input.open(QIODevice::ReadOnly);
+    if (!opened) {
         setError(error, QStringLiteral("无法读取 DD 压缩包: %1").arg(input.errorString()));
         return false;
     }
+    if (control)
+        control->enterStage(DdImportControl::Stage::Copying);
     QSaveFile output(target);
     if (!output.open(QIODevice::WriteOnly)) {
         setError(error, QStringLiteral("无法创建受管 DD 压缩包: %1").arg(output.errorString()));
@@ -127,7 +103,7 @@ bool writeManagedCopy(const QString &source, const QString &target, QString *err
     const qint64 total = input.size();
     qint64 done = 0;
     while (!input.atEnd()) {
-        if (!goOn(control, done, total, error)) {
+        if (!DdImportControl::proceed(control, done, total, error)) {
             output.cancelWriting();
             return false;
         }
@@ -147,7 +123,7 @@ bool writeManagedCopy(const QString &source, const QString &target, QString *err
         }
         done += chunk.size();
     }
-    if (!goOn(control, done, total, error)) {
+    if (!DdImportControl::proceed(control, done, total, error)) {
         output.cancelWriting();
         return false;
     }

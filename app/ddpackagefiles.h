@@ -15,12 +15,13 @@ QString ddLibraryDirectory();
 // The file's trimmed base name without its last suffix, or "DD 设备".
 QString displayNameFromArchive(const QString &path);
 // Makes the managed copy of source under <library>/<id>/, or reuses an identical one already there.
-// A failed or stopped copy leaves no folder of its own behind.
+// A failed or stopped copy leaves no folder of its own behind. sourceFd, when given, is source
+// already open: the bytes are read from its start, not from whatever lies at the path now.
 bool copyToManagedLibrary(const QString &source, const QString &id, QString *managedPath, bool *created,
-                          QString *error, DdImportControl *control = nullptr);
+                          QString *error, DdImportControl *control = nullptr, int sourceFd = -1);
 // Copies source to target through an atomic save: the target is whole or keeps its earlier state.
 bool writeManagedCopy(const QString &source, const QString &target, QString *error,
-                      DdImportControl *control = nullptr);
+                      DdImportControl *control = nullptr, int sourceFd = -1);
 // Whether path lies strictly inside directory. Letter case counts: on this platform "DD-library"
 // is another folder than "dd-library".
 bool isPathInsideDirectory(const QString &path, const QString &directory);

@@ -1,6 +1,7 @@
 #include "app/ddpackageimport.h"
 
 #include "app/ddpackagefiles.h"
+#include "dd/ddcache.h"
 #include "dd/ddcatalog.h"
 #include "hart/dd/dddeviceidentitytext.h"
 
@@ -9,17 +10,23 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <unistd.h>
+
 #include <utility>
 
-DdPackageImport::DdPackageImport(const QString &archivePath, QObject *parent)
+DdPackageImport::DdPackageImport(const QString &archivePath, QObject *parent,
+                                 std::unique_ptr<DdImportControl> control)
     : QObject(parent)
     , m_archivePath(archivePath)
+    , m_control(control ? std::move(control) : std::make_unique<DdImportControl>())
 {
 }
 
 DdPackageImport::~DdPackageImport()
 {
     stop();
+    if (m_archiveFd >= 0)
+        ::close(m_archiveFd);
 }
 
 void DdPackageImport::startCheck()
@@ -36,7 +43,7 @@ void DdPackageImport::stop()
 {
     if (!m_thread)
         return;
-    m_control.requestCancel();
+    m_control->requestCancel();
     QThread *thread = std::exchange(m_thread, nullptr);
     thread->wait();
     delete thread;
@@ -44,20 +51,45 @@ void DdPackageImport::stop()
 
 int DdPackageImport::percent() const
 {
-    const int phase = m_phase.load(std::memory_order_relaxed);
-    const qint64 total = m_control.bytesTotal();
-    const qint64 done = m_control.bytesDone();
+    using Stage = DdImportControl::Stage;
+    const qint64 total = m_control->bytesTotal();
+    const qint64 done = m_control->bytesDone();
     const double part = total > 0 ? qBound(0.0, double(done) / double(total), 1.0) : 0.0;
-    return qBound(0, int((phase + part) * 100.0 / 3.0), 100);
+    // Each read of the archive is a third; the checks and the parse in between take no share.
+    double reads = 2.0;
+    switch (m_control->stage()) {
+    case Stage::Hashing:
+        reads = part;
+        break;
+    case Stage::Unpacking:
+        reads = 1.0 + part;
+        break;
+    case Stage::Checking:
+    case Stage::Loading:
+        break;
+    case Stage::Copying:
+        reads = 2.0 + part;
+        break;
+    }
+    return qBound(0, int(reads * 100.0 / 3.0), 100);
 }
 
-void DdPackageImport::removeCreatedCopy()
+void DdPackageImport::discardCreatedFiles()
 {
-    if (!m_created || m_thread)
+    if (m_thread)
+        return;
+    discardUnpackedPackage();
+    if (!m_created)
         return;
     m_created = false;
     if (QFile::remove(m_managedPath))
         QDir().rmdir(QFileInfo(m_managedPath).absolutePath());
+}
+
+void DdPackageImport::discardUnpackedPackage()
+{
+    if (!m_unpackedPackage.isEmpty())
+        removePathRecursively(std::exchange(m_unpackedPackage, QString()));
 }
 
 void DdPackageImport::run(Step step, std::function<void()> work)
@@ -78,44 +110,42 @@ void DdPackageImport::run(Step step, std::function<void()> work)
     m_thread->start();
 }
 
-void DdPackageImport::enterPhase(Phase phase)
-{
-    // The bytes of the phase before would otherwise count for this one.
-    m_control.setProgress(0, 0);
-    m_phase.store(phase, std::memory_order_relaxed);
-}
-
 void DdPackageImport::check()
 {
-    enterPhase(Unpacking);
-    DdCatalog catalog;
     QString error;
-    if (!catalog.load(m_archivePath, &error, &m_control) || catalog.inputFiles().isEmpty()) {
-        m_error = error.isEmpty() ? QStringLiteral("压缩包中没有可读取的 DD 文件。") : error;
+    m_archiveFd = openDdZip(m_archivePath, &error);
+    if (m_archiveFd < 0) {
+        m_error = error;
         return;
     }
-    // Parsing does not look at the control; a cancel during it ends the import here.
-    if (m_control.isCancelRequested()) {
-        m_error = DdImportControl::cancelledMessage();
+    DdCatalog catalog;
+    bool unpacked = false;
+    const bool loaded = catalog.loadArchive(m_archiveFd, m_archivePath, &error, m_control.get(), &unpacked);
+    if (unpacked)
+        m_unpackedPackage = QDir(ddCacheRoot()).absoluteFilePath(catalog.sourceArchiveId());
+    if (!loaded || catalog.inputFiles().isEmpty() || m_control->isCancelRequested()) {
+        discardUnpackedPackage();
+        // The parse may have ended just as the cancel came.
+        if (m_control->isCancelRequested())
+            m_error = DdImportControl::cancelledMessage();
+        else
+            m_error = error.isEmpty() ? QStringLiteral("压缩包中没有可读取的 DD 文件。") : error;
         return;
     }
+    m_id = catalog.sourceArchiveId();
     m_displayName = formatDeviceIdentityShort(catalog).trimmed();
     if (m_displayName.isEmpty())
         m_displayName = displayNameFromArchive(m_archivePath);
     m_identitySummary = formatDeviceIdentitySummary(catalog);
-
-    enterPhase(Hashing);
-    m_id = ddPackageIdOfFile(m_archivePath, &error, &m_control);
-    if (m_id.isEmpty())
-        m_error = error;
 }
 
 void DdPackageImport::copy()
 {
-    enterPhase(Copying);
     QString error;
     bool created = false;
-    if (!copyToManagedLibrary(m_archivePath, m_id, &m_managedPath, &created, &error, &m_control)) {
+    if (!copyToManagedLibrary(m_archivePath, m_id, &m_managedPath, &created, &error, m_control.get(), m_archiveFd)) {
+        // No entry will use the package this import unpacked.
+        discardUnpackedPackage();
         m_error = error;
         return;
     }

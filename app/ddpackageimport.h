@@ -5,14 +5,16 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 
 class QThread;
 
 // One import of a DD zip into the device library. Its slow steps run on a worker thread, so the
-// window keeps answering while a large archive is read: the check (unpacking and parsing the
-// package, then hashing it for its id) and the managed copy. Each step ends with finished() on
+// window keeps answering while a large archive is read: the check (hashing, unpacking and parsing
+// the package; its SHA-256 is the package id) and the managed copy. The archive is opened once and
+// every step reads that open file, so the id, the unpacked package and the copy are of the same
+// bytes even when the file at the path is replaced meanwhile. Each step ends with finished() on
 // the thread that owns the object; the owner decides there what comes next, and reads a step's
 // results only after it. Progress and cancel of all steps go through one DdImportControl.
 class DdPackageImport : public QObject
@@ -22,7 +24,9 @@ class DdPackageImport : public QObject
 public:
     enum class Step { Check, Copy };
 
-    explicit DdPackageImport(const QString &archivePath, QObject *parent = nullptr);
+    // control, when given, takes the place of a plain DdImportControl (to watch the import).
+    explicit DdPackageImport(const QString &archivePath, QObject *parent = nullptr,
+                             std::unique_ptr<DdImportControl> control = nullptr);
     // Stops a running step and waits for it.
     ~DdPackageImport() override;
 
@@ -31,13 +35,14 @@ public:
     void startCheck();
     // After a check that passed: the copy in the managed library, under the package id.
     void startCopy();
-    void cancel() { m_control.requestCancel(); }
-    bool isCancelRequested() const { return m_control.isCancelRequested(); }
+    void cancel() { m_control->requestCancel(); }
+    bool isCancelRequested() const { return m_control->isCancelRequested(); }
     bool isRunning() const { return m_thread != nullptr; }
-    // Asks the running step to stop and waits until it has.
+    // Asks the running step to stop and waits until it has; every stage looks at the cancel
+    // between blocks or files, so this is short.
     void stop();
     Step step() const { return m_step; }
-    // 0 to 100 over the whole import, which reads the archive three times: unpacking, hashing
+    // 0 to 100 over the whole import, which reads the archive three times: hashing, unpacking
     // and copying it.
     int percent() const;
 
@@ -48,25 +53,25 @@ public:
     QString identitySummary() const { return m_identitySummary; }
     QString managedPath() const { return m_managedPath; }
     qint64 archiveSize() const { return m_archiveSize; }
-    // Takes back the managed copy this import wrote, if it wrote one; a reused copy stays.
-    void removeCreatedCopy();
+    // Takes back what this import wrote and no library entry will use: its managed copy and the
+    // package it unpacked into the DD cache. What it found already there stays.
+    void discardCreatedFiles();
 
 signals:
     void finished();
 
 private:
-    enum Phase { Unpacking, Hashing, Copying };
-
     void run(Step step, std::function<void()> work);
-    void enterPhase(Phase phase);
     void check();
     void copy();
+    void discardUnpackedPackage();
 
     const QString m_archivePath;
-    DdImportControl m_control;
-    std::atomic<int> m_phase{Unpacking};
+    const std::unique_ptr<DdImportControl> m_control;
     QThread *m_thread = nullptr;
     Step m_step = Step::Check;
+    // The archive, open from the check on; read by every step.
+    int m_archiveFd = -1;
 
     // Written by the worker, read by the owner once the step has finished.
     QString m_error;
@@ -74,6 +79,7 @@ private:
     QString m_displayName;
     QString m_identitySummary;
     QString m_managedPath;
+    QString m_unpackedPackage;
     qint64 m_archiveSize = 0;
     bool m_created = false;
 };

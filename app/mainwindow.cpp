@@ -10,6 +10,7 @@
 #include "app/renamedevicedialog.h"
 #include "app/settingsfile.h"
 #include "app/softwareupdatepage.h"
+#include "dd/ddcache.h"
 #include "dd/ddlibrarymetadata.h"
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/widgets/captionlabel.h"
@@ -35,6 +36,7 @@
 #include "pages/instrumentsettingspage.h"
 #include "update/updatefeed.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -208,13 +210,35 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // An import still running stops before the window goes; what it copied was never attached.
-    if (ddImport) {
-        ddImport->stop();
-        ddImport->removeCreatedCopy();
-        delete ddImport;
-        ddImport = nullptr;
-    }
+    stopDdImport();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    stopDdImport();
+    FluentQt::FluentWindow::closeEvent(event);
+}
+
+// An import still running stops before the window goes; what it wrote was never attached.
+void MainWindow::stopDdImport()
+{
+    if (!ddImport)
+        return;
+    ddImport->stop();
+    ddImport->discardCreatedFiles();
+    delete ddImport;
+    ddImport = nullptr;
+    closeDdImportPanel();
+}
+
+void MainWindow::closeDdImportPanel()
+{
+    if (ddImportTimer)
+        ddImportTimer->stop();
+    if (ddImportPanel)
+        ddImportPanel->setVisible(false);
+    if (ddAddButton)
+        ddAddButton->setEnabled(true);
 }
 
 void MainWindow::setupPages()
@@ -297,6 +321,9 @@ void MainWindow::importDdPackage(const QString &zipPath)
     connect(ddImport, &DdPackageImport::finished, this, [this] { continueDdImport(); });
     if (ddAddButton)
         ddAddButton->setEnabled(false);
+    // The line shows the running import, not the outcome of the one before.
+    if (ddStatusLabel)
+        ddStatusLabel->setText(QStringLiteral("正在导入 DD 压缩包：%1").arg(info.fileName()));
     if (ddImportPanel) {
         ddImportBar->setValue(0);
         ddImportCancelButton->setEnabled(true);
@@ -325,8 +352,8 @@ void MainWindow::continueDdImport()
     if (!import)
         return;
     if (import->isCancelRequested()) {
-        import->removeCreatedCopy();
-        endDdImport(QStringLiteral("已取消 DD 导入。"));
+        import->discardCreatedFiles();
+        endDdImport(QStringLiteral("已取消 DD 导入。"), true);
         return;
     }
 
@@ -347,6 +374,7 @@ void MainWindow::continueDdImport()
     }
 
     if (!import->error().isEmpty()) {
+        import->discardCreatedFiles();
         endDdImport(QStringLiteral("DD 保存失败：%1").arg(import->error()));
         return;
     }
@@ -359,27 +387,25 @@ void MainWindow::continueDdImport()
 
     QString attachError;
     if (!attachManagedDdPackage(record, true, true, &attachError)) {
-        import->removeCreatedCopy();
+        import->discardCreatedFiles();
         endDdImport(QStringLiteral("DD 加载失败：%1").arg(attachError));
         return;
     }
     endDdImport(QStringLiteral("已添加专用设备：%1").arg(ddLibrary.at(indexOfDedicatedDevice(record.id)).displayName));
 }
 
-void MainWindow::endDdImport(const QString &message)
+void MainWindow::endDdImport(const QString &message, bool notice)
 {
     if (ddImport) {
         // Called from the import's own signal: it goes once control is back in the event loop.
         ddImport->deleteLater();
         ddImport = nullptr;
     }
-    if (ddImportTimer)
-        ddImportTimer->stop();
-    if (ddImportPanel)
-        ddImportPanel->setVisible(false);
-    if (ddAddButton)
-        ddAddButton->setEnabled(true);
-    showDdLibraryStatus(message);
+    closeDdImportPanel();
+    if (notice)
+        showDdLibraryNotice(message);
+    else
+        showDdLibraryStatus(message);
     emit ddImportFinished();
 }
 
@@ -625,6 +651,15 @@ void MainWindow::restoreDdLibrary()
         addDdUnavailableCard(entry);
     }
 
+    // The unpacked packages of entries gone (or of imports that never finished) are of no use;
+    // those of saved entries stay, usable now or not.
+    QStringList ids;
+    for (const DdLibraryRecord &record : std::as_const(ddLibrary))
+        ids.append(record.id);
+    for (const DdUnavailableRecord &entry : std::as_const(ddUnavailable))
+        ids.append(entry.record.id);
+    removeUnusedDdPackages(ids);
+
     showDdEmptyStateWhileEmpty();
 
     QString saveError;
@@ -858,6 +893,15 @@ void MainWindow::showDdLibraryStatus(const QString &message)
         FluentQt::InfoBar::success(statusTitle, message, Qt::Horizontal, true, 2600,
                                    FluentQt::InfoBarPosition::TopRight, this);
     }
+}
+
+void MainWindow::showDdLibraryNotice(const QString &message)
+{
+    if (ddStatusLabel)
+        ddStatusLabel->setText(message);
+    if (isVisible())
+        FluentQt::InfoBar::create(FluentQt::InfoBarIcon::Info, statusTitle, message, Qt::Horizontal, true, 2600,
+                                  FluentQt::InfoBarPosition::TopRight, this);
 }
 
 void MainWindow::removeDedicatedDevice(const QString &id)

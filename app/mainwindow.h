@@ -38,6 +38,12 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    // A running import stops with the window: the process can end at once.
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+
     void setupPages();
     void refreshCenterTitle();
     void positionCenterTitle();
@@ -60,6 +66,8 @@ public:
     void refreshDdDeviceCard(const DdLibraryRecord &record);
     void filterDdDeviceCards(const QString &text);
     void showDdLibraryStatus(const QString &message);
+    // A message that is neither a success nor an error, such as a cancelled import.
+    void showDdLibraryNotice(const QString &message);
     void addDdUnavailableCard(const DdUnavailableRecord &entry);
     // Removes a device, or a saved entry that cannot be used, after asking.
     void removeDedicatedDevice(const QString &id);
@@ -72,7 +80,9 @@ private:
     friend class MainWindowTestAccess;
 
     void continueDdImport();
-    void endDdImport(const QString &message);
+    void endDdImport(const QString &message, bool notice = false);
+    void stopDdImport();
+    void closeDdImportPanel();
     void showDdImportProgress();
     void showDdEmptyStateWhileEmpty();
     int indexOfUnavailableDevice(const QString &id) const;

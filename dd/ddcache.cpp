@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -20,6 +22,11 @@
 #include <unistd.h>
 
 namespace {
+
+// A few milliseconds of hashing even under a sanitizer: the cancel is seen well within a second.
+const qsizetype kHashBlockBytes = 1024 * 1024;
+const QString kHashOpenFailure = QStringLiteral("无法读取 DD 压缩包并计算 SHA-256: %1");
+const QString kHashReadFailure = QStringLiteral("读取 DD 压缩包并计算 SHA-256 失败: %1");
 
 void setError(QString *error, const QString &message)
 {
@@ -190,52 +197,97 @@ QString ddCacheRoot()
     return QDir(base).absoluteFilePath(QStringLiteral("dd-packages"));
 }
 
-QString sha256HexOfFile(const QString &path, QString *error)
+QString sha256HexOfOpenFile(int fd, const QString &readFailure, QString *error, DdImportControl *control)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("无法读取 DD 压缩包并计算 SHA-256: %1").arg(file.errorString()));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        setError(error, readFailure.arg(qt_error_string(errno)));
         return QString();
     }
+    const qint64 total = info.st_size;
+    if (control)
+        control->enterStage(DdImportControl::Stage::Hashing);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(1024 * 1024);
-        if (chunk.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                setError(error, QStringLiteral("读取 DD 压缩包并计算 SHA-256 失败: %1").arg(file.errorString()));
-                return QString();
-            }
-            break;
+    QByteArray block(kHashBlockBytes, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (!DdImportControl::proceed(control, done, total, error))
+            return QString();
+        // By offset: the caller may read the same file before or after.
+        const ssize_t read = ::pread(fd, block.data(), size_t(block.size()), off_t(done));
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            setError(error, readFailure.arg(qt_error_string(errno)));
+            return QString();
         }
-        hash.addData(chunk);
+        if (read == 0)
+            break;
+        hash.addData(QByteArrayView(block.constData(), qsizetype(read)));
+        done += read;
     }
+    if (!DdImportControl::proceed(control, done, total, error))
+        return QString();
     if (error)
         error->clear();
     return QString::fromLatin1(hash.result().toHex());
 }
 
+int openDdZip(const QString &zipPath, QString *error)
+{
+    const QFileInfo zipInfo(zipPath);
+    if (!zipInfo.exists() || !zipInfo.isFile()) {
+        setError(error, QStringLiteral("DD 压缩包不存在: %1").arg(zipPath));
+        return -1;
+    }
+    const int fd = ::open(QFile::encodeName(zipInfo.absoluteFilePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        setError(error, kHashOpenFailure.arg(qt_error_string(errno)));
+    return fd;
+}
+
+QString sha256HexOfFile(const QString &path, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, kHashOpenFailure.arg(qt_error_string(errno)));
+        return QString();
+    }
+    const QString hash = sha256HexOfOpenFile(fd, kHashReadFailure, error);
+    ::close(fd);
+    return hash;
+}
+
 bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QString *error, DdImportControl *control,
-                        bool *reusedFromCache)
+                        bool *reusedFromCache, QString *packageId)
 {
     if (reusedFromCache)
         *reusedFromCache = false;
-    const QFileInfo zipInfo(zipPath);
-    if (!zipInfo.exists() || !zipInfo.isFile())
-        return fail(error, QStringLiteral("DD 压缩包不存在: %1").arg(zipPath));
-    const QString archive = zipInfo.absoluteFilePath();
+    const int fd = openDdZip(zipPath, error);
+    if (fd < 0)
+        return false;
+    const bool imported = importDdZipToCache(fd, extractedDirectory, error, control, reusedFromCache, packageId);
+    ::close(fd);
+    return imported;
+}
 
+bool importDdZipToCache(int zipFd, QString *extractedDirectory, QString *error, DdImportControl *control,
+                        bool *reusedFromCache, QString *packageId)
+{
+    if (reusedFromCache)
+        *reusedFromCache = false;
     QString hashError;
-    const QString packageId = sha256HexOfFile(archive, &hashError);
-    if (packageId.isEmpty())
+    const QString id = sha256HexOfOpenFile(zipFd, kHashReadFailure, &hashError, control);
+    if (id.isEmpty())
         return fail(error, hashError);
-    if (control && control->isCancelRequested())
-        return fail(error, DdImportControl::cancelledMessage());
+    if (packageId)
+        *packageId = id;
 
     const QString root = ddCacheRoot();
     if (!QDir().mkpath(root))
         return fail(error, QStringLiteral("无法创建 DD 缓存目录: %1").arg(native(root)));
 
-    const QString target = QDir(root).absoluteFilePath(packageId);
+    const QString target = QDir(root).absoluteFilePath(id);
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() || targetInfo.isSymLink()) {
         QString checkError;
@@ -251,7 +303,7 @@ bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QSt
     }
 
     const QString staging = QDir(root).absoluteFilePath(
-        QStringLiteral("%1.staging-%2").arg(packageId, QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        QStringLiteral("%1.staging-%2").arg(id, QUuid::createUuid().toString(QUuid::WithoutBraces)));
     if (!QDir().mkpath(staging))
         return fail(error, QStringLiteral("无法创建 DD 解压临时目录: %1").arg(native(staging)));
     const StagingLock lock(staging);
@@ -260,21 +312,30 @@ bool importDdZipToCache(const QString &zipPath, QString *extractedDirectory, QSt
         return fail(error, QStringLiteral("无法创建 DD 解压临时目录: %1").arg(native(staging)));
     }
 
-    // From here on every failure takes the staging directory with it.
+    // From here on every failure, and a cancel between two steps, takes the staging directory with it.
+    const auto abandon = [&staging, error](const QString &message) {
+        removePathRecursively(staging);
+        return fail(error, message);
+    };
+    const auto cancelled = [control] { return control && control->isCancelRequested(); };
     QString stepError;
-    if (!extractZip(archive, staging, &stepError, control)) {
-        removePathRecursively(staging);
-        return fail(error, stepError);
-    }
+    // From the descriptor that was hashed: the package holds what its name says, whatever lies at the path now.
+    DdZipExtraction extraction(zipFd, staging, control);
+    if (!extraction.run(&stepError))
+        return abandon(stepError);
+    if (control)
+        control->enterStage(DdImportControl::Stage::Checking);
+    if (cancelled())
+        return abandon(DdImportControl::cancelledMessage());
     // The second look, at the tree as it lies on disk.
-    if (!checkExtractedDdArchive(staging, &stepError)) {
-        removePathRecursively(staging);
-        return fail(error, stepError);
-    }
-    if (!containsDdObjectFile(staging)) {
-        removePathRecursively(staging);
-        return fail(error, QStringLiteral("压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件"));
-    }
+    if (!checkExtractedDdArchive(staging, &stepError))
+        return abandon(stepError);
+    if (cancelled())
+        return abandon(DdImportControl::cancelledMessage());
+    if (!containsDdObjectFile(staging))
+        return abandon(QStringLiteral("压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件"));
+    if (cancelled())
+        return abandon(DdImportControl::cancelledMessage());
     if (!QDir().rename(staging, target)) {
         removePathRecursively(staging);
         QString ignored;
@@ -393,6 +454,25 @@ int removeStaleDdStagingDirectories()
         if (lock.isBusy())
             continue;
         if (removePathRecursively(path))
+            ++removed;
+    }
+    return removed;
+}
+
+int removeUnusedDdPackages(const QStringList &keptIds)
+{
+    static const QRegularExpression packageName(QStringLiteral("^[0-9a-f]{64}$"));
+    QSet<QString> kept;
+    for (const QString &id : keptIds)
+        kept.insert(id.trimmed().toLower());
+    const QDir root(ddCacheRoot());
+    int removed = 0;
+    // Only names of package ids: the root may be set to a folder that holds other things too.
+    const QStringList names = root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!packageName.match(name).hasMatch() || kept.contains(name))
+            continue;
+        if (removePathRecursively(root.absoluteFilePath(name)))
             ++removed;
     }
     return removed;

@@ -37,9 +37,14 @@ class DdCatalog
 {
 public:
     // A zip is imported into the extraction cache first; control, when given, shows its progress
-    // and can stop it.
+    // and can stop it. A package this load unpacked stays in the cache only when it loads.
     bool load(const QString &path, QString *error, DdImportControl *control = nullptr);
-    bool loadDirectory(const QString &path, QString *error);
+    // A zip the caller has open: hashed, unpacked and loaded from zipFd, which stays open. unpacked,
+    // when given, tells whether this load put the package into the cache (rather than finding it).
+    bool loadArchive(int zipFd, const QString &zipPath, QString *error, DdImportControl *control = nullptr,
+                     bool *unpacked = nullptr);
+    // With a control this is the Loading stage: every file read is reported, and a cancel stops it.
+    bool loadDirectory(const QString &path, QString *error, DdImportControl *control = nullptr);
     static bool resolveDeviceDirectory(const QString &path, QString *deviceDirectory, QString *error);
 
     // Readers: each appends what one file of the set contributes.
@@ -62,6 +67,8 @@ public:
 
     QString directory() const { return m_directory; }
     QString sourceArchivePath() const { return m_sourceArchivePath; }
+    // The SHA-256 of the loaded zip (its package id and cache key); empty when no zip was loaded.
+    QString sourceArchiveId() const { return m_sourceArchiveId; }
     QList<DdInputFile> inputFiles() const { return m_inputFiles; }
     QList<DdFileHeader> fileHeaders() const { return m_fileHeaders; }
     QList<DdVariable> variables() const { return m_variables; }
@@ -105,6 +112,7 @@ private:
 
     QString m_directory;
     QString m_sourceArchivePath;
+    QString m_sourceArchiveId;
     QList<DdInputFile> m_inputFiles;
     QList<DdSymbol> m_symbols;
     QList<DdVariable> m_variables;

@@ -3,6 +3,7 @@
 #include "dd/ddbinaryfile.h"
 #include "dd/ddcache.h"
 #include "dd/ddfileset.h"
+#include "dd/ddimportcontrol.h"
 #include "dd/ddlinking.h"
 #include "dd/ddliteraltextindex.h"
 #include "dd/ddloadfiles.h"
@@ -15,6 +16,8 @@
 #include <QSet>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +37,11 @@ void setError(QString *error, const QString &message)
 {
     if (error)
         *error = message;
+}
+
+bool isCancelled(const DdImportControl *control)
+{
+    return control && control->isCancelRequested();
 }
 
 // Every readable file of the leaf tree, then the binary companions (fms, aot, imp, im8) lying
@@ -103,48 +111,93 @@ bool DdCatalog::load(const QString &path, QString *error, DdImportControl *contr
     }
     if (input.isDir()) {
         m_sourceArchivePath.clear();
+        m_sourceArchiveId.clear();
         return loadDirectory(input.absoluteFilePath(), error);
     }
     if (hasSuffix(input, QLatin1String("zip"))) {
-        QString extracted;
-        QString importError;
-        bool reused = false;
-        if (!importDdZipToCache(input.absoluteFilePath(), &extracted, &importError, control, &reused)) {
-            setError(error, importError);
+        QString openError;
+        const int zipFd = openDdZip(input.absoluteFilePath(), &openError);
+        if (zipFd < 0) {
+            setError(error, openError);
             return false;
         }
-        if (!loadDirectory(extracted, error)) {
-            if (!reused)
-                return false;
-            // A package unpacked earlier can pass the checks and still be damaged (files cut to
-            // zero by a power loss): it is unpacked once more from its zip.
-            removePathRecursively(extracted);
-            if (!importDdZipToCache(input.absoluteFilePath(), &extracted, &importError, control, &reused)) {
-                setError(error, importError);
-                return false;
-            }
-            if (!loadDirectory(extracted, error))
-                return false;
-        }
-        m_sourceArchivePath = input.absoluteFilePath();
-        return true;
+        const bool loaded = loadArchive(zipFd, input.absoluteFilePath(), error, control);
+        ::close(zipFd);
+        return loaded;
     }
     if (isDdObjectFile(input)) {
         m_sourceArchivePath.clear();
+        m_sourceArchiveId.clear();
         return loadDirectory(input.absolutePath(), error);
     }
     setError(error, QStringLiteral("暂不支持该 DD 输入类型: %1").arg(input.suffix()));
     return false;
 }
 
-bool DdCatalog::loadDirectory(const QString &path, QString *error)
+bool DdCatalog::loadArchive(int zipFd, const QString &zipPath, QString *error, DdImportControl *control,
+                            bool *unpacked)
+{
+    if (unpacked)
+        *unpacked = false;
+    QString extracted;
+    QString importError;
+    QString id;
+    bool reused = false;
+    if (!importDdZipToCache(zipFd, &extracted, &importError, control, &reused, &id)) {
+        setError(error, importError);
+        return false;
+    }
+    bool loaded = loadDirectory(extracted, error, control);
+    if (!loaded && reused && !isCancelled(control)) {
+        // A package unpacked earlier can pass the checks and still be damaged (files cut to
+        // zero by a power loss): it is unpacked once more from its zip.
+        removePathRecursively(extracted);
+        if (!importDdZipToCache(zipFd, &extracted, &importError, control, &reused, &id)) {
+            setError(error, importError);
+            return false;
+        }
+        loaded = loadDirectory(extracted, error, control);
+    }
+    if (!loaded) {
+        // The cache keeps only packages that load. One that was there before stays: other entries
+        // of the library may use it.
+        if (!reused)
+            removePathRecursively(extracted);
+        return false;
+    }
+    m_sourceArchivePath = QFileInfo(zipPath).absoluteFilePath();
+    m_sourceArchiveId = id;
+    if (unpacked)
+        *unpacked = !reused;
+    return true;
+}
+
+bool DdCatalog::loadDirectory(const QString &path, QString *error, DdImportControl *control)
 {
     const QString archive = m_sourceArchivePath;
+    const QString archiveId = m_sourceArchiveId;
     *this = DdCatalog();
     m_sourceArchivePath = archive;
+    m_sourceArchiveId = archiveId;
     // Every pass reads its file from here; nothing of it outlives the load.
     m_loadFiles = std::make_shared<DdLoadFiles>();
     const auto dropFiles = qScopeGuard([this] { m_loadFiles.reset(); });
+
+    // A cancel is looked at between files and reader passes: none of them takes long, whatever
+    // the package. Progress counts the files of the two passes that read whole files.
+    if (control)
+        control->enterStage(DdImportControl::Stage::Loading);
+    qint64 stepsDone = 0;
+    qint64 steps = 0;
+    const auto stopped = [control, error] {
+        if (!isCancelled(control))
+            return false;
+        setError(error, DdImportControl::cancelledMessage());
+        return true;
+    };
+    const auto stepDone = [&] { return !DdImportControl::proceed(control, ++stepsDone, steps, error); };
+    if (stopped())
+        return false;
 
     QString leaf;
     QString failure;
@@ -187,8 +240,22 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error)
         groupKeys.append(ddFileGroupKey(file));
     }
 
+    QSet<QString> fm8Groups;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (hasSuffix(files.at(i), QLatin1String("fm8")))
+            fm8Groups.insert(groupKeys.at(i));
+    }
+    QList<qsizetype> preferred;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (isPreferredDdBinary(files.at(i), fm8Groups))
+            preferred.append(i);
+    }
+    steps = files.size() + preferred.size();
+
     QString readerError;
     for (const QFileInfo &file : std::as_const(files)) {
+        if (stopped())
+            return false;
         if (isNamed(file, QLatin1String("symbols.txt")))
             parseSymbolTable(file.absoluteFilePath(), QStringLiteral("summary"), &readerError);
         else if (isNamed(file, QLatin1String("shapes.txt")))
@@ -214,20 +281,13 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error)
             readFileHeader(filePath);
             readLiteralStrings(filePath, tag, &readerError);
         }
-    }
-
-    QSet<QString> fm8Groups;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (hasSuffix(files.at(i), QLatin1String("fm8")))
-            fm8Groups.insert(groupKeys.at(i));
-    }
-    QList<qsizetype> preferred;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (isPreferredDdBinary(files.at(i), fm8Groups))
-            preferred.append(i);
+        if (stepDone())
+            return false;
     }
 
     for (qsizetype i : std::as_const(preferred)) {
+        if (stopped())
+            return false;
         if (symbolBackedGroups.contains(groupKeys.at(i)))
             continue;
         QByteArray bytes;
@@ -243,20 +303,27 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error)
     mergeImports(m_imports);
     m_loadFiles->freezeTables();
 
-    for (qsizetype i : std::as_const(preferred))
+    for (qsizetype i : std::as_const(preferred)) {
+        if (stopped())
+            return false;
         readUnitTable(files.at(i).absoluteFilePath());
+    }
+    using Reader = void (DdCatalog::*)(const QString &, const QString &);
+    static const Reader readers[] = {&DdCatalog::readVariables,         &DdCatalog::readItemLabels,
+                                     &DdCatalog::readCrossReferences,   &DdCatalog::parseCommandTemplates,
+                                     &DdCatalog::readMenus,             &DdCatalog::readMethods,
+                                     &DdCatalog::readEditDisplays,      &DdCatalog::readBlocks,
+                                     &DdCatalog::readGraphicItems};
     for (qsizetype i : std::as_const(preferred)) {
         const QString filePath = files.at(i).absoluteFilePath();
         const QString &tag = tags.at(i);
-        readVariables(filePath, tag);
-        readItemLabels(filePath, tag);
-        readCrossReferences(filePath, tag);
-        parseCommandTemplates(filePath, tag);
-        readMenus(filePath, tag);
-        readMethods(filePath, tag);
-        readEditDisplays(filePath, tag);
-        readBlocks(filePath, tag);
-        readGraphicItems(filePath, tag);
+        for (const Reader reader : readers) {
+            if (stopped())
+                return false;
+            (this->*reader)(filePath, tag);
+        }
+        if (stepDone())
+            return false;
     }
 
     // An fm6 shadowed by its fm8 may still hold variables and method texts the fm8 lacks,
@@ -267,16 +334,24 @@ bool DdCatalog::loadDirectory(const QString &path, QString *error)
         for (qsizetype i = 0; i < files.size(); ++i) {
             if (!hasSuffix(files.at(i), QLatin1String("fm6")) || !fm8Groups.contains(groupKeys.at(i)))
                 continue;
+            if (stopped())
+                return false;
             readVariables(files.at(i).absoluteFilePath(), tags.at(i));
             readMethods(files.at(i).absoluteFilePath(), tags.at(i));
         }
     }
 
+    if (stopped())
+        return false;
     mapDelegatedCommands();
     buildMenuIndex(*this);
     resolveObjects(*this);
+    if (stopped())
+        return false;
     linkCollectionsAndEditDisplays(*this);
     buildMembers(*this);
+    if (stopped())
+        return false;
 
     if (m_symbols.isEmpty() && m_variables.isEmpty()) {
         setError(error, !readerError.isEmpty()

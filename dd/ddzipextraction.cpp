@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringDecoder>
 
@@ -206,8 +205,17 @@ DdZipExtraction::DdZipExtraction(const QString &zipPath, const QString &destinat
 {
 }
 
+DdZipExtraction::DdZipExtraction(int zipFd, const QString &destinationDirectory, DdImportControl *control)
+    : m_destination(destinationDirectory)
+    , m_control(control)
+    , m_zipFd(zipFd)
+{
+}
+
 DdZipExtraction::~DdZipExtraction()
 {
+    if (m_ownsZipFd)
+        closeFd(m_zipFd);
     closeFd(m_openFd);
     closeFd(m_rootFd);
 }
@@ -248,16 +256,25 @@ bool DdZipExtraction::run(QString *error)
     if (m_rootFd < 0)
         return fail(error, QStringLiteral("无法打开 DD 解压目录: %1（%2）")
                                .arg(QDir::toNativeSeparators(m_destination), qt_error_string(errno)));
-    m_archiveBytes = QFileInfo(m_zipPath).size();
-    if (m_control)
+    if (m_zipFd < 0) {
+        m_zipFd = ::open(QFile::encodeName(m_zipPath).constData(), O_RDONLY | O_CLOEXEC);
+        m_ownsZipFd = m_zipFd >= 0;
+    }
+    struct stat zipInfo {};
+    if (m_zipFd < 0 || ::fstat(m_zipFd, &zipInfo) != 0 || ::lseek(m_zipFd, 0, SEEK_SET) != 0)
+        return fail(error, unpackFailure(QStringLiteral("文件不是可读取的 zip 压缩包（%1）").arg(qt_error_string(errno))));
+    m_archiveBytes = zipInfo.st_size;
+    if (m_control) {
+        m_control->enterStage(DdImportControl::Stage::Unpacking);
         m_control->setProgress(0, m_archiveBytes);
+    }
 
     const Utf8ThreadLocale locale;
     const std::unique_ptr<struct archive, ReaderDeleter> reader(archive_read_new());
     if (!reader)
         return fail(error, unpackFailure(QStringLiteral("内存不足")));
     archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(m_zipPath).constData(), kReadBlockBytes) != ARCHIVE_OK)
+    if (archive_read_open_fd(reader.get(), m_zipFd, kReadBlockBytes) != ARCHIVE_OK)
         return fail(error, unpackFailure(QStringLiteral("文件不是可读取的 zip 压缩包（%1）").arg(libarchiveText(reader.get()))));
     if (!extractEntries(reader.get(), error))
         return false;

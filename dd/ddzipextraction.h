@@ -16,11 +16,14 @@ class DdImportControl;
 // permissions; modes from the archive are not trusted. What the Finder adds to a zip (__MACOSX,
 // .DS_Store) is skipped.
 // What was written before a failure stays for the caller to remove. Touches no global state, so
-// it may run on any thread.
+// it may run on any thread. Given an open file, it reads the archive from that file's start and
+// never opens the path: what is unpacked is what the caller read (and hashed) there.
 class DdZipExtraction
 {
 public:
     DdZipExtraction(const QString &zipPath, const QString &destinationDirectory, DdImportControl *control = nullptr);
+    // zipFd stays the caller's; it is read from offset 0 and left open.
+    DdZipExtraction(int zipFd, const QString &destinationDirectory, DdImportControl *control = nullptr);
     ~DdZipExtraction();
     DdZipExtraction(const DdZipExtraction &) = delete;
     DdZipExtraction &operator=(const DdZipExtraction &) = delete;
@@ -43,6 +46,8 @@ private:
     QString m_zipPath;
     QString m_destination;
     DdImportControl *m_control = nullptr;
+    int m_zipFd = -1;
+    bool m_ownsZipFd = false;
     int m_rootFd = -1;
     // The directory of the previous entry stays open: archives list a folder's files together.
     QList<QByteArray> m_openParts;

@@ -22,6 +22,7 @@
 #include "tests/fluentqt/widgetpaintcheck.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -73,13 +74,13 @@ QString TestDdLibrary::largePackage()
     return m_largePackage;
 }
 
-// No entry saved, no managed copy and no half-unpacked folder in the DD cache.
+// No entry saved, no managed copy and nothing unpacked, whole or half, in the DD cache.
 bool TestDdLibrary::leavesNothingBehind()
 {
     const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-    const QStringList staging = QDir(ddCacheRoot()).entryList({QStringLiteral("*.staging-*")}, all);
-    if (!staging.isEmpty()) {
-        qWarning("staging left: %s", qPrintable(staging.join(QLatin1Char(' '))));
+    const QStringList cached = QDir(ddCacheRoot()).entryList(all);
+    if (!cached.isEmpty()) {
+        qWarning("DD cache not empty: %s", qPrintable(cached.join(QLatin1Char(' '))));
         return false;
     }
     const QStringList managed = QDir(managedDirectory()).entryList(all);
@@ -522,7 +523,8 @@ void TestDdLibrary::importKeepsWindowResponsive()
 
     QSignalSpy finished(&w, &MainWindow::ddImportFinished);
     w.importDdPackage(zip);
-    QVERIFY2(!Access::status(w).startsWith(QStringLiteral("已添加专用设备")), qPrintable(Access::status(w)));
+    // The status line names the running import, not the outcome of the last one.
+    QCOMPARE(Access::status(w), QStringLiteral("正在导入 DD 压缩包：Large Device.zip"));
     QVERIFY(w.isDdImportRunning());
     QVERIFY(!Access::importPanel(w)->isHidden());
     QVERIFY(Access::importLabel(w)->text().startsWith(QStringLiteral("正在导入 DD 压缩包…")));
@@ -553,41 +555,56 @@ void TestDdLibrary::importKeepsWindowResponsive()
 void TestDdLibrary::importStopped_data()
 {
     QTest::addColumn<bool>("atOnce");
-    QTest::addColumn<bool>("closeWindow");
-    QTest::newRow("cancelled at once") << true << false;
-    QTest::newRow("cancelled while progress shows") << false << false;
-    QTest::newRow("window closed at once") << true << true;
-    QTest::newRow("window closed while progress shows") << false << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cancelled at once") << true << "cancel";
+    QTest::newRow("cancelled while progress shows") << false << "cancel";
+    QTest::newRow("window closed at once") << true << "close";
+    QTest::newRow("window closed while progress shows") << false << "close";
+    QTest::newRow("window destroyed at once") << true << "destroy";
+    QTest::newRow("window destroyed while progress shows") << false << "destroy";
 }
 
-// Cancel, or a window closed during an import, leaves nothing of it: the worker stops and what
-// it wrote goes.
+// Cancel, or a window closed or destroyed during an import, leaves nothing of it: the worker
+// stops and what it wrote goes. A closed window has its worker stopped when close() returns, so
+// the program can end at once.
 void TestDdLibrary::importStopped()
 {
     QFETCH(bool, atOnce);
-    QFETCH(bool, closeWindow);
+    QFETCH(QString, how);
     const QString zip = largePackage();
     QVERIFY(!zip.isEmpty());
     QDir(ddCacheRoot()).removeRecursively();
 
     auto w = std::make_unique<MainWindow>();
+    w->show();
     QSignalSpy finished(w.get(), &MainWindow::ddImportFinished);
     bool stopped = false;
     bool wasRunning = false;
+    bool runningAfterClose = true;
+    bool leftNothingAfterClose = false;
+    qint64 closeMs = -1;
     const auto stop = [&] {
         stopped = true;
         wasRunning = w->isDdImportRunning();
-        if (closeWindow)
+        if (how == QLatin1String("destroy")) {
             w.reset();
-        else
+        } else if (how == QLatin1String("close")) {
+            QElapsedTimer clock;
+            clock.start();
+            w->close();
+            closeMs = clock.elapsed();
+            runningAfterClose = w->isDdImportRunning();
+            leftNothingAfterClose = leavesNothingBehind();
+        } else {
             Access::importCancel(*w)->click();
+        }
     };
     if (!atOnce) {
         connect(Access::importBar(*w), &QProgressBar::valueChanged, this, [&](int value) {
             if (stopped || value <= 0)
                 return;
             // The window cannot go inside its own progress update: right after it.
-            if (closeWindow)
+            if (how != QLatin1String("cancel"))
                 QTimer::singleShot(0, this, stop);
             else
                 stop();
@@ -599,15 +616,28 @@ void TestDdLibrary::importStopped()
     QTRY_VERIFY_WITH_TIMEOUT(stopped, VELMORIX_HANG_GUARD_MS * 4);
     QVERIFY(wasRunning);
 
-    if (!closeWindow) {
+    if (how == QLatin1String("close")) {
+        QVERIFY(!runningAfterClose);
+        QVERIFY(leftNothingAfterClose);
+        // A hang guard only: a stage looks at the cancel after every block or file.
+        QVERIFY2(closeMs < VELMORIX_HANG_GUARD_MS, qPrintable(QString::number(closeMs)));
+    }
+    if (how == QLatin1String("cancel")) {
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, VELMORIX_HANG_GUARD_MS * 4);
         QCOMPARE(Access::status(*w), QStringLiteral("已取消 DD 导入。"));
+        // Shown as what it is: neither a success nor an error.
+        const QList<FluentQt::InfoBar *> bars = w->findChildren<FluentQt::InfoBar *>();
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first()->type(), FluentQt::InfoBarIcon::Info);
+        QCOMPARE(bars.first()->content(), QStringLiteral("已取消 DD 导入。"));
         QVERIFY(Access::library(*w).isEmpty());
         QVERIFY(Access::importPanel(*w)->isHidden());
         QVERIFY(Access::addButton(*w)->isEnabled());
         QVERIFY(!Access::emptyState(*w)->isHidden());
         QCOMPARE(currentRoute(*w), QStringLiteral("home"));
     }
+    QVERIFY(leavesNothingBehind());
+    w.reset();
     QVERIFY(leavesNothingBehind());
     QDir(ddCacheRoot()).removeRecursively();
 }

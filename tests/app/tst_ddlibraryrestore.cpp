@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/renamedevicedialog.h"
 #include "app/settingsfile.h"
+#include "dd/ddcache.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddlibrarymetadata.h"
 #include "fluentqt/widgets/infobar.h"
@@ -48,6 +49,7 @@ private slots:
     void removeUnavailable_data();
     void removeUnavailable();
     void importReplacesUnavailable();
+    void unusedCachedPackagesRemoved();
 
 private:
     static QList<DdLibraryRecord> savedRecords();
@@ -459,6 +461,39 @@ void TestDdLibraryRestore::importReplacesUnavailable()
     const QList<DdLibraryRecord> saved = savedRecords();
     QCOMPARE(saved.size(), 1);
     QCOMPARE(saved.first().managedPath, QDir(managedDirectory()).filePath(entry.id + QStringLiteral("/device.zip")));
+}
+
+// A start clears the DD cache of unpacked packages that no saved entry names, usable at this start
+// or not; staging folders and folders that are no package keep their place.
+void TestDdLibraryRestore::unusedCachedPackagesRemoved()
+{
+    const QString present = package(QStringLiteral("cache/present.zip"), 1, 3);
+    const QString away = package(QStringLiteral("cache/away.zip"), 2, 3);
+    const QString gone = package(QStringLiteral("cache/gone.zip"), 3, 3);
+    DdLibraryRecord usable = record(present, QStringLiteral("在用"));
+    // Letter case of a saved id does not matter.
+    usable.id = usable.id.toUpper();
+    const DdLibraryRecord unavailable = record(away, QStringLiteral("外置盘"));
+    settingsFile().setValue(QStringLiteral("ddLibrary/packagesV2"), saveDdLibraryMetadata({usable, unavailable}));
+    QVERIFY(QFile::remove(away));
+
+    QDir cache(ddCacheRoot());
+    QVERIFY(cache.removeRecursively());
+    const QString orphan = ddPackageIdOfFile(gone, nullptr);
+    const QStringList kept{usable.id.toLower(), unavailable.id, orphan + QStringLiteral(".staging-1"),
+                           QStringLiteral("notes")};
+    for (const QString &name : kept + QStringList{orphan})
+        QVERIFY(DdTestFiles::writeBytes(cache.filePath(name + QStringLiteral("/dev/0103.sym")), "variable PV 1\n"));
+
+    MainWindow w;
+    QCOMPARE(Access::library(w).size(), 1);
+    QCOMPARE(Access::unavailable(w).size(), 1);
+    QStringList left = cache.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+    QVERIFY(QFileInfo(cache.filePath(usable.id.toLower() + QStringLiteral("/dev/0103.sym"))).isFile());
 }
 
 QTEST_MAIN(TestDdLibraryRestore)

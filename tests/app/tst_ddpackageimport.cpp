@@ -1,5 +1,6 @@
 #include "app/ddpackagefiles.h"
 #include "app/ddpackageimport.h"
+#include "dd/ddcache.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddimportcontrol.h"
 #include "hart/dd/dddeviceidentitytext.h"
@@ -29,7 +30,35 @@ public:
     QList<QPair<qint64, qint64>> reports;
 };
 
+// Asks the import to stop on its first report of one stage with progress in it (or, for the
+// checks, which report none, as they begin).
+class StopInStage : public DdImportControl
+{
+public:
+    explicit StopInStage(Stage stage)
+        : m_stage(stage)
+    {
+    }
+    void enterStage(Stage stage) override
+    {
+        DdImportControl::enterStage(stage);
+        if (stage == m_stage && stage == Stage::Checking)
+            requestCancel();
+    }
+    void setProgress(qint64 done, qint64 total) override
+    {
+        DdImportControl::setProgress(done, total);
+        if (stage() == m_stage && done > 0)
+            requestCancel();
+    }
+
+private:
+    const Stage m_stage;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(DdImportControl::Stage)
 
 // The steps of one DD import off the GUI thread, and the file steps they stop inside.
 class TestDdPackageImport : public QObject, private DdLibraryTest::Fixture
@@ -45,6 +74,8 @@ private slots:
     void fileStepStopsHalfWay_data();
     void fileStepStopsHalfWay();
     void destroyedWhileRunning();
+    void stoppedInEveryStage_data();
+    void stoppedInEveryStage();
 
 private:
     static bool runStep(DdPackageImport &import, DdPackageImport::Step step);
@@ -84,6 +115,8 @@ void TestDdPackageImport::checkThenCopy()
     QVERIFY(runStep(import, DdPackageImport::Step::Check));
     QCOMPARE(import.error(), QString());
     QCOMPARE(import.id(), ddPackageIdOfFile(zip, nullptr));
+    // The package id names the unpacked package: the zip is hashed once for both.
+    QCOMPARE(QDir(ddCacheRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{import.id()});
     QCOMPARE(import.displayName(), formatDeviceIdentityShort(catalog).trimmed());
     QCOMPARE(import.identitySummary(), formatDeviceIdentitySummary(catalog));
     QCOMPARE(import.percent(), 66); // unpacked and hashed, not copied
@@ -98,7 +131,7 @@ void TestDdPackageImport::checkThenCopy()
     QCOMPARE(import.percent(), 100);
 
     // What an import wrote and did not attach goes, with its folder.
-    import.removeCreatedCopy();
+    import.discardCreatedFiles();
     QVERIFY(!QFileInfo::exists(managed));
     QVERIFY(!QFileInfo::exists(QFileInfo(managed).absolutePath()));
 }
@@ -116,7 +149,7 @@ void TestDdPackageImport::reusedCopyStays()
     QVERIFY(runStep(import, DdPackageImport::Step::Check));
     QVERIFY(runStep(import, DdPackageImport::Step::Copy));
     QCOMPARE(import.managedPath(), managed);
-    import.removeCreatedCopy();
+    import.discardCreatedFiles();
     QVERIFY(QFileInfo::exists(managed));
 }
 
@@ -176,6 +209,39 @@ void TestDdPackageImport::destroyedWhileRunning()
     import.reset();
     // The worker's end, queued to an object that is gone, is dropped.
     QCoreApplication::processEvents();
+}
+
+void TestDdPackageImport::stoppedInEveryStage_data()
+{
+    QTest::addColumn<DdImportControl::Stage>("stage");
+    QTest::newRow("hashing") << DdImportControl::Stage::Hashing;
+    QTest::newRow("unpacking") << DdImportControl::Stage::Unpacking;
+    QTest::newRow("checks after unpacking") << DdImportControl::Stage::Checking;
+    QTest::newRow("catalogue load") << DdImportControl::Stage::Loading;
+    QTest::newRow("copying") << DdImportControl::Stage::Copying;
+}
+
+// Stopped in any stage, an import ends as cancelled and leaves nothing: neither the package it
+// unpacked nor a managed copy.
+void TestDdPackageImport::stoppedInEveryStage()
+{
+    QFETCH(DdImportControl::Stage, stage);
+    const QString zip = DdLibraryTest::makeLargePackage(m_work.path(), QStringLiteral("stages/Large.zip"), 3 * 1024 * 1024);
+    QVERIFY(!zip.isEmpty());
+    QDir(ddCacheRoot()).removeRecursively();
+
+    DdPackageImport import(zip, nullptr, std::make_unique<StopInStage>(stage));
+    QVERIFY(runStep(import, DdPackageImport::Step::Check));
+    if (stage == DdImportControl::Stage::Copying) {
+        QCOMPARE(import.error(), QString());
+        QVERIFY(runStep(import, DdPackageImport::Step::Copy));
+    }
+    QCOMPARE(import.error(), DdImportControl::cancelledMessage());
+    QVERIFY(import.isCancelRequested());
+    // The worker took back what it wrote before it ended.
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    QCOMPARE(QDir(ddCacheRoot()).entryList(all), QStringList());
+    QCOMPARE(QDir(managedDirectory()).entryList(all), QStringList());
 }
 
 QTEST_MAIN(TestDdPackageImport)

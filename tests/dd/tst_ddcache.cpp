@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -282,8 +283,8 @@ bool writeFileAt(int directoryFd, const QByteArray &name, const QByteArray &cont
     return ::close(fd) == 0 && written;
 }
 
-// Cancels the import once it has read past a given number of archive bytes, from the progress
-// report itself, so the point does not depend on timing; keeps every report.
+// Cancels the unpacking once it has read past a given number of archive bytes, from the progress
+// report itself, so the point does not depend on timing; keeps every report of the unpacking.
 class CancelAfterBytes : public DdImportControl
 {
 public:
@@ -294,6 +295,8 @@ public:
     void setProgress(qint64 done, qint64 total) override
     {
         DdImportControl::setProgress(done, total);
+        if (stage() != Stage::Unpacking)
+            return;
         reports.append(done);
         if (done >= m_bytes)
             requestCancel();
@@ -304,7 +307,37 @@ private:
     qint64 m_bytes;
 };
 
+// Watches an import through its own reports: what it does there may change the import's course
+// (cancel it, replace its file) at a point that depends on no timing. Counts what the import
+// still reports once the cancel is asked for.
+class WatchingControl : public DdImportControl
+{
+public:
+    void enterStage(Stage stage) override
+    {
+        DdImportControl::enterStage(stage);
+        if (isCancelRequested())
+            ++afterCancel;
+        else if (onStage)
+            onStage(stage);
+    }
+    void setProgress(qint64 done, qint64 total) override
+    {
+        DdImportControl::setProgress(done, total);
+        if (isCancelRequested())
+            ++afterCancel;
+        else if (onReport)
+            onReport(done);
+    }
+
+    std::function<void(Stage)> onStage;
+    std::function<void(qint64)> onReport;
+    int afterCancel = 0;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(DdImportControl::Stage)
 
 class TestDdCache : public QObject
 {
@@ -356,7 +389,15 @@ private slots:
     void removePathOpensClosedDirectories();
     void hashOfFile();
 
+    // What an import leaves in the cache when it is stopped or its package does not load.
+    void cancelStopsEveryStage_data();
+    void cancelStopsEveryStage();
+    void packageHoldsTheBytesOfItsKey();
+    void extractionReadsTheOpenFile();
+    void unusedPackagesAreRemoved();
+
 private:
+    QString devicePackage(const QString &name);
     QString makeZip(const QString &name, const QString &sourceDirectory, const QStringList &entries,
                     const QStringList &options = {});
     QStringList stagingLeftovers() const;
@@ -1122,8 +1163,7 @@ void TestDdCache::importReportsProgressAndCancels()
     QVERIFY(std::is_sorted(control.reports.cbegin(), control.reports.cend()));
     if (cancelAt < 0) {
         QVERIFY2(imported, qPrintable(error));
-        QCOMPARE(control.bytesTotal(), size);
-        QCOMPARE(control.bytesDone(), size);
+        QCOMPARE(control.reports.last(), size);
         QVERIFY(control.reports.size() > 16);
         QVERIFY(QFileInfo(directory + "/dev/part7.bin").isFile());
         return;
@@ -1379,6 +1419,142 @@ void TestDdCache::hashOfFile()
     QVERIFY(sha256HexOfFile(m_work->filePath(QStringLiteral("missing.zip")), &error).isEmpty());
     QVERIFY2(error.startsWith(QStringLiteral("无法读取 DD 压缩包并计算 SHA-256: ")), qPrintable(error));
     QVERIFY(error.size() > QStringLiteral("无法读取 DD 压缩包并计算 SHA-256: ").size());
+}
+
+// ---- What the cache keeps ------------------------------------------------------------------------
+
+// The generated device beside 3 MiB of notes, stored: the hash and the unpacking take several blocks.
+QString TestDdCache::devicePackage(const QString &name)
+{
+    const QString zip = m_work->filePath(name);
+    const QList<ZipEntry> entries{{"vendor/device/0103.fm8", DdTestDevice().bytes()},
+                                  {"vendor/device/notes.bin", randomBytes(3 * kMiB)}};
+    return writeZip(zip, entries, false, true) ? zip : QString();
+}
+
+void TestDdCache::cancelStopsEveryStage_data()
+{
+    QTest::addColumn<DdImportControl::Stage>("stage");
+    QTest::addColumn<bool>("cachedBefore");
+    QTest::newRow("hashing") << DdImportControl::Stage::Hashing << false;
+    QTest::newRow("checks after unpacking") << DdImportControl::Stage::Checking << false;
+    QTest::newRow("catalogue load") << DdImportControl::Stage::Loading << false;
+    // Unpacked by an earlier load: other entries of the library may use it.
+    QTest::newRow("catalogue load of a cached package") << DdImportControl::Stage::Loading << true;
+}
+
+// A cancel in any stage stops the load before its next block or file, and the cache keeps nothing
+// the load made.
+void TestDdCache::cancelStopsEveryStage()
+{
+    QFETCH(DdImportControl::Stage, stage);
+    QFETCH(bool, cachedBefore);
+    const QString zip = devicePackage(QStringLiteral("device.zip"));
+    QVERIFY(!zip.isEmpty());
+    const QString id = sha256Of(zip);
+    QString error;
+    if (cachedBefore)
+        QVERIFY2(DdCatalog().load(zip, &error), qPrintable(error));
+
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    QStringList cacheAtCancel{QStringLiteral("not cancelled")};
+    WatchingControl control;
+    const auto cancel = [&] {
+        cacheAtCancel = QDir(root()).entryList(all);
+        control.requestCancel();
+    };
+    // The checks report nothing: they are stopped as they begin.
+    control.onStage = [&](DdImportControl::Stage entered) {
+        if (entered == stage && stage == DdImportControl::Stage::Checking)
+            cancel();
+    };
+    control.onReport = [&](qint64 done) {
+        if (control.stage() == stage && done > 0)
+            cancel();
+    };
+    DdCatalog catalog;
+    QVERIFY(!catalog.load(zip, &error, &control));
+    QCOMPARE(error, DdImportControl::cancelledMessage());
+    QCOMPARE(control.afterCancel, 0);
+    QVERIFY(catalog.directory().isEmpty());
+    if (stage == DdImportControl::Stage::Hashing)
+        QCOMPARE(cacheAtCancel, QStringList()); // hashed, with progress, before anything is unpacked
+    QCOMPARE(QDir(root()).entryList(all), cachedBefore ? QStringList{id} : QStringList());
+}
+
+// The package in the folder named by a zip's SHA-256 is of those very bytes, even when another
+// file takes the zip's place once the import has opened it.
+void TestDdCache::packageHoldsTheBytesOfItsKey()
+{
+    const QString zip = m_work->filePath(QStringLiteral("device.zip"));
+    QVERIFY(writeZip(zip, {{"dev/0103.sym", "variable PV 1\n"}, {"dev/notes.bin", randomBytes(2 * kMiB)}}, false, true));
+    const QString other = m_work->filePath(QStringLiteral("other.zip"));
+    QVERIFY(writeZip(other, {{"dev/0104.sym", "variable QV 2\n"}}));
+    const QString id = sha256Of(zip);
+
+    WatchingControl control;
+    bool replaced = false;
+    control.onReport = [&](qint64) {
+        if (!replaced)
+            replaced = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(zip).constData()) == 0;
+    };
+    QString directory;
+    QString error;
+    QVERIFY2(importDdZipToCache(zip, &directory, &error, &control), qPrintable(error));
+    QVERIFY(replaced);
+    QCOMPARE(directory, QDir(root()).absoluteFilePath(id));
+    QVERIFY(QFileInfo(directory + "/dev/0103.sym").isFile());
+    QVERIFY(!QFileInfo::exists(directory + "/dev/0104.sym"));
+}
+
+// Given an open file, the unpacking reads it from its start, wherever its offset stands, and
+// never the path.
+void TestDdCache::extractionReadsTheOpenFile()
+{
+    const QString zip = m_work->filePath(QStringLiteral("device.zip"));
+    QVERIFY(writeZip(zip, {{"dev/0104.sym", "variable QV 2\n"}}));
+    const int fd = ::open(QFile::encodeName(zip).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const auto closeZip = qScopeGuard([fd] { ::close(fd); });
+    QVERIFY(QFile::remove(zip));
+    QCOMPARE(::lseek(fd, 7, SEEK_SET), off_t(7));
+    const QString out = m_work->filePath(QStringLiteral("from-descriptor"));
+    DdZipExtraction extraction(fd, out);
+    QString error;
+    QVERIFY2(extraction.run(&error), qPrintable(error));
+    QVERIFY(QFileInfo(out + "/dev/0104.sym").isFile());
+
+    // The cache import names the package it made.
+    QVERIFY(writeZip(zip, {{"dev/0105.sym", "variable SV 3\n"}}));
+    QString packageId;
+    QString directory;
+    QVERIFY2(importDdZipToCache(zip, &directory, &error, nullptr, nullptr, &packageId), qPrintable(error));
+    QCOMPARE(packageId, sha256Of(zip));
+    QCOMPARE(directory, QDir(root()).absoluteFilePath(packageId));
+}
+
+void TestDdCache::unusedPackagesAreRemoved()
+{
+    const QString kept = QString(64, QLatin1Char('a'));
+    const QString keptUpper = QString(64, QLatin1Char('b'));
+    const QString unused = QString(64, QLatin1Char('c'));
+    const QStringList others{unused + QStringLiteral(".staging-1"), QStringLiteral("notes"),
+                             QString(63, QLatin1Char('d')), QString(64, QLatin1Char('E'))};
+    for (const QString &name : QStringList{kept, keptUpper, unused} + others)
+        QVERIFY(writeFile(QDir(root()).absoluteFilePath(name + "/dev/0103.sym"), "x"));
+    const QString outside = m_work->filePath(QStringLiteral("outside"));
+    QVERIFY(writeFile(outside + "/keep.sym", "x"));
+    const QString linked = QString(64, QLatin1Char('f'));
+    QVERIFY(QFile::link(outside, QDir(root()).absoluteFilePath(linked)));
+
+    QCOMPARE(removeUnusedDdPackages({kept, keptUpper.toUpper()}), 2);
+    QStringList left = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    QStringList expected = QStringList{kept, keptUpper} + others;
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+    QVERIFY(QFileInfo(outside + "/keep.sym").isFile());
+    QCOMPARE(removeUnusedDdPackages({kept, keptUpper}), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDdCache)

@@ -441,25 +441,29 @@ void TestDdCatalogLoad::zipPackageFailures_data()
 {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("imported");
     QTest::newRow("text only") << "text"
-                               << "压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件"
-                               << false;
-    QTest::newRow("empty summary") << "summary" << "未发现可解析的 .sym、symbols.txt 或 shapes.txt 符号/形状表" << true;
-    QTest::newRow("two devices") << "two" << "发现 2 个 DD 叶子目录，请指定一个具体设备目录: pkg/one, pkg/two" << true;
+                               << "压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件";
+    QTest::newRow("empty summary") << "summary" << "未发现可解析的 .sym、symbols.txt 或 shapes.txt 符号/形状表";
+    QTest::newRow("two devices") << "two" << "发现 2 个 DD 叶子目录，请指定一个具体设备目录: pkg/one, pkg/two";
+    QTest::newRow("junk DD file") << "junk" << "未发现可解析的 .sym、symbols.txt 或 shapes.txt 符号/形状表";
 }
 
 void TestDdCatalogLoad::zipPackageFailures()
 {
     QFETCH(QString, content);
     QFETCH(QString, message);
-    QFETCH(bool, imported);
     QVERIFY(writeText(path("src/pkg/readme.txt"), "notes"));
     if (content == QLatin1String("summary"))
         QVERIFY(writeText(path("src/pkg/symbols.txt"), "# no rows\n"));
     if (content == QLatin1String("two")) {
         writeDevice(QStringLiteral("src/pkg/one"));
         writeDevice(QStringLiteral("src/pkg/two"));
+    }
+    if (content == QLatin1String("junk")) {
+        QByteArray junk(256 * 1024, '\0');
+        for (int i = 0; i < junk.size(); ++i)
+            junk[i] = char(i * 131 % 251);
+        QVERIFY(writeText(path("src/pkg/0103.fm8"), junk));
     }
     QString error;
     QVERIFY2(DdTestFiles::zipDirectory(path("src"), path("package.zip"), &error), qPrintable(error));
@@ -471,11 +475,8 @@ void TestDdCatalogLoad::zipPackageFailures()
     QVERIFY(catalog.directory().isEmpty());
     // Only a successful load names the archive.
     QCOMPARE(catalog.sourceArchivePath(), QStringLiteral("/earlier.zip"));
-    // The cache keeps a published package only when the archive held DD files; never a staging directory.
-    const QStringList cached = QDir(ddCacheRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    QCOMPARE(cached.size(), imported ? 1 : 0);
-    for (const QString &entry : cached)
-        QVERIFY2(!entry.contains(QLatin1String(".staging-")), qPrintable(entry));
+    // The cache keeps only packages that load: neither this one nor a staging directory.
+    QCOMPARE(QDir(ddCacheRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestDdCatalogLoad)
