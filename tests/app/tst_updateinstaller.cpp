@@ -62,6 +62,7 @@ private slots:
     void interruptedWhileConfirming_data();
     void interruptedWhileConfirming();
     void secondInstallerRefuses();
+    void recoveryRestartsTheProgram();
 
 private:
     QTemporaryDir m_tmp;
@@ -1306,4 +1307,72 @@ void TestUpdateInstaller::secondInstallerRefuses()
 }
 
 QTEST_MAIN(TestUpdateInstaller)
+
+void TestUpdateInstaller::recoveryRestartsTheProgram()
+{
+#ifndef VELMORIX_PROGRAM_FILE
+    QSKIP("the program is not built here");
+#else
+    // An installer killed after the new version confirmed: the executable is already the new
+    // one, data.bin is still the old one. The start finishes the swap and, as the running image
+    // may hold parts of the other version, starts again from the folder.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString target = root.filePath(QStringLiteral("VelmorixStudio"));
+    const QString work = target + QStringLiteral("/.VelmorixStudio-update-0123456789abcdef");
+    QVERIFY(QDir().mkpath(work + QStringLiteral("/package")) && QDir().mkpath(work + QStringLiteral("/old"))
+            && QDir().mkpath(work + QStringLiteral("/in")));
+    const QString program = target + QLatin1Char('/') + exeName;
+    // The program must lie in the folder itself: it finds the folder through its own file.
+    if (::link(VELMORIX_PROGRAM_FILE, QFile::encodeName(program).constData()) != 0)
+        QVERIFY(QFile::copy(QStringLiteral(VELMORIX_PROGRAM_FILE), program));
+    QVERIFY(writeFile(work + QStringLiteral("/in/") + exeName, QByteArray())
+            && writeFile(work + QStringLiteral("/old/") + exeName, "old program", true)
+            && writeFile(work + QStringLiteral("/old/data.bin"), "old data.bin")
+            && writeFile(work + QStringLiteral("/package/data.bin"), "new data.bin")
+            && writeFile(work + QStringLiteral("/state"), "confirmed-swapping\n")
+            && writeFile(target + QStringLiteral("/notes.txt"), "the user's"));
+
+    const QString home = root.filePath(QStringLiteral("home"));
+    const QString confirm = home + QStringLiteral("/started");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Written once the window is up, by whichever image got that far.
+    env.insert(QStringLiteral("VELMORIX_UPDATE_CONFIRM"), confirm);
+    QVERIFY(QDir().mkpath(home)
+            && QDir().mkdir(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QSettings(home + QStringLiteral("/config/quenmar/VelmorixStudio/velmorix-studio.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("updates/checkOnStartup"), false);
+
+    QProcess studio;
+    studio.setProcessEnvironment(env);
+    studio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    studio.setStandardOutputFile(QProcess::nullDevice());
+    studio.start(program, {});
+    QVERIFY(studio.waitForStarted());
+    const auto stop = qScopeGuard([&studio] {
+        studio.terminate();
+        if (!studio.waitForFinished(30000)) {
+            studio.kill();
+            studio.waitForFinished();
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(confirm) || studio.state() == QProcess::NotRunning, 120000);
+    QVERIFY2(QFile::exists(confirm), qPrintable(QStringLiteral("exit %1").arg(studio.exitCode())));
+
+    QCOMPARE(readFile(target + QStringLiteral("/data.bin")), QByteArray("new data.bin"));
+    QCOMPARE(readFile(target + QStringLiteral("/notes.txt")), QByteArray("the user's"));
+    QVERIFY(QFileInfo(program).size() > 1000);
+    QVERIFY(!QFileInfo::exists(work));
+    // The same process runs another image: the environment it was started with marks the restart.
+    const QByteArray started = readFile(QStringLiteral("/proc/%1/environ").arg(studio.processId()));
+    QVERIFY(started.split('\0').contains("VELMORIX_UPDATE_RESTARTED=1"));
+#endif
+}
+
 #include "tst_updateinstaller.moc"
