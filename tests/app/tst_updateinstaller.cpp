@@ -752,6 +752,26 @@ struct ScriptRun
 };
 
 // A child that has already ended: its pid no longer names a process.
+#ifdef VELMORIX_PROGRAM_FILE
+// The real program in a home of its own, off screen and without the feed check at start.
+bool inHomeOfItsOwn(const QString &home, QProcessEnvironment *env)
+{
+    env->insert(QStringLiteral("HOME"), home);
+    env->insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env->insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env->insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env->insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env->insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!QDir().mkpath(home)
+        || !QDir().mkdir(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    QSettings settings(home + QStringLiteral("/config/quenmar/VelmorixStudio/velmorix-studio.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("updates/checkOnStartup"), false);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+#endif
+
 qint64 endedProcessId()
 {
     QProcess done;
@@ -952,18 +972,8 @@ void TestUpdateInstaller::realProgramConfirms()
     // The updated version is this build of the program, in a home of its own.
     ScriptRun run;
     QVERIFY(run.prepare(packageRoot, QStringLiteral("real")));
-    const QString home = run.root.filePath(QStringLiteral("home"));
     QProcessEnvironment env;
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QVERIFY(QDir().mkpath(home)
-            && QDir().mkdir(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QSettings(home + QStringLiteral("/config/quenmar/VelmorixStudio/velmorix-studio.ini"), QSettings::IniFormat)
-        .setValue(QStringLiteral("updates/checkOnStartup"), false);
+    QVERIFY(inHomeOfItsOwn(run.root.filePath(QStringLiteral("home")), &env));
     const auto stop = qScopeGuard([&] {
         const qint64 pid = readFile(run.silentPid).trimmed().toLongLong();
         if (processRuns(pid))
@@ -1336,18 +1346,9 @@ void TestUpdateInstaller::recoveryRestartsTheProgram()
     const QString home = root.filePath(QStringLiteral("home"));
     const QString confirm = home + QStringLiteral("/started");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QVERIFY(inHomeOfItsOwn(home, &env));
     // Written once the window is up, by whichever image got that far.
     env.insert(QStringLiteral("VELMORIX_UPDATE_CONFIRM"), confirm);
-    QVERIFY(QDir().mkpath(home)
-            && QDir().mkdir(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QSettings(home + QStringLiteral("/config/quenmar/VelmorixStudio/velmorix-studio.ini"), QSettings::IniFormat)
-        .setValue(QStringLiteral("updates/checkOnStartup"), false);
 
     QProcess studio;
     studio.setProcessEnvironment(env);
