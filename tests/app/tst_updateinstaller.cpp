@@ -752,6 +752,17 @@ struct ScriptRun
 };
 
 // A child that has already ended: its pid no longer names a process.
+// Whether no process holds the installer's lock on the program folder.
+bool folderUnlocked(const QString &target)
+{
+    const int folder = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    const bool free = ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+    ::close(folder);
+    return free;
+}
+
 #ifdef VELMORIX_PROGRAM_FILE
 // The real program in a home of its own, off screen and without the feed check at start.
 bool inHomeOfItsOwn(const QString &home, QProcessEnvironment *env)
@@ -987,10 +998,7 @@ void TestUpdateInstaller::realProgramConfirms()
     QVERIFY(processRuns(readFile(run.silentPid).trimmed().toLongLong()));
     QCOMPARE(readFile(run.target + QStringLiteral("/data.bin")), QByteArray("new data.bin"));
     // The running new version holds no installer's lock on its folder.
-    const int folder = ::open(QFile::encodeName(run.target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QVERIFY(folder >= 0);
-    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
-    QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    QVERIFY(folderUnlocked(run.target));
     QVERIFY2(run.leftovers().isEmpty(), qPrintable(run.leftovers().join(QStringLiteral(", "))));
 #endif
 }
@@ -1114,15 +1122,9 @@ struct StoppableRun
 // What the next start finds once every process that held the installer's lock has ended.
 UpdateRecovery::Result recoverWhenUnlocked(const ScriptRun &run)
 {
-    UpdateRecovery::Result result = UpdateRecovery::Result::InstallerRunning;
-    QElapsedTimer clock;
-    clock.start();
-    while (result == UpdateRecovery::Result::InstallerRunning && clock.elapsed() < 60000) {
-        result = UpdateRecovery::run(run.target, run.state);
-        if (result == UpdateRecovery::Result::InstallerRunning)
-            QTest::qWait(50);
-    }
-    return result;
+    if (!QTest::qWaitFor([&run] { return folderUnlocked(run.target); }, 60000))
+        return UpdateRecovery::Result::InstallerRunning;
+    return UpdateRecovery::run(run.target, run.state);
 }
 
 // The program folder after an interrupted update and the next start: one whole version (old,
@@ -1288,10 +1290,8 @@ void TestUpdateInstaller::secondInstallerRefuses()
     second.start(QStringLiteral("/bin/sh"), secondArguments);
 
     // Whichever took the lock goes on; the other ends at once and leaves everything as it was.
-    QElapsedTimer clock;
-    clock.start();
-    while (first.state() != QProcess::NotRunning && second.state() != QProcess::NotRunning && clock.elapsed() < 30000)
-        QTest::qWait(50);
+    QTRY_VERIFY2_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning,
+                              "both installers wait for the program", 30000);
     QProcess &refused = first.state() == QProcess::NotRunning ? first : second;
     QProcess &installer = &refused == &first ? second : first;
     QVERIFY2(refused.state() == QProcess::NotRunning, "both installers wait for the program");
