@@ -21,7 +21,7 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
-QString ddPackageIdOfFile(const QString &path, QString *error, DdImportControl *control)
+QString ddPackageIdOfFile(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -29,7 +29,7 @@ QString ddPackageIdOfFile(const QString &path, QString *error, DdImportControl *
         return QString();
     }
     // The same hash as the DD cache's key: a package id names its cache folder.
-    return sha256HexOfOpenFile(file.handle(), QStringLiteral("计算 DD 压缩包校验值失败: %1"), error, control);
+    return sha256HexOfOpenFile(file.handle(), QStringLiteral("计算 DD 压缩包校验值失败: %1"), error);
 }
 
 QString ddLibraryDirectory()

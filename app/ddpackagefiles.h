@@ -5,11 +5,12 @@
 class DdImportControl;
 
 // Files of the managed DD device library: package ids, the library folder and its copies.
-// Hashing and copying take a DdImportControl when they run for an import: they report the bytes
-// read of the file on it and stop with "DD 导入已取消。" once it asks them to.
+// Copying takes a DdImportControl when it runs for an import: it reports the bytes read of the
+// file on it and stops with "DD 导入已取消。" once it asks it to. (An import's hash comes from the
+// DD cache, which reads the same open file.)
 
 // Lower-case hexadecimal SHA-256 of the file (the package id); empty with a message on failure.
-QString ddPackageIdOfFile(const QString &path, QString *error, DdImportControl *control = nullptr);
+QString ddPackageIdOfFile(const QString &path, QString *error);
 // "dd-library" in the application data location; empty when there is no such location.
 QString ddLibraryDirectory();
 // The file's trimmed base name without its last suffix, or "DD 设备".

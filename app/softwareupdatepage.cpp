@@ -225,15 +225,10 @@ void SoftwareUpdatePage::downloadAndInstall()
 {
     if (!network || availableVersion.isEmpty() || availableAsset.fileName.isEmpty())
         return;
-    // Known before a large download: whether the folder can be updated at all.
-    const QString refusal = programFolderRefusal();
+    // Known before a large download: whether the update can go ahead here at all.
+    const QString refusal = updateRefusal(stateFolder);
     if (!refusal.isEmpty()) {
         setStatus(refusal);
-        return;
-    }
-    // The installer logs to and waits in the state folder; the launch checks it again.
-    if (!prepareUpdateStateFolder(stateFolder)) {
-        setStatus(QStringLiteral("无法创建更新状态目录。"));
         return;
     }
     downloadButton->setEnabled(false);

@@ -107,6 +107,11 @@ QFileInfo runningExecutable()
     return QFileInfo(now.isEmpty() ? QCoreApplication::applicationFilePath() : now);
 }
 
+QString stateFolderRefusal()
+{
+    return QStringLiteral("无法创建更新状态目录。");
+}
+
 UpdateLaunchResult failed(const QString &message)
 {
     return {false, false, message};
@@ -172,6 +177,15 @@ QString programFolderRefusal()
     return problem.isEmpty() ? QString() : QStringLiteral("当前程序目录不适合自动替换。") + problem;
 }
 
+QString updateRefusal(const QString &stateFolder)
+{
+    const QString refusal = programFolderRefusal();
+    if (!refusal.isEmpty())
+        return refusal;
+    // The installer logs to and waits in the state folder.
+    return prepareUpdateStateFolder(stateFolder) ? QString() : stateFolderRefusal();
+}
+
 UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QString &packagePath,
                                              const QString &stateFolder)
 {
@@ -186,7 +200,7 @@ UpdateLaunchResult launchWindowsUpdateHelper(const UpdateAsset &asset, const QSt
     if (!programFolderRefusal().isEmpty())
         return failed(QStringLiteral("当前程序目录不适合自动替换。"));
     if (!prepareUpdateStateFolder(stateFolder))
-        return failed(QStringLiteral("无法创建更新状态目录。"));
+        return failed(stateFolderRefusal());
 
     const QString tempFolder = temporaryFolder();
     const QString scriptPath = writeInstallerScript();

@@ -35,3 +35,8 @@ bool isReplaceableProgramDirectory(const QString &directory);
 // The status to show before anything is downloaded when the running program's folder cannot be
 // updated ("当前程序目录不适合自动替换。" and the reason); empty when it can.
 QString programFolderRefusal();
+
+// The status to show before anything is downloaded when the update cannot go ahead: the program
+// folder's refusal, or "无法创建更新状态目录。" when the state folder cannot be made; empty when
+// both are fine. The launch checks both again.
+QString updateRefusal(const QString &stateFolder);

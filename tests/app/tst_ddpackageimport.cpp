@@ -192,7 +192,10 @@ void TestDdPackageImport::fileStepStopsHalfWay()
         QVERIFY(!created);
         QVERIFY(!QFileInfo::exists(QDir(managedDirectory()).filePath(id)));
     } else {
-        QVERIFY(ddPackageIdOfFile(source, &error, &control).isEmpty());
+        // The hash an import makes: the DD cache's, of the open archive.
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(sha256HexOfOpenFile(file.handle(), QStringLiteral("%1"), &error, &control).isEmpty());
     }
     QCOMPARE(error, DdImportControl::cancelledMessage());
     QCOMPARE(control.reports.size(), 2);
