@@ -32,6 +32,7 @@
 #include "fluentqt/window/navigationinterface.h"
 #include "fluentqt/window/navigationpanel.h"
 #include "fluentqt/window/navigationtreewidget.h"
+#include "monitor/pagehelpers.h"
 #include "pages/homepage.h"
 #include "pages/instrumentsettingspage.h"
 #include "update/updatefeed.h"
@@ -41,7 +42,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -757,8 +757,11 @@ QWidget *MainWindow::createDdManagementPage()
     auto *emptyHint = new FluentQt::CaptionLabel(
         QStringLiteral("点击“添加 DD 压缩包”创建第一个独立设备工作区；管理页不会被替换。"), ddEmptyStateCard);
     emptyHint->setWordWrap(true);
+    // Centred as text over the card's width: an aligned item gets its size hint's one line of
+    // height, however many lines the wrapped text needs.
+    emptyHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     emptyLayout->addWidget(emptyTitle, 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(emptyHint, 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(emptyHint);
     ddCardLayout->addWidget(ddEmptyStateCard);
     ddCardLayout->addStretch(1);
 
@@ -771,8 +774,8 @@ QWidget *MainWindow::createDdManagementPage()
 
 void MainWindow::chooseDdPackage()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("添加 DD 压缩包"), QString(),
-                                                      QStringLiteral("DD 压缩包 (*.zip);;所有文件 (*)"));
+    const QString path = askForFile(this, QStringLiteral("添加 DD 压缩包"), QString(),
+                                    QStringLiteral("DD 压缩包 (*.zip);;所有文件 (*)"), FileDialogPurpose::Open);
     if (!path.isEmpty())
         importDdPackage(path);
 }

@@ -205,7 +205,8 @@ bool SoftwareUpdatePage::reportLastUpdateFailure()
         return true;
     }
     const QString text = QStringLiteral("上次更新失败：%1").arg(reason);
-    setStatus(text);
+    // The status is one line; the info bar keeps a line per record.
+    setStatus(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     // Stays until closed: the user was told the program would restart updated.
     FluentQt::InfoBar::error(QStringLiteral("软件更新"), text, Qt::Horizontal, true, -1,
                              FluentQt::InfoBarPosition::TopRight, window());

@@ -34,27 +34,35 @@ struct ReasonKey
     const char *key;
     Detail detail;
     const char16_t *sentence;
+    // Told when the installer could add no detail (a command that failed without a word).
+    const char16_t *bare;
 };
 
 const ReasonKey reasonKeys[] = {
-    {"new-exited", Detail::Short, u"新版本在确认启动之前已退出（退出状态 %1）。"},
-    {"no-confirmation", Detail::Short, u"新版本未在 %1 秒内确认启动。"},
-    {"no-executable", Detail::None, u"下载的更新包中没有所需的程序文件。"},
-    {"cannot-start", Detail::Path, u"无法启动程序文件 %1。"},
-    {"not-executable", Detail::Path, u"更新包中的程序文件 %1 不可执行。"},
-    {"unpack", Detail::Short, u"无法解压更新包：%1"},
-    {"work-folder", Detail::Short, u"无法在程序目录中准备更新的工作目录：%1"},
-    {"work-name", Detail::Short, u"更新包中有与工作目录同名的条目：%1"},
-    {"swap", Detail::Short, u"无法替换程序文件：%1"},
-    {"program-running", Detail::None, u"程序未在限定时间内退出。"},
-    {"unsafe-folder", Detail::Path, u"程序目录 %1 不适合自动替换。"},
-    {"bad-arguments", Detail::Short, u"更新安装程序收到的参数无效：%1"},
-    {"no-random", Detail::None, u"无法为更新的工作目录生成名称。"},
-    {"no-lock", Detail::None, u"系统中没有 flock，无法锁定程序目录。"},
-    {"interrupted", Detail::Short, u"更新安装被中断（信号 SIG%1），已保留原版本。"},
-    {"unfinished", Detail::None, u"更新安装在新版本确认启动之前被终止，已保留原版本。"},
-    {"restored", Detail::None, u"更新安装在替换文件时被终止，已恢复原版本。"},
-    {"kept", Detail::Path, u"原版本未能完整恢复，其文件保留在 %1 中。"},
+    {"new-exited", Detail::Short, u"新版本在确认启动之前已退出（退出状态 %1）。", u"新版本在确认启动之前已退出。"},
+    {"no-confirmation", Detail::Short, u"新版本未在 %1 秒内确认启动。", u"新版本未在限定时间内确认启动。"},
+    {"no-executable", Detail::None, u"下载的更新包中没有所需的程序文件。", nullptr},
+    {"cannot-start", Detail::Path, u"无法启动程序文件 %1。", u"无法启动程序文件。"},
+    {"not-executable", Detail::Path, u"更新包中的程序文件 %1 不可执行。", u"更新包中的程序文件不可执行。"},
+    {"unpack", Detail::Short, u"无法解压更新包：%1", u"无法解压更新包。"},
+    {"work-folder", Detail::Short, u"无法在程序目录中准备更新的工作目录：%1", u"无法在程序目录中准备更新的工作目录。"},
+    {"work-name", Detail::Short, u"更新包中有与工作目录同名的条目：%1", u"更新包中有与工作目录同名的条目。"},
+    {"swap", Detail::Short, u"无法替换程序文件：%1", u"无法替换程序文件。"},
+    {"program-running", Detail::None, u"程序未在限定时间内退出。", nullptr},
+    {"unsafe-folder", Detail::Path, u"程序目录 %1 不适合自动替换。", u"程序目录不适合自动替换。"},
+    {"bad-arguments", Detail::Short, u"更新安装程序收到的参数无效：%1", u"更新安装程序收到的参数无效。"},
+    {"no-random", Detail::None, u"无法为更新的工作目录生成名称。", nullptr},
+    {"no-lock", Detail::None, u"系统中没有 flock，无法锁定程序目录。", nullptr},
+    {"interrupted", Detail::Short, u"更新安装被中断（信号 SIG%1），已保留原版本。", u"更新安装被中断，已保留原版本。"},
+    {"unfinished", Detail::None, u"更新安装在新版本确认启动之前被终止，已保留原版本。", nullptr},
+    {"restored", Detail::None, u"更新安装在替换文件时被终止，已恢复原版本。", nullptr},
+    {"kept", Detail::Path, u"原版本未能完整恢复，其文件保留在 %1 中。", u"原版本未能完整恢复，其文件保留在更新的工作目录中。"},
+    {"left-alone", Detail::Path, u"更新的工作目录 %1 中有链接或类型不符的条目，已原样保留。",
+     u"更新的工作目录中有链接或类型不符的条目，已原样保留。"},
+    {"recover-swap", Detail::Short, u"上次更新在替换文件时被中断，本次启动未能完成替换：%1",
+     u"上次更新在替换文件时被中断，本次启动未能完成替换。"},
+    {"recovery-failed", Detail::Short, u"无法处理上次中断的更新（%1），其工作目录保留在程序目录中，下次启动时将再次处理。",
+     u"无法处理上次中断的更新，其工作目录保留在程序目录中，下次启动时将再次处理。"},
 };
 
 // The update was finished by a later start: told, but no failure.
@@ -69,11 +77,11 @@ QString describeRecord(const QString &record, bool *completed)
     if (*completed)
         return QStringLiteral("上次更新在替换文件时被中断，已在本次启动时完成，新版本已安装。");
     for (const ReasonKey &known : reasonKeys) {
-        if (key != QLatin1String(known.key) || (known.detail == Detail::None) != (space < 0))
+        if (key != QLatin1String(known.key) || (known.detail == Detail::None && space >= 0))
             continue;
+        if (space < 0)
+            return QString::fromUtf16(known.bare ? known.bare : known.sentence);
         const QString sentence = QString::fromUtf16(known.sentence);
-        if (known.detail == Detail::None)
-            return sentence;
         // A path as the installer wrote it, however long or oddly spaced.
         QString detail = record.mid(record.indexOf(key) + key.size() + 1);
         while (detail.endsWith(QLatin1Char('\n')))
@@ -156,6 +164,9 @@ QString takeUpdateFailure(const QString &folder, bool *completed)
         if (record.trimmed().isEmpty())
             continue;
         bool recordCompleted = false;
+        // One record per line: a record as written need not end in a full stop.
+        if (!told.isEmpty())
+            told += QLatin1Char('\n');
         told += describeRecord(record, &recordCompleted);
         onlyCompleted = onlyCompleted && recordCompleted;
     }

@@ -14,8 +14,8 @@ QString defaultUpdateStateFolder();
 bool prepareUpdateStateFolder(const QString &folder);
 
 // The reason the last update failed, or empty. The installer logs a reason key with its details
-// ("[time] new-exited 127"); each known key is told as a Chinese sentence, anything else as it
-// was written. The log is removed, so that each failure is told once. *completed is set when the
+// ("[time] new-exited 127"); each known key is told as a Chinese sentence (without its detail
+// part when none was written), anything else as it was written; one line per record. The log is removed, so that each failure is told once. *completed is set when the
 // log only tells that a start of the program completed an interrupted update: no failure.
 QString takeUpdateFailure(const QString &folder, bool *completed = nullptr);
 

@@ -22,7 +22,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -530,8 +529,8 @@ void HartMonitorPanel::exportTrace()
     const QString defaultFile = QDir(QDir::homePath())
                                     .filePath(QStringLiteral("hart-trace-%1.csv")
                                                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出当前 Trace 筛选结果"), defaultFile,
-                                                      QStringLiteral("CSV 文件 (*.csv);;JSON 文件 (*.json)"));
+    const QString path = askForFile(this, QStringLiteral("导出当前 Trace 筛选结果"), defaultFile,
+                                    QStringLiteral("CSV 文件 (*.csv);;JSON 文件 (*.json)"), FileDialogPurpose::Save);
     if (path.isEmpty())
         return;
     QString error;

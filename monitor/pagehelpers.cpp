@@ -4,8 +4,11 @@
 #include "fluentqt/widgets/headercardwidget.h"
 #include "fluentqt/widgets/tooltip.h" // the filter header needs the whole class
 #include "fluentqt/widgets/tooltipfilter.h"
+#include "monitor/chinesefileiconprovider.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPropertyAnimation>
 
 QList<QPropertyAnimation *> findPropertyAnimations(QObject *object, const QString &name, Qt::FindChildOptions options)
@@ -49,4 +52,23 @@ void addHeaderCardWidget(FluentQt::HeaderCardWidget *card, QWidget *headerWidget
     header->addSpacing(8);
     header->addWidget(headerWidget, 0, Qt::AlignVCenter);
     header->addStretch(1);
+}
+
+QString askForFile(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
+                   FileDialogPurpose purpose)
+{
+    // Outlives the dialog, whose file-information thread asks it.
+    ChineseFileIconProvider fileTypes;
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, caption, start, filter);
+    dialog->setIconProvider(&fileTypes);
+    if (purpose == FileDialogPurpose::Save)
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+    else
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return QString();
+    const QString path = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog;
+    return path;
 }

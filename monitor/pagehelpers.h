@@ -34,3 +34,10 @@ FluentQt::HeaderCardWidget *createHeaderCard(const QString &title, QWidget *cont
 // Building a card first and its content inside it spares Qt restyling a finished content widget
 // that is moved into the card. Null is ignored.
 void addHeaderCardWidget(FluentQt::HeaderCardWidget *card, QWidget *headerWidget);
+
+enum class FileDialogPurpose { Open, Save };
+
+// Qt's file dialog, its type column in Chinese: an existing file to open, or a file to save
+// (start may name it). The chosen path; empty when cancelled or when parent went while it ran.
+QString askForFile(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
+                   FileDialogPurpose purpose);

@@ -20,9 +20,13 @@
 #include "tests/app/mainwindowtestaccess.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -44,6 +48,8 @@ private slots:
     void captionStaysCentred();
     void homeOpensManagement();
     void packageDialogSpeaksChinese();
+    void emptyLibraryHintShowsItsLines_data();
+    void emptyLibraryHintShowsItsLines();
 };
 
 void TestMainWindow::initTestCase()
@@ -151,21 +157,72 @@ void TestMainWindow::packageDialogSpeaksChinese()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QString caption;
     QStringList filters;
+    // The type column names a folder and a zip in Chinese (Qt's own names are English there).
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("lib")));
+    QFile zip(folder.filePath(QStringLiteral("dd.zip")));
+    QVERIFY(zip.open(QIODevice::WriteOnly));
+    zip.close();
+    QStringList types;
+    QDeadlineTimer hangGuard(60000);
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            caption = dialog->windowTitle();
-            filters = dialog->nameFilters();
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        caption = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        if (QDir(dialog->directory()) != QDir(folder.path()))
+            dialog->setDirectory(folder.path());
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        types.clear();
+        for (const QString &name : {QStringLiteral("lib"), QStringLiteral("dd.zip")})
+            types << (model ? model->index(folder.filePath(name), 2).data().toString() : QString());
+        if (!types.contains(QString()) || hangGuard.hasExpired())
             dialog->reject();
-        }
     });
     watch.start(10);
     QTest::mouseClick(Access::addButton(w), Qt::LeftButton);
     watch.stop();
     QCOMPARE(caption, QStringLiteral("添加 DD 压缩包"));
     QCOMPARE(filters, QStringList({QStringLiteral("DD 压缩包 (*.zip)"), QStringLiteral("所有文件 (*)")}));
+    QCOMPARE(types, QStringList({QStringLiteral("文件夹"), QStringLiteral("zip 文件")}));
     // Cancelled: nothing was imported.
     QCOMPARE(Access::status(w), QStringLiteral("尚未添加 DD 设备。"));
+}
+
+void TestMainWindow::emptyLibraryHintShowsItsLines_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smallest window") << QSize(1120, 740);
+    QTest::newRow("first size") << QSize(1320, 880);
+}
+
+// The hint under "暂无 DD 设备" gets the height of every line its text wraps into.
+void TestMainWindow::emptyLibraryHintShowsItsLines()
+{
+    QFETCH(QSize, size);
+    MainWindow w;
+    QVERIFY(w.switchTo(QStringLiteral("dd-root")));
+    w.resize(size);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLabel *hint = nullptr;
+    for (QLabel *label : Access::emptyState(w)->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("点击“添加 DD 压缩包”")))
+            hint = label;
+    }
+    QVERIFY(hint);
+    QTRY_VERIFY(hint->isVisible() && hint->width() > 0);
+    const QRect room = hint->contentsRect();
+    const QRect needed = hint->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                          Qt::TextWordWrap | int(hint->alignment()), hint->text());
+    QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
+             qPrintable(QStringLiteral("%1x%2 for %3x%4").arg(room.width()).arg(room.height())
+                            .arg(needed.width()).arg(needed.height())));
+    // Inside the card, whose border stays below it.
+    QVERIFY(hint->geometry().bottom() < Access::emptyState(w)->height());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -491,7 +491,31 @@ void TestUpdateInstaller::failureLog_data()
     QTest::newRow("signal") << "file" << QByteArray("[2024-05-01 10:00:00Z] interrupted TERM\n")
                             << QStringLiteral("更新安装被中断（信号 SIGTERM），已保留原版本。");
     QTest::newRow("unknown key") << "file" << QByteArray("[2024-05-01 10:00:00Z] frobnicated 3\n") << "frobnicated 3";
-    QTest::newRow("key without its detail") << "file" << QByteArray("[2024-05-01 10:00:00Z] swap\n") << "swap";
+    // A command that failed without a word leaves its key alone: the sentence without the detail.
+    QTest::newRow("key without its detail") << "file" << QByteArray("[2024-05-01 10:00:00Z] swap\n")
+                                            << QStringLiteral("无法替换程序文件。");
+    QTest::newRow("key with an empty detail")
+        << "file" << QByteArray("[2024-05-01 10:00:00Z] unpack \n[2024-05-01 10:00:01Z] swap \n")
+        << QStringLiteral("无法解压更新包。\n无法替换程序文件。");
+    QTest::newRow("path key without its path") << "file" << QByteArray("[2024-05-01 10:00:00Z] kept\n")
+                                               << QStringLiteral("原版本未能完整恢复，其文件保留在更新的工作目录中。");
+    QTest::newRow("links left alone")
+        << "file" << QByteArray("[2024-05-01 10:00:00Z] left-alone /opt/v/.VelmorixStudio-update-1\n")
+        << QStringLiteral("更新的工作目录 /opt/v/.VelmorixStudio-update-1 中有链接或类型不符的条目，已原样保留。");
+    QTest::newRow("forward swap failed")
+        << "file" << QByteArray("[2024-05-01 10:00:00Z] recover-swap mv: No space left on device\n")
+        << QStringLiteral("上次更新在替换文件时被中断，本次启动未能完成替换：mv: No space left on device");
+    QTest::newRow("recovery failed")
+        << "file" << QByteArray("[2024-05-01 10:00:00Z] recovery-failed\n")
+        << QStringLiteral("无法处理上次中断的更新，其工作目录保留在程序目录中，下次启动时将再次处理。");
+    // Each record its own line: an English complaint never runs into the next sentence.
+    QTest::newRow("records set apart")
+        << "file"
+        << QByteArray("[2024-05-01 10:00:00Z] new-exited 12x\n[2024-05-01 10:00:01Z] no-random\n"
+                      "[2024-05-01 10:00:02Z] mv: cannot move 'a': Permission denied\n"
+                      "[2024-05-01 10:00:03Z] kept /opt/v/w\n")
+        << QStringLiteral("新版本在确认启动之前已退出（退出状态 12x）。\n无法为更新的工作目录生成名称。\n"
+                          "mv: cannot move 'a': Permission denied\n原版本未能完整恢复，其文件保留在 /opt/v/w 中。");
     QTest::newRow("detail of a key without one") << "file" << QByteArray("[2024-05-01 10:00:00Z] no-executable x\n")
                                                  << "no-executable x";
     QTest::newRow("long complaint") << "file" << "[2024-05-01 10:00:00Z] unpack " + QByteArray(1000, 'e')
@@ -501,7 +525,7 @@ void TestUpdateInstaller::failureLog_data()
                             + "/.VelmorixStudio-update-989fa4512c0b4b7e9d6f1a2b3c4d5e6f";
     QTest::newRow("kept, long path")
         << "file" << "[2024-05-01 10:00:00Z] swap mv: cannot move 'lib'\n[2024-05-01 10:00:01Z] kept " + kept + "\n"
-        << QStringLiteral("无法替换程序文件：mv: cannot move 'lib'原版本未能完整恢复，其文件保留在 %1 中。")
+        << QStringLiteral("无法替换程序文件：mv: cannot move 'lib'\n原版本未能完整恢复，其文件保留在 %1 中。")
                .arg(QString::fromUtf8(kept));
 }
 

@@ -2,6 +2,7 @@
 #include "fluentqt/widgets/headercardwidget.h"
 #include "fluentqt/widgets/tooltip.h"
 #include "fluentqt/widgets/tooltipfilter.h"
+#include "monitor/chinesefileiconprovider.h"
 #include "monitor/pagehelpers.h"
 #include "monitor/stablesegmentedwidget.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVariantAnimation>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestPageHelpers : public QObject
@@ -30,6 +32,8 @@ private slots:
     void showPlacesTheBar();
     void laterLayoutIsFollowed();
     void noCurrentItem();
+    void fileTypeNames_data();
+    void fileTypeNames();
 };
 
 void TestPageHelpers::propertyAnimations()
@@ -277,6 +281,43 @@ void TestPageHelpers::noCurrentItem()
     QCOMPARE(extra->state(), QAbstractAnimation::Stopped);
     QTest::qWait(0);
     QCOMPARE(widget->indicatorGeometry(), before);
+}
+
+void TestPageHelpers::fileTypeNames_data()
+{
+    QTest::addColumn<QString>("entry"); // under a fresh folder; "/" is the root
+    QTest::addColumn<QString>("kind");  // folder, file, dangling link or root
+    QTest::addColumn<QString>("type");
+    QTest::newRow("folder") << "lib" << "folder" << QStringLiteral("文件夹");
+    QTest::newRow("zip") << "dd.zip" << "file" << QStringLiteral("zip 文件");
+    QTest::newRow("last suffix") << "trace.2024.csv" << "file" << QStringLiteral("csv 文件");
+    QTest::newRow("no suffix") << "README" << "file" << QStringLiteral("文件");
+    QTest::newRow("hidden") << ".profile" << "file" << QStringLiteral("profile 文件");
+    QTest::newRow("folder with a suffix") << "backup.zip" << "folder" << QStringLiteral("文件夹");
+    QTest::newRow("dangling link") << "gone.zip" << "dangling link" << QStringLiteral("快捷方式");
+    QTest::newRow("root") << "/" << "root" << QStringLiteral("驱动器");
+}
+
+// The type column of the program's file dialogs: Chinese names, not Qt's English "Folder".
+void TestPageHelpers::fileTypeNames()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QFETCH(QString, type);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(entry);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), path));
+    } else {
+        path = QDir::rootPath();
+    }
+    QCOMPARE(ChineseFileIconProvider().type(QFileInfo(path)), type);
 }
 
 QTEST_MAIN(TestPageHelpers)
