@@ -2,6 +2,7 @@
 
 #include "dd/ddcache.h"
 #include "dd/ddimportcontrol.h"
+#include "dd/ddzipstamp.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ QString displayNameFromArchive(const QString &path)
 }
 
 bool copyToManagedLibrary(const QString &source, const QString &id, QString *managedPath, bool *created,
-                          QString *error, DdImportControl *control, int sourceFd)
+                          QString *error, DdImportControl *control, int sourceFd, const DdZipStamp *sourceStamp)
 {
     if (created)
         *created = false;
@@ -70,7 +71,7 @@ bool copyToManagedLibrary(const QString &source, const QString &id, QString *man
             *managedPath = QFileInfo(target).absoluteFilePath();
         return true;
     }
-    if (!writeManagedCopy(QFileInfo(source).absoluteFilePath(), target, error, control, sourceFd)) {
+    if (!writeManagedCopy(QFileInfo(source).absoluteFilePath(), target, error, control, sourceFd, sourceStamp)) {
         // Only an empty folder goes: one that holds an earlier copy stays.
         QDir().rmdir(packageDirectory);
         return false;
@@ -83,7 +84,7 @@ bool copyToManagedLibrary(const QString &source, const QString &id, QString *man
 }
 
 bool writeManagedCopy(const QString &source, const QString &target, QString *error, DdImportControl *control,
-                      int sourceFd)
+                      int sourceFd, const DdZipStamp *sourceStamp)
 {
     QFile input(source);
     const bool opened = sourceFd >= 0
@@ -124,6 +125,12 @@ bool writeManagedCopy(const QString &source, const QString &target, QString *err
         done += chunk.size();
     }
     if (!DdImportControl::proceed(control, done, total, error)) {
+        output.cancelWriting();
+        return false;
+    }
+    // Written to since its id was taken, the source may have given the copy other bytes.
+    if (sourceStamp && !sourceStamp->matches(input.handle())) {
+        setError(error, DdZipStamp::changedMessage());
         output.cancelWriting();
         return false;
     }

@@ -118,6 +118,7 @@ void DdPackageImport::check()
         m_error = error;
         return;
     }
+    m_archiveStamp = DdZipStamp::of(m_archiveFd);
     DdCatalog catalog;
     bool unpacked = false;
     const bool loaded = catalog.loadArchive(m_archiveFd, m_archivePath, &error, m_control.get(), &unpacked);
@@ -143,7 +144,8 @@ void DdPackageImport::copy()
 {
     QString error;
     bool created = false;
-    if (!copyToManagedLibrary(m_archivePath, m_id, &m_managedPath, &created, &error, m_control.get(), m_archiveFd)) {
+    if (!copyToManagedLibrary(m_archivePath, m_id, &m_managedPath, &created, &error, m_control.get(), m_archiveFd,
+                              &m_archiveStamp)) {
         // No entry will use the package this import unpacked.
         discardUnpackedPackage();
         m_error = error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dd/ddimportcontrol.h"
+#include "dd/ddzipstamp.h"
 
 #include <QObject>
 #include <QString>
@@ -14,9 +15,10 @@ class QThread;
 // window keeps answering while a large archive is read: the check (hashing, unpacking and parsing
 // the package; its SHA-256 is the package id) and the managed copy. The archive is opened once and
 // every step reads that open file, so the id, the unpacked package and the copy are of the same
-// bytes even when the file at the path is replaced meanwhile. Each step ends with finished() on
-// the thread that owns the object; the owner decides there what comes next, and reads a step's
-// results only after it. Progress and cancel of all steps go through one DdImportControl.
+// bytes even when the file at the path is replaced meanwhile; one written to in place while the
+// steps read it is refused, keeping nothing. Each step ends with finished() on the thread that
+// owns the object; the owner decides there what comes next, and reads a step's results only
+// after it. Progress and cancel of all steps go through one DdImportControl.
 class DdPackageImport : public QObject
 {
     Q_OBJECT
@@ -70,8 +72,10 @@ private:
     const std::unique_ptr<DdImportControl> m_control;
     QThread *m_thread = nullptr;
     Step m_step = Step::Check;
-    // The archive, open from the check on; read by every step.
+    // The archive, open from the check on; read by every step. Its stamp is taken before the
+    // first read.
     int m_archiveFd = -1;
+    DdZipStamp m_archiveStamp;
 
     // Written by the worker, read by the owner once the step has finished.
     QString m_error;

@@ -1,5 +1,7 @@
 #include "app/lazyddworkspacepage.h"
 
+#include "app/ddworkspaceopening.h"
+#include "dd/ddimportcontrol.h"
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/widgets/bodylabel.h"
 #include "fluentqt/widgets/indeterminateprogressring.h"
@@ -8,8 +10,9 @@
 #include "pages/homepage.h"
 #include "workspace/dddevicepage.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 LazyDdWorkspacePage::LazyDdWorkspacePage(const QString &packagePath, HomePage *homePage, const QString &displayName,
                                          std::function<void()> onManagementRequested,
@@ -56,6 +59,11 @@ LazyDdWorkspacePage::LazyDdWorkspacePage(const QString &packagePath, HomePage *h
     QObject::connect(retryButton, &QPushButton::clicked, this, [this] { ensureWorkspaceLoaded(); });
 }
 
+LazyDdWorkspacePage::~LazyDdWorkspacePage()
+{
+    delete opening;
+}
+
 void LazyDdWorkspacePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -64,25 +72,28 @@ void LazyDdWorkspacePage::showEvent(QShowEvent *event)
 
 void LazyDdWorkspacePage::ensureWorkspaceLoaded()
 {
-    if (workspace || loading)
+    if (workspace || opening)
         return;
-    loading = true;
     retryButton->hide();
     progressRing->show();
     progressRing->start();
     titleLabel->setText(QStringLiteral("正在加载 %1").arg(displayName));
     messageLabel->setText(QStringLiteral("正在解析 DD 文件、命令、菜单与 METHOD…"));
-    // The build blocks the event loop; the timer lets the loading texts paint first.
-    QTimer::singleShot(0, this, [this] { loadWorkspace(); });
+    opening = new DdWorkspaceOpening(packagePath, this, makeControl ? makeControl() : nullptr);
+    QObject::connect(opening, &DdWorkspaceOpening::finished, this, [this] { finishOpening(); });
+    opening->start();
 }
 
-void LazyDdWorkspacePage::loadWorkspace()
+// Back on the window's thread once the worker has ended: the widgets are built here, from the
+// catalogue it loaded.
+void LazyDdWorkspacePage::finishOpening()
 {
-    loading = false;
-    if (workspace)
-        return;
-    auto *page = new DdDevicePage(packagePath, homePage.data(), this);
-    if (page->loadError().isEmpty()) {
+    DdWorkspaceOpening *opened = std::exchange(opening, nullptr);
+    // Called from its own signal: it goes once control is back in the event loop.
+    opened->deleteLater();
+    QString error = opened->error();
+    DdDevicePage *page = error.isEmpty() ? new DdDevicePage(opened->catalog(), homePage.data(), this) : nullptr;
+    if (page && page->loadError().isEmpty()) {
         page->setDisplayName(displayName);
         page->setWindowTitle(displayName);
         if (onManagementRequested) {
@@ -100,10 +111,12 @@ void LazyDdWorkspacePage::loadWorkspace()
         return;
     }
 
-    QString error = page->loadError();
+    if (page) {
+        error = page->loadError();
+        delete page;
+    }
     if (error.isEmpty())
         error = QStringLiteral("未知 DD 解析错误");
-    delete page;
     progressRing->stop();
     progressRing->hide();
     titleLabel->setText(QStringLiteral("DD 工作区加载失败"));
@@ -121,6 +134,6 @@ void LazyDdWorkspacePage::setDisplayName(const QString &name)
         workspace->setDisplayName(name);
         workspace->setWindowTitle(name);
     } else {
-        titleLabel->setText(QStringLiteral("准备加载 %1").arg(name));
+        titleLabel->setText((opening ? QStringLiteral("正在加载 %1") : QStringLiteral("准备加载 %1")).arg(name));
     }
 }

@@ -5,8 +5,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class DdDevicePage;
+class DdImportControl;
+class DdWorkspaceOpening;
 class HomePage;
 
 namespace FluentQt {
@@ -17,9 +20,10 @@ class SubtitleLabel;
 } // namespace FluentQt
 
 // The page of one dedicated DD device. It stays a light placeholder until it is first shown;
-// only then is the DD package parsed into its workspace, so a large library starts quickly.
-// A failed build shows the error and a retry button; the property "ddWorkspaceLoaded" turns
-// true once the workspace exists.
+// only then is the DD package opened, on a worker thread while the placeholder shows its progress
+// ring, and the workspace built from it: a large library starts quickly, and a large package
+// leaves the window answering. A failed build shows the error and a retry button; the property
+// "ddWorkspaceLoaded" turns true once the workspace exists.
 class LazyDdWorkspacePage : public QWidget
 {
 public:
@@ -27,9 +31,10 @@ public:
                         std::function<void()> onManagementRequested,
                         std::function<void(const QString &)> onIdentitySummary,
                         std::function<void(const QString &)> onLoadFailed, QWidget *parent);
+    // An opening still running is cancelled and awaited: a window closed meanwhile goes at once.
+    ~LazyDdWorkspacePage() override;
 
     void ensureWorkspaceLoaded();
-    void loadWorkspace();
     void setDisplayName(const QString &name);
 
     DdDevicePage *workspaceWidget() const { return workspace; }
@@ -38,6 +43,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    friend class LazyDdWorkspacePageTestAccess;
+
+    void finishOpening();
+
     QString packagePath;
     QPointer<HomePage> homePage;
     QString displayName;
@@ -45,10 +54,13 @@ private:
     std::function<void(const QString &)> onIdentitySummary;
     std::function<void(const QString &)> onLoadFailed;
     DdDevicePage *workspace = nullptr;
-    bool loading = false;
+    // A child of the page while the package opens.
+    DdWorkspaceOpening *opening = nullptr;
     QWidget *placeholder = nullptr;
     FluentQt::IndeterminateProgressRing *progressRing = nullptr;
     FluentQt::SubtitleLabel *titleLabel = nullptr;
     FluentQt::BodyLabel *messageLabel = nullptr;
     FluentQt::PushButton *retryButton = nullptr;
+    // Tests watch or hold an opening through its control.
+    std::function<std::unique_ptr<DdImportControl>()> makeControl;
 };

@@ -4,6 +4,7 @@
 #include "dd/ddfileset.h"
 #include "dd/ddimportcontrol.h"
 #include "dd/ddzipextraction.h"
+#include "dd/ddzipstamp.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -276,6 +277,8 @@ bool importDdZipToCache(int zipFd, QString *extractedDirectory, QString *error, 
 {
     if (reusedFromCache)
         *reusedFromCache = false;
+    // Before the first read: a rewrite of the file in place from here on shows in its stamp.
+    const DdZipStamp stamp = DdZipStamp::of(zipFd);
     QString hashError;
     const QString id = sha256HexOfOpenFile(zipFd, kHashReadFailure, &hashError, control);
     if (id.isEmpty())
@@ -292,6 +295,9 @@ bool importDdZipToCache(int zipFd, QString *extractedDirectory, QString *error, 
     if (targetInfo.exists() || targetInfo.isSymLink()) {
         QString checkError;
         if (isUsablePackage(target, &checkError)) {
+            // The id is of the bytes the file holds only while nobody wrote to it.
+            if (!stamp.matches(zipFd))
+                return fail(error, DdZipStamp::changedMessage());
             if (extractedDirectory)
                 *extractedDirectory = target;
             if (reusedFromCache)
@@ -336,6 +342,10 @@ bool importDdZipToCache(int zipFd, QString *extractedDirectory, QString *error, 
         return abandon(QStringLiteral("压缩包已解压，但未发现 .sym/.fm8/.fm6/.fms/.aot/.imp/.im8/symbols.txt/shapes.txt 文件"));
     if (cancelled())
         return abandon(DdImportControl::cancelledMessage());
+    // The unpacking was the last read: written to since the first, the file may have given the
+    // hash and the package different bytes, and the folder named by the id would hold another zip.
+    if (!stamp.matches(zipFd))
+        return abandon(DdZipStamp::changedMessage());
     if (!QDir().rename(staging, target)) {
         removePathRecursively(staging);
         QString ignored;

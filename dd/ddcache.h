@@ -13,6 +13,7 @@ class DdImportControl;
 QString ddCacheRoot();
 // Unpacks a zip into the cache folder named by its SHA-256 (the package id, given in packageId), or
 // reuses that folder. The zip is opened once: the hash and the unpacking read the same open file.
+// A file written to in place meanwhile (its DdZipStamp moved) is refused with nothing kept.
 // With a control it goes through the stages Hashing, Unpacking and Checking, and a cancel stops it
 // with nothing new left in the cache. reusedFromCache, when given, tells whether the package
 // directory was already there (and so not unpacked by this call).

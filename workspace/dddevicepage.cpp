@@ -81,13 +81,32 @@ DdDevicePage::DdDevicePage(const QString &packagePath, HomePage *host, QWidget *
     : QWidget(parent)
     , homePage(host)
 {
+    displayName = QStringLiteral("DD 设备");
+    loadPackage(packagePath);
+    buildPage();
+}
+
+DdDevicePage::DdDevicePage(const DdCatalog &loaded, HomePage *host, QWidget *parent)
+    : QWidget(parent)
+    , homePage(host)
+{
+    displayName = QStringLiteral("DD 设备");
+    catalog = loaded;
+    if (catalog.directory().isEmpty()) {
+        loadErrorText = QStringLiteral("DD 加载失败");
+    } else {
+        useLoadedCatalog();
+    }
+    buildPage();
+}
+
+void DdDevicePage::buildPage()
+{
     if (homePage) {
         transport = homePage->transport();
         deviceProfile = homePage->deviceProfile();
         onlineIdentity = homePage->onlineDeviceIdentity();
     }
-    displayName = QStringLiteral("DD 设备");
-    loadPackage(packagePath);
 
     operationController = new HartOperationController(homePage, this, this);
 
@@ -240,17 +259,22 @@ void DdDevicePage::loadPackage(const QString &path)
     packagePath = path;
     QString error;
     if (catalog.load(path, &error)) {
-        packagePath = catalog.sourceArchivePath().isEmpty() ? catalog.directory() : catalog.sourceArchivePath();
-        displayName = QFileInfo(packagePath).completeBaseName();
-        if (displayName.isEmpty())
-            displayName = QStringLiteral("DD 设备");
-        ddCommands = ddCommandDefinitions(catalog);
-        loadErrorText.clear();
-        buildLookupIndexes();
+        useLoadedCatalog();
     } else {
         loadErrorText = error.isEmpty() ? QStringLiteral("DD 加载失败") : error;
         ddCommands.clear();
     }
+}
+
+void DdDevicePage::useLoadedCatalog()
+{
+    packagePath = catalog.sourceArchivePath().isEmpty() ? catalog.directory() : catalog.sourceArchivePath();
+    displayName = QFileInfo(packagePath).completeBaseName();
+    if (displayName.isEmpty())
+        displayName = QStringLiteral("DD 设备");
+    ddCommands = ddCommandDefinitions(catalog);
+    loadErrorText.clear();
+    buildLookupIndexes();
 }
 
 QWidget *DdDevicePage::createBrowsePanel()

@@ -63,6 +63,8 @@ class DdDevicePage : public QWidget
 
 public:
     DdDevicePage(const QString &packagePath, HomePage *homePage, QWidget *parent = nullptr);
+    // From a catalogue loaded already (on a worker thread, say): nothing is read here.
+    DdDevicePage(const DdCatalog &catalog, HomePage *homePage, QWidget *parent = nullptr);
     ~DdDevicePage() override;
 
     bool isLoaded() const;
@@ -78,6 +80,8 @@ private:
 
     // Construction, wiring and navigation.
     void loadPackage(const QString &path);
+    void useLoadedCatalog();
+    void buildPage();
     QWidget *createBrowsePanel();
     QWidget *createLogPanel();
     void connectSignals();

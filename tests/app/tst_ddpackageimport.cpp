@@ -6,13 +6,21 @@
 #include "hart/dd/dddeviceidentitytext.h"
 #include "tests/app/ddlibrarytestsupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,6 +64,44 @@ private:
     const Stage m_stage;
 };
 
+// Runs a hook as the import enters one stage, once: what it does there happens at a point of the
+// import that depends on no timing.
+class HookInStage : public DdImportControl
+{
+public:
+    HookInStage(Stage stage, std::function<void()> hook)
+        : m_stage(stage)
+        , m_hook(std::move(hook))
+    {
+    }
+    void enterStage(Stage stage) override
+    {
+        DdImportControl::enterStage(stage);
+        if (stage == m_stage && m_hook)
+            std::exchange(m_hook, nullptr)();
+    }
+
+private:
+    const Stage m_stage;
+    std::function<void()> m_hook;
+};
+
+// Truncates the file and writes bytes into it: the same inode, as cp over it or a save in place.
+bool rewriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DdImportControl::Stage)
@@ -76,6 +122,8 @@ private slots:
     void destroyedWhileRunning();
     void stoppedInEveryStage_data();
     void stoppedInEveryStage();
+    void rewrittenInPlaceIsRefused_data();
+    void rewrittenInPlaceIsRefused();
 
 private:
     static bool runStep(DdPackageImport &import, DdPackageImport::Step step);
@@ -245,6 +293,91 @@ void TestDdPackageImport::stoppedInEveryStage()
     const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
     QCOMPARE(QDir(ddCacheRoot()).entryList(all), QStringList());
     QCOMPARE(QDir(managedDirectory()).entryList(all), QStringList());
+}
+
+void TestDdPackageImport::rewrittenInPlaceIsRefused_data()
+{
+    QTest::addColumn<DdImportControl::Stage>("stage");
+    QTest::addColumn<bool>("cachedBefore");
+    QTest::newRow("as it is unpacked") << DdImportControl::Stage::Unpacking << false;
+    QTest::newRow("as it is copied") << DdImportControl::Stage::Copying << false;
+    // The check finds the package unpacked already; the copy still reads the file.
+    QTest::newRow("as it is copied, package cached before") << DdImportControl::Stage::Copying << true;
+}
+
+// Another writer puts a second DD zip into the imported file in place: the import is refused and
+// keeps nothing it made, neither an unpacked package nor a managed copy, under either id. The
+// genuine zip imports its own device afterwards.
+void TestDdPackageImport::rewrittenInPlaceIsRefused()
+{
+    QFETCH(DdImportControl::Stage, stage);
+    QFETCH(bool, cachedBefore);
+    const QString genuine = package(QStringLiteral("inplace/genuine/device.zip"), 1, 3);
+    const QString other = package(QStringLiteral("inplace/other/device.zip"), 2, 4);
+    QVERIFY(!genuine.isEmpty() && !other.isEmpty());
+    const QString zip = m_work.filePath(QStringLiteral("inplace/device.zip"));
+    QFile::remove(zip);
+    QVERIFY(QFile::copy(genuine, zip));
+    // A file chosen for an import was written a while before: its rewrite shows in its times.
+    {
+        QFile file(zip);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    const QString id = ddPackageIdOfFile(genuine, nullptr);
+    const QString otherId = ddPackageIdOfFile(other, nullptr);
+    QVERIFY(id != otherId);
+    DdCatalog genuineCatalog;
+    DdCatalog otherCatalog;
+    QString error;
+    QVERIFY2(genuineCatalog.load(genuine, &error), qPrintable(error));
+    QVERIFY2(otherCatalog.load(other, &error), qPrintable(error));
+    QVERIFY(genuineCatalog.inputFiles().first().relativePath != otherCatalog.inputFiles().first().relativePath);
+    const QString genuineFile = genuineCatalog.inputFiles().first().relativePath;
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    QDir(ddCacheRoot()).removeRecursively();
+    if (cachedBefore)
+        QVERIFY2(DdCatalog().load(genuine, &error), qPrintable(error));
+    const QStringList cacheBefore = QDir(ddCacheRoot()).entryList(all);
+
+    struct stat original {};
+    QCOMPARE(::stat(QFile::encodeName(zip).constData(), &original), 0);
+    const QByteArray otherBytes = bytesOf(other);
+    bool rewritten = false;
+    DdPackageImport import(zip, nullptr, std::make_unique<HookInStage>(stage, [&] {
+        rewritten = rewriteInPlace(zip, otherBytes);
+    }));
+    QVERIFY(runStep(import, DdPackageImport::Step::Check));
+    if (stage == DdImportControl::Stage::Copying) {
+        QCOMPARE(import.error(), QString());
+        QCOMPARE(import.id(), id);
+        QVERIFY(runStep(import, DdPackageImport::Step::Copy));
+    }
+    QVERIFY(rewritten);
+    struct stat now {};
+    QCOMPARE(::stat(QFile::encodeName(zip).constData(), &now), 0);
+    QCOMPARE(now.st_ino, original.st_ino);
+    QCOMPARE(import.error(), QStringLiteral("DD 压缩包在导入期间被修改，请重新导入。"));
+    import.discardCreatedFiles();
+    QCOMPARE(QDir(ddCacheRoot()).entryList(all), cacheBefore);
+    QVERIFY(!QFileInfo::exists(QDir(ddCacheRoot()).filePath(otherId)));
+    QCOMPARE(QDir(managedDirectory()).entryList(all), QStringList());
+
+    // The genuine zip again: its id names its own device, unpacked and copied.
+    QVERIFY(rewriteInPlace(zip, bytesOf(genuine)));
+    DdPackageImport again(zip);
+    QVERIFY(runStep(again, DdPackageImport::Step::Check));
+    QCOMPARE(again.error(), QString());
+    QCOMPARE(again.id(), id);
+    const QString unpacked = QDir(ddCacheRoot()).filePath(id);
+    QDirIterator files(unpacked, QDir::Files, QDirIterator::Subdirectories);
+    QStringList names;
+    while (files.hasNext())
+        names.append(QFileInfo(files.next()).fileName());
+    QCOMPARE(names, QStringList{QFileInfo(genuineFile).fileName()});
+    QVERIFY(runStep(again, DdPackageImport::Step::Copy));
+    QCOMPARE(again.error(), QString());
+    QCOMPARE(ddPackageIdOfFile(again.managedPath(), nullptr), id);
 }
 
 QTEST_MAIN(TestDdPackageImport)

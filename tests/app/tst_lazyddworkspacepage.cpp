@@ -1,4 +1,7 @@
 #include "app/lazyddworkspacepage.h"
+#include "dd/ddcache.h"
+#include "dd/ddcatalog.h"
+#include "dd/ddimportcontrol.h"
 #include "fluentqt/widgets/bodylabel.h"
 #include "fluentqt/widgets/indeterminateprogressring.h"
 #include "fluentqt/widgets/pushbutton.h"
@@ -9,8 +12,92 @@
 
 #include <QAbstractButton>
 #include <QLayout>
+#include <QSemaphore>
 #include <QStackedWidget>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// The opening of a workspace as its control sees it. The page owns the control and destroys it
+// with the opening; the test keeps this.
+struct OpeningProbe
+{
+    std::atomic<int> holds{0};
+    std::atomic<bool> held{false};
+    std::atomic<int> stagesOnWindowThread{0};
+    std::atomic<int> stagesOnWorker{0};
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> controlGone{false};
+    QSemaphore release;
+};
+
+// Holds the opening in one stage (the hashing as it begins, the others once they report bytes or
+// files done) until the test releases it or a cancel comes. On the window's thread it never holds:
+// nothing there could release it.
+class HoldingControl : public DdImportControl
+{
+public:
+    HoldingControl(std::shared_ptr<OpeningProbe> probe, Stage holdIn)
+        : m_probe(std::move(probe))
+        , m_holdIn(holdIn)
+    {
+    }
+    ~HoldingControl() override { m_probe->controlGone = true; }
+
+    void enterStage(Stage stage) override
+    {
+        DdImportControl::enterStage(stage);
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++m_probe->stagesOnWindowThread;
+        else
+            ++m_probe->stagesOnWorker;
+        if (stage == m_holdIn && stage == Stage::Hashing)
+            hold();
+    }
+    void setProgress(qint64 done, qint64 total) override
+    {
+        DdImportControl::setProgress(done, total);
+        if (stage() == m_holdIn && done > 0 && !m_heldOnce)
+            hold();
+    }
+
+private:
+    void hold()
+    {
+        m_heldOnce = true;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
+        m_probe->held = true;
+        ++m_probe->holds;
+        while (!m_probe->release.tryAcquire(1, 10)) {
+            if (isCancelRequested()) {
+                m_probe->sawCancel = true;
+                break;
+            }
+        }
+        m_probe->held = false;
+    }
+
+    const std::shared_ptr<OpeningProbe> m_probe;
+    const Stage m_holdIn;
+    bool m_heldOnce = false;
+};
+
+// Gives the page's openings a control the test watches.
+class LazyDdWorkspacePageTestAccess
+{
+public:
+    static void hold(LazyDdWorkspacePage &page, const std::shared_ptr<OpeningProbe> &probe,
+                     DdImportControl::Stage stage)
+    {
+        page.makeControl = [probe, stage] { return std::make_unique<HoldingControl>(probe, stage); };
+    }
+};
+
+Q_DECLARE_METATYPE(DdImportControl::Stage)
 
 // The device page that parses its DD package only when first shown, with its failure and retry.
 class TestLazyDdWorkspacePage : public QObject
@@ -24,6 +111,10 @@ private slots:
     void failureThenRetry();
     void showAgainRetries();
     void renameKeepsState();
+    void opensOffTheWindowThread_data();
+    void opensOffTheWindowThread();
+    void destroyedWhileOpening_data();
+    void destroyedWhileOpening();
 
 private:
     struct Calls
@@ -189,6 +280,120 @@ void TestLazyDdWorkspacePage::renameKeepsState()
     good->setDisplayName(QStringLiteral("二号"));
     QCOMPARE(good->windowTitle(), QStringLiteral("二号"));
     QCOMPARE(good->workspaceWidget()->windowTitle(), QStringLiteral("二号"));
+}
+
+void TestLazyDdWorkspacePage::opensOffTheWindowThread_data()
+{
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("package loads") << true;
+    QTest::newRow("package fails") << false;
+}
+
+// The package is hashed, unpacked and parsed on a worker: while it is held there, the window's
+// event loop turns and the placeholder's ring moves. Then the workspace is built, or the error the
+// load gave shows with the retry button, whose new opening runs on a worker too.
+void TestLazyDdWorkspacePage::opensOffTheWindowThread()
+{
+    QFETCH(bool, loads);
+    QString path = m_package;
+    QString expectedError;
+    if (!loads) {
+        path = m_work.filePath(QStringLiteral("worker-broken/device.zip"));
+        QVERIFY(DdTestFiles::writeBytes(path, "not a zip archive"));
+        QVERIFY(!DdCatalog().load(path, &expectedError));
+        QVERIFY(!expectedError.isEmpty());
+    }
+    Calls calls;
+    LazyDdWorkspacePage *page = makePage(path, nullptr, &calls);
+    std::unique_ptr<LazyDdWorkspacePage> owner(page);
+    const auto probe = std::make_shared<OpeningProbe>();
+    LazyDdWorkspacePageTestAccess::hold(*page, probe, DdImportControl::Stage::Hashing);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+
+    QTRY_COMPARE(probe->holds.load(), 1);
+    QVERIFY(probe->held);
+    auto *ring = page->findChild<FluentQt::IndeterminateProgressRing *>();
+    QVERIFY(ring->isVisibleTo(page));
+    QCOMPARE(title(page), QStringLiteral("正在加载 压力变送器"));
+    QCOMPARE(message(page), QStringLiteral("正在解析 DD 文件、命令、菜单与 METHOD…"));
+    QVERIFY(retry(page)->isHidden());
+    // The event loop turns while the worker is held: a timer fires, the ring goes round.
+    QTimer tick;
+    QSignalSpy ticks(&tick, &QTimer::timeout);
+    tick.start(0);
+    QVERIFY(ticks.wait());
+    const int angle = ring->startAngle();
+    QTRY_VERIFY(ring->startAngle() != angle);
+    QCOMPARE(page->property("ddWorkspaceLoaded").toBool(), false);
+    QVERIFY(!page->findChild<DdDevicePage *>());
+
+    probe->release.release();
+    if (loads) {
+        QTRY_VERIFY(page->property("ddWorkspaceLoaded").toBool());
+        QVERIFY(page->workspaceWidget()->loadError().isEmpty());
+        QCOMPARE(calls.summaries, QStringList{page->workspaceWidget()->identitySummary()});
+        QVERIFY(calls.failures.isEmpty());
+    } else {
+        QTRY_COMPARE(calls.failures, QStringList{expectedError});
+        QCOMPARE(title(page), QStringLiteral("DD 工作区加载失败"));
+        QCOMPARE(message(page), expectedError);
+        QVERIFY(!retry(page)->isHidden());
+        QVERIFY(ring->isHidden());
+        QCOMPARE(page->property("ddWorkspaceLoaded").toBool(), false);
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(m_package, path));
+        QTest::mouseClick(retry(page), Qt::LeftButton);
+        QTRY_COMPARE(probe->holds.load(), 2);
+        QVERIFY(!ring->isHidden());
+        probe->release.release();
+        QTRY_VERIFY(page->property("ddWorkspaceLoaded").toBool());
+        QCOMPARE(calls.failures.size(), 1);
+    }
+    QCOMPARE(probe->stagesOnWindowThread.load(), 0);
+    QVERIFY(probe->stagesOnWorker.load() > 0);
+    QVERIFY(!probe->sawCancel);
+}
+
+void TestLazyDdWorkspacePage::destroyedWhileOpening_data()
+{
+    QTest::addColumn<DdImportControl::Stage>("stage");
+    QTest::newRow("hashing") << DdImportControl::Stage::Hashing;
+    QTest::newRow("unpacking") << DdImportControl::Stage::Unpacking;
+    QTest::newRow("parsing") << DdImportControl::Stage::Loading;
+}
+
+// A window closed while a workspace opens destroys its page: the worker is cancelled and awaited,
+// the page goes, and the cache keeps nothing the opening unpacked.
+void TestLazyDdWorkspacePage::destroyedWhileOpening()
+{
+    QFETCH(DdImportControl::Stage, stage);
+    const QString large =
+        DdLibraryTest::makeLargePackage(m_work.path(), QStringLiteral("closing/Large.zip"), 3 * 1024 * 1024);
+    QVERIFY(!large.isEmpty());
+    QDir(ddCacheRoot()).removeRecursively();
+
+    Calls calls;
+    QPointer<LazyDdWorkspacePage> page = makePage(large, nullptr, &calls);
+    const auto probe = std::make_shared<OpeningProbe>();
+    LazyDdWorkspacePageTestAccess::hold(*page, probe, stage);
+    page->show();
+    QTRY_COMPARE(probe->holds.load(), 1);
+    QVERIFY(probe->held);
+
+    // Returns once the worker has seen the cancel and ended: nothing releases it otherwise.
+    delete page;
+    QVERIFY(!page);
+    QVERIFY(probe->sawCancel);
+    QVERIFY(!probe->held);
+    QVERIFY(probe->controlGone);
+    // The worker's end, queued to objects that are gone, is dropped.
+    QCoreApplication::processEvents();
+    QVERIFY(calls.failures.isEmpty() && calls.summaries.isEmpty());
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    QCOMPARE(QDir(ddCacheRoot()).entryList(all), QStringList());
+    QCOMPARE(probe->stagesOnWindowThread.load(), 0);
 }
 
 QTEST_MAIN(TestLazyDdWorkspacePage)

@@ -8,6 +8,7 @@
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <locale.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -393,6 +395,8 @@ private slots:
     void cancelStopsEveryStage_data();
     void cancelStopsEveryStage();
     void packageHoldsTheBytesOfItsKey();
+    void rewriteInPlaceIsRefused_data();
+    void rewriteInPlaceIsRefused();
     void extractionReadsTheOpenFile();
     void unusedPackagesAreRemoved();
 
@@ -1505,6 +1509,106 @@ void TestDdCache::packageHoldsTheBytesOfItsKey()
     QCOMPARE(directory, QDir(root()).absoluteFilePath(id));
     QVERIFY(QFileInfo(directory + "/dev/0103.sym").isFile());
     QVERIFY(!QFileInfo::exists(directory + "/dev/0104.sym"));
+}
+
+void TestDdCache::rewriteInPlaceIsRefused_data()
+{
+    QTest::addColumn<bool>("sameSize");
+    QTest::addColumn<bool>("timesKept");
+    QTest::newRow("larger") << false << false;
+    QTest::newRow("same size") << true << false;
+    // As a sync client does: it sets the modification time to the one it got with the file.
+    QTest::newRow("same size and modification time") << true << true;
+}
+
+// Another writer truncates the zip and writes another into the same file as the unpacking
+// begins (as cp over it or a save in place do): the import is refused, and the cache keeps
+// nothing of it under either id. The genuine file imports afterwards.
+void TestDdCache::rewriteInPlaceIsRefused()
+{
+    QFETCH(bool, sameSize);
+    QFETCH(bool, timesKept);
+    const QString zip = m_work->filePath(QStringLiteral("device.zip"));
+    const QString genuine = m_work->filePath(QStringLiteral("genuine.zip"));
+    const QString other = m_work->filePath(QStringLiteral("other.zip"));
+    // Stored entries of equal lengths make zips of equal sizes.
+    QVERIFY(writeZip(genuine, {{"dev/0103.sym", "variable PV 1\n"}, {"dev/notes.bin", randomBytes(2 * kMiB)}}, false,
+                     true));
+    const qint64 otherNotes = sameSize ? 2 * kMiB : 3 * kMiB;
+    QVERIFY(writeZip(other, {{"dev/0104.sym", "variable QV 2\n"}, {"dev/notes.bin", randomBytes(otherNotes)}}, false,
+                     true));
+    QCOMPARE(QFileInfo(other).size() == QFileInfo(genuine).size(), sameSize);
+    QVERIFY(QFile::copy(genuine, zip));
+    const QString id = sha256Of(genuine);
+    const QString otherId = sha256Of(other);
+    QFile otherFile(other);
+    QVERIFY(otherFile.open(QIODevice::ReadOnly));
+    const QByteArray otherBytes = otherFile.readAll();
+
+    // A file chosen for an import was written a while before.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    {
+        QFile file(zip);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(before, QFileDevice::FileModificationTime));
+    }
+    struct stat original {};
+    QCOMPARE(::stat(QFile::encodeName(zip).constData(), &original), 0);
+    // The rewrite changes the change time only once the clock the file system stamps with has
+    // moved past the file's.
+    const auto clockPassed = [&original] {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now.tv_sec > original.st_ctim.tv_sec
+            || (now.tv_sec == original.st_ctim.tv_sec && now.tv_nsec > original.st_ctim.tv_nsec);
+    };
+    QTRY_VERIFY(clockPassed());
+
+    WatchingControl control;
+    bool rewritten = false;
+    control.onStage = [&](DdImportControl::Stage stage) {
+        if (stage != DdImportControl::Stage::Unpacking || rewritten)
+            return;
+        // The same inode: opened with O_TRUNC and written anew.
+        const int fd = ::open(QFile::encodeName(zip).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        rewritten = ::write(fd, otherBytes.constData(), size_t(otherBytes.size())) == otherBytes.size();
+        if (timesKept) {
+            const timespec times[2] = {original.st_atim, original.st_mtim};
+            rewritten = ::futimens(fd, times) == 0 && rewritten;
+        }
+        ::close(fd);
+    };
+    QString directory;
+    QString error;
+    QVERIFY(!importDdZipToCache(zip, &directory, &error, &control));
+    QVERIFY(rewritten);
+    struct stat now {};
+    QCOMPARE(::stat(QFile::encodeName(zip).constData(), &now), 0);
+    QCOMPARE(now.st_ino, original.st_ino);
+    if (timesKept) {
+        // Only the change time tells.
+        QCOMPARE(now.st_size, original.st_size);
+        QCOMPARE(now.st_mtim.tv_sec, original.st_mtim.tv_sec);
+        QCOMPARE(now.st_mtim.tv_nsec, original.st_mtim.tv_nsec);
+    }
+    QCOMPARE(error, QStringLiteral("DD 压缩包在导入期间被修改，请重新导入。"));
+    QVERIFY(directory.isEmpty());
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    QCOMPARE(QDir(root()).entryList(all), QStringList());
+
+    // Nothing poisoned stays: the genuine zip imports its own files.
+    QVERIFY(QFile::remove(zip));
+    QVERIFY(QFile::copy(genuine, zip));
+    QString packageId;
+    QVERIFY2(importDdZipToCache(zip, &directory, &error, nullptr, nullptr, &packageId), qPrintable(error));
+    QCOMPARE(packageId, id);
+    QCOMPARE(directory, QDir(root()).absoluteFilePath(id));
+    QVERIFY(QFileInfo(directory + "/dev/0103.sym").isFile());
+    QVERIFY(!QFileInfo::exists(directory + "/dev/0104.sym"));
+    QCOMPARE(QDir(root()).entryList(all), QStringList{id});
+    QVERIFY(!QFileInfo::exists(QDir(root()).absoluteFilePath(otherId)));
 }
 
 // Given an open file, the unpacking reads it from its start, wherever its offset stands, and

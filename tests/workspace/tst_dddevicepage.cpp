@@ -9,8 +9,10 @@
 #include "workspace/commandnamedelegate.h"
 #include "workspace/ddlabeltranslation.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
@@ -43,6 +45,32 @@ private slots:
     {
         QVERIFY(m_work.isValid());
         QVERIFY(DdDevicePageTestDd::writer().writeTo(m_work.filePath(QStringLiteral("set/0301.fm8"))));
+    }
+
+    // A catalogue loaded elsewhere (the workspace loads it on a worker thread) makes the same page
+    // without reading the DD again; one that did not load makes the failed page.
+    void builtFromLoadedCatalog()
+    {
+        const QString set = m_work.filePath(QStringLiteral("set"));
+        DdCatalog catalog;
+        QString error;
+        QVERIFY2(catalog.load(set, &error), qPrintable(error));
+        DdDevicePage fromPath(set, nullptr);
+        QVERIFY(fromPath.isLoaded());
+        const QString moved = m_work.filePath(QStringLiteral("set-moved"));
+        QVERIFY(QDir().rename(set, moved));
+        const auto restore = qScopeGuard([&] { QDir().rename(moved, set); });
+
+        DdDevicePage page(catalog, nullptr);
+        QVERIFY(page.isLoaded());
+        QCOMPARE(page.identitySummary(), fromPath.identitySummary());
+        QCOMPARE(Access::treeStatus(page)->text(), Access::treeStatus(fromPath)->text());
+        QCOMPARE(Access::tree(page)->topLevelItemCount(), Access::tree(fromPath)->topLevelItemCount());
+        QVERIFY(Access::objectItem(page, QStringLiteral("variable"), QStringLiteral("tag")));
+
+        DdDevicePage failed(DdCatalog(), nullptr);
+        QVERIFY(!failed.isLoaded());
+        QCOMPARE(failed.loadError(), QStringLiteral("DD 加载失败"));
     }
 
     void browsesWithoutSession()
