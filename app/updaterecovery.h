@@ -17,9 +17,12 @@ public:
         Done,             // work folders removed; the program's entries were not moved
         ProgramChanged,   // entries of the program folder were moved
         InstallerRunning, // an installer still holds the folder
-        Failed,           // the recovery could not run
+        Failed,           // the recovery could not run or did not finish
     };
 
+    // A recovery that could not run or did not finish is added to the update log as
+    // "recovery-failed" with a short detail, so that the software update page tells it once;
+    // the program goes on either way.
     static Result run(const QString &programFolder, const QString &stateFolder);
 
     // On the running program's folder. When its entries changed under the running image, the

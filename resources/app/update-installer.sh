@@ -14,14 +14,25 @@
 #
 # With "--recover", program folder and state folder as arguments, the script finishes what an
 # installer that was stopped (killed, the machine shut down) left in the program folder: a swap
-# the new version had confirmed is completed, anything else is undone. Exit status 3 tells that
-# entries of the program folder were moved, 2 that an installer still runs.
+# the new version had confirmed is completed, anything else is undone. Exit status 76 tells that
+# entries of the program folder were moved, 75 that an installer still runs; both lie apart
+# from the statuses the shell itself ends with (2, 126, 127, 128 and more).
 #
-# The journal "state" in the work folder: absent or "unconfirmed" while the program folder is
-# untouched, "confirmed-swapping" once the new version confirmed, "rolling-back" while a failed
-# swap is undone. One installer at a time holds a lock on the program folder for its whole run.
+# The work folder holds the package, "old" for the entries it replaces and "in" with an empty
+# file for every entry of the package, all written before the confirmation: from then on the
+# swap and its undo are renames only, which need no free space. The journal "state": absent or
+# "unconfirmed" while the program folder is untouched, "confirmed-swapping" once the new version
+# confirmed, "rolling-back" while a failed swap is undone. A job that is over, either way, is
+# renamed to the "done-" name first and only then removed: a removal cut short is never taken
+# for a job. One installer at a time holds a lock on the program folder for its whole run.
+#
+# No failure may end the script half-way: a failed redirection or use of a special built-in
+# (":", "exec", ...) would, so every write that can fail is a plain command whose status is read.
 
 prefix=.VelmorixStudio-update-
+doneprefix=${prefix}done-
+lockedstatus=75
+changedstatus=76
 
 # Set only for a version that the installer waits for.
 unset VELMORIX_UPDATE_CONFIRM
@@ -34,6 +45,8 @@ confirm=
 watcher=
 signalled=
 locked=
+stage=
+moved=
 
 newid() {
     od -An -N16 -tx1 /dev/urandom | tr -d ' \n'
@@ -50,22 +63,23 @@ exists() {
     [ -e "$1" ] || [ -L "$1" ]
 }
 
+# Whether a folder holds any entry.
+has_entries() {
+    for entry in "$1"/* "$1"/.[!.]* "$1"/..?*; do
+        exists "$entry" && return 0
+    done
+    return 1
+}
+
 # A command's complaint on one line, as a detail of the reason.
 one_line() {
     printf '%s' "$1" | tr '\n\r\t' '   '
 }
 
-# Takes the lock on the program folder without waiting; the descriptor stays open for the run.
-# Every program started from here closes it, so that only this script holds the lock.
-take_lock() {
-    exec 9<"$target"
-    flock -n 9 2>/dev/null
-}
-
-# Signals are caught, not ignored, while they must not stop the script: programs started from
-# here get them back as they were.
+# Signals must not stop what follows, nor the commands it runs: a shut-down signals the whole
+# process group. Programs started from here get them back (start_program).
 hold_signals() {
-    trap : TERM HUP INT
+    trap '' TERM HUP INT
 }
 
 # The log replaces that of an earlier run (or, with "append", adds to it). It is written under a
@@ -75,24 +89,55 @@ write_log() {
     if [ -d "$log" ] && [ ! -L "$log" ]; then
         return 0
     fi
+    if [ "$1" = append ] && [ -f "$log" ] && [ ! -L "$log" ]; then
+        # A recovery stopped after telling tells again at the next start: once is enough.
+        last=$(tail -n 1 -- "$log" 2>/dev/null)
+        [ "${last#*\] }" = "$reason" ] && return 0
+    fi
     part="$state/.update-error-$id.part"
     rm -f -- "$part" 2>/dev/null
     if (
         set -C
         {
             if [ "$1" = append ] && [ -f "$log" ] && [ ! -L "$log" ]; then
-                cat -- "$log"
+                cat -- "$log" || exit 1
             fi
             printf '[%s] %s\n' "$(date -u '+%Y-%m-%d %H:%M:%SZ')" "$reason"
         } >"$part"
     ) 2>/dev/null; then
         mv -f -- "$part" "$log" 2>/dev/null || rm -f -- "$part" 2>/dev/null
+    else
+        rm -f -- "$part" 2>/dev/null
     fi
 }
 
-# The journal, replaced whole by a rename.
+# The journal, replaced whole by a rename: of the file written for it before the confirmation,
+# where there is one.
 note_state() {
-    printf '%s\n' "$1" >"$work/state.part" && mv -f -- "$work/state.part" "$work/state"
+    if [ -f "$work/state.$1" ]; then
+        mv -f -- "$work/state.$1" "$work/state" 2>/dev/null || return 1
+    else
+        printf '%s\n' "$1" >"$work/state.part" 2>/dev/null || return 1
+        mv -f -- "$work/state.part" "$work/state" 2>/dev/null || return 1
+    fi
+    stage=$1
+}
+
+# The job of the work folder is over: renamed in one step to a name that only says "remove",
+# then removed.
+retire() {
+    case ${work##*/} in
+        "$doneprefix"*) over=$work ;;
+        *)
+            over="$target/$doneprefix${work##*/$prefix}"
+            if exists "$over"; then
+                rm -rf -- "$over" 2>/dev/null
+            fi
+            mv -- "$work" "$over" 2>/dev/null || return 1
+            ;;
+    esac
+    rm -rf -- "$over" 2>/dev/null
+    return 0
 }
 
 # A detached start cannot report a failed exec, so an executable that is missing or not
@@ -102,7 +147,10 @@ start_program() {
         reason="cannot-start $target/$exe"
         return 1
     fi
-    (cd -- "$target" && exec setsid -f -- "$target/$exe") </dev/null >/dev/null 2>&1 9<&- || {
+    (
+        trap - TERM HUP INT
+        cd -- "$target" && exec setsid -f -- "$target/$exe"
+    ) </dev/null >/dev/null 2>&1 9<&- || {
         reason="cannot-start $target/$exe"
         return 1
     }
@@ -118,6 +166,7 @@ start_new() {
     confirm="$state/started-$id"
     rm -f -- "$confirm" 2>/dev/null
     (
+        trap - TERM HUP INT
         cd -- "$target" || exit 1
         VELMORIX_UPDATE_CONFIRM=$confirm setsid -- "$pkg/$exe" &
         printf '%s\n' "$!" >"$work/pid"
@@ -173,9 +222,29 @@ stop_new() {
     watcher=
 }
 
-# Moves the package's entries in one by one; what each replaces goes to the work folder first. A
-# marker in "in" names every entry that may now be a new one. Run again after an interruption,
-# it goes on where the last run stopped: an entry still in the package is not in yet.
+# What the swap and its undo need written, written while the program folder is untouched: an
+# empty file in "in" per entry of the package, and the journal's next states.
+prepare_swap() {
+    for entry in "$pkg"/* "$pkg"/.[!.]* "$pkg"/..?*; do
+        exists "$entry" || continue
+        if ! out=$(touch -- "$work/in/${entry##*/}" 2>&1); then
+            reason="work-folder $(one_line "${out:-$work/in/${entry##*/}}")"
+            return 1
+        fi
+    done
+    for next in confirmed-swapping rolling-back; do
+        if ! printf '%s\n' "$next" >"$work/state.$next" 2>/dev/null; then
+            reason="work-folder $work/state.$next"
+            return 1
+        fi
+    done
+    return 0
+}
+
+# Moves the package's entries in one by one; what each replaces goes to the work folder first.
+# Run again after an interruption, it goes on where the last run stopped: an entry still in the
+# package is not in yet. An entry leaves the program folder only for the one that takes its
+# place, which goes in next.
 swap_in() {
     for entry in "$pkg"/* "$pkg"/.[!.]* "$pkg"/..?*; do
         exists "$entry" || continue
@@ -186,59 +255,69 @@ swap_in() {
                 return 1
             fi
             if ! out=$(mv -- "$target/$name" "$work/old/$name" 2>&1); then
-                reason="swap $(one_line "$out")"
+                reason="swap $(one_line "${out:-$target/$name}")"
                 return 1
             fi
-        fi
-        if ! : >"$work/in/$name" 2>/dev/null; then
-            reason="swap $work/in/$name"
-            return 1
+            moved=1
         fi
         if ! out=$(mv -- "$entry" "$target/$name" 2>&1); then
-            reason="swap $(one_line "$out")"
+            reason="swap $(one_line "${out:-$target/$name}")"
+            # The old entry goes back at once: the folder never lacks it.
+            if ! exists "$target/$name" && exists "$work/old/$name"; then
+                mv -- "$work/old/$name" "$target/$name" 2>/dev/null
+            fi
             return 1
         fi
+        moved=1
     done
     return 0
 }
 
-# The new entries go back into the package and the old ones return. Fails when anything stays
-# out of place; the work folder must then be kept, as it still holds old entries.
+# The new entries go back into the package and the old ones return. An entry that is still in
+# the package never went in, so what the program folder holds under its name is not the new one.
+# Fails when anything stays out of place; the work folder must then be kept, as it still holds
+# old entries.
 roll_back() {
     whole=1
-    mkdir -p -- "$pkg" 2>/dev/null
     for marker in "$work/in"/* "$work/in"/.[!.]* "$work/in"/..?*; do
-        [ -f "$marker" ] || continue
+        exists "$marker" || continue
         name=${marker##*/}
-        if exists "$target/$name"; then
-            if exists "$pkg/$name" || ! mv -- "$target/$name" "$pkg/$name" 2>/dev/null; then
+        if ! exists "$pkg/$name" && exists "$target/$name"; then
+            if ! mv -- "$target/$name" "$pkg/$name" 2>/dev/null; then
                 whole=
                 continue
             fi
+            moved=1
         fi
-        rm -f -- "$marker"
+        rm -f -- "$marker" 2>/dev/null
     done
     for entry in "$work/old"/* "$work/old"/.[!.]* "$work/old"/..?*; do
         exists "$entry" || continue
         name=${entry##*/}
         if exists "$target/$name" || ! mv -- "$entry" "$target/$name" 2>/dev/null; then
             whole=
+        else
+            moved=1
         fi
     done
     [ -n "$whole" ]
 }
 
-# Whether the work folder holds entries that were moved out of or into the program folder.
+# Whether entries were moved out of or into the program folder.
 moved_any() {
-    for entry in "$work/in"/* "$work/in"/.[!.]* "$work/in"/..?* "$work/old"/* "$work/old"/.[!.]* "$work/old"/..?*; do
-        exists "$entry" && return 0
+    has_entries "$work/old" && return 0
+    for marker in "$work/in"/* "$work/in"/.[!.]* "$work/in"/..?*; do
+        exists "$marker" || continue
+        exists "$pkg/${marker##*/}" || return 0
     done
     return 1
 }
 
-# Undoes whatever was swapped, noted in the journal first.
+# Undoes whatever was swapped; a swap under way is noted in the journal first.
 undo() {
-    note_state rolling-back 2>/dev/null
+    if [ "$stage" = confirmed-swapping ]; then
+        note_state rolling-back
+    fi
     roll_back
 }
 
@@ -256,7 +335,7 @@ fail() {
     [ -n "$confirm" ] && rm -f -- "$confirm" 2>/dev/null
     # Logged before the work folder goes: stopped in between, the next start still finds it.
     write_log
-    [ -n "$work" ] && [ -n "$whole" ] && rm -rf -- "$work" 2>/dev/null
+    [ -n "$work" ] && [ -n "$whole" ] && retire
     if [ -z "$signalled" ] && [ -n "$pidok" ] && ! kill -0 "$pid" 2>/dev/null && [ -f "$target/$exe" ]; then
         start_program
     fi
@@ -301,7 +380,7 @@ check_folders() {
             ;;
     esac
     real=$(cd -P -- "$target" 2>/dev/null && pwd)
-    # Read for the lock: a failed redirection of exec would end the script.
+    # Read for the lock.
     if [ -L "$target" ] || [ ! -d "$target" ] || [ -z "$real" ] || [ "$real" = / ] || [ ! -r "$target" ]; then
         reason="unsafe-folder $target"
         return 1
@@ -313,7 +392,7 @@ check_folders() {
     return 0
 }
 
-install() {
+check_arguments() {
     case $pid in
         '' | 0 | *[!0-9]*)
             reason="bad-arguments $pid"
@@ -336,13 +415,10 @@ install() {
         reason="no-random"
         return 1
     fi
-    # Another installer on this folder: nothing of it is touched, not even its log.
-    if ! take_lock; then
-        rm -f -- "$self" 2>/dev/null
-        exit 0
-    fi
-    locked=1
+    return 0
+}
 
+install() {
     deadline=$(($(date +%s) + 120))
     while kill -0 "$pid" 2>/dev/null; do
         if [ "$(date +%s)" -ge "$deadline" ]; then
@@ -389,6 +465,7 @@ install() {
         reason="work-folder $work/state"
         return 1
     }
+    prepare_swap || return 1
     start_new || return 1
     await_confirmation || return 1
 
@@ -406,42 +483,100 @@ install() {
     wait "$watcher" 2>/dev/null
     watcher=
     rm -f -- "$confirm" 2>/dev/null
-    rm -rf -- "$work" 2>/dev/null
+    retire
     work=
     return 0
 }
 
+# The lock on the program folder is taken without waiting, on descriptor 9, which the caller
+# opens for this function: a failed redirection of a function call leaves the script running,
+# one of exec would end it. Every program started from here closes the descriptor, so that only
+# this script holds the lock.
+install_locked() {
+    # Another installer on this folder: nothing of it is touched, not even its log.
+    if ! flock -n 9 2>/dev/null; then
+        rm -f -- "$self" 2>/dev/null
+        exit 0
+    fi
+    locked=1
+    install || fail
+    finish
+}
+
+# Only a work folder as the installer makes it is worked on: a link, or a file where a folder
+# belongs, could lead the renames and removals out of the program folder.
+own_layout() {
+    for folder in package in old; do
+        if [ -L "$work/$folder" ] || { exists "$work/$folder" && [ ! -d "$work/$folder" ]; }; then
+            return 1
+        fi
+    done
+    if [ -L "$work/state" ] || { exists "$work/state" && [ ! -f "$work/state" ]; }; then
+        return 1
+    fi
+    return 0
+}
+
+# One work folder of an installer that no longer runs. Its outcome is told before the folder
+# goes: stopped in between, the next start finds the folder again.
+recover_folder() {
+    reason=
+    keep=
+    id=${work##*/$prefix}
+    id=${id#done-}
+    pkg="$work/package"
+    case ${work##*/} in
+        "$doneprefix"*) ;;
+        *)
+            if ! own_layout; then
+                reason="left-alone $work"
+                keep=1
+            else
+                journal=
+                # A few bytes are all a journal holds; anything else is no journal of ours.
+                if [ -f "$work/state" ]; then
+                    journal=$(dd if="$work/state" bs=64 count=1 2>/dev/null | tr '\000' '?')
+                fi
+                if [ "$journal" = confirmed-swapping ]; then
+                    # Only forward: an empty package means the swap had finished.
+                    if has_entries "$pkg"; then
+                        if swap_in; then
+                            reason=finished
+                        else
+                            reason="recover-swap ${reason#swap }"
+                            keep=1
+                        fi
+                    fi
+                elif ! exists "$work/state" && ! has_entries "$pkg" && has_entries "$work/in"; then
+                    # A finished swap whose removal, journal first, was cut short by an earlier
+                    # version of this script.
+                    reason=
+                elif [ "$journal" = rolling-back ] || moved_any; then
+                    if roll_back; then
+                        reason=restored
+                    else
+                        reason="kept $work"
+                        keep=1
+                    fi
+                else
+                    reason=unfinished
+                fi
+            fi
+            ;;
+    esac
+    [ -n "$reason" ] && write_log append
+    rm -f -- "$state/started-$id" "$state/.update-error-$id.part" 2>/dev/null
+    [ -n "$keep" ] || retire
+}
+
 # Finishes the work folders of installers that no longer run; each outcome is added to the log.
-recover() {
-    check_folders || exit 1
-    take_lock || exit 2
-    changed=
+recover_locked() {
+    flock -n 9 2>/dev/null || exit "$lockedstatus"
     for work in "$target/$prefix"*; do
         [ -d "$work" ] && [ ! -L "$work" ] || continue
-        id=${work##*/$prefix}
-        pkg="$work/package"
-        journal=
-        [ -f "$work/state" ] && journal=$(cat -- "$work/state" 2>/dev/null)
-        if [ "$journal" = confirmed-swapping ] && [ -d "$pkg" ] && swap_in; then
-            changed=1
-            rm -rf -- "$work" 2>/dev/null
-            reason=finished
-        elif moved_any; then
-            changed=1
-            if undo; then
-                rm -rf -- "$work" 2>/dev/null
-                reason=restored
-            else
-                reason="kept $work"
-            fi
-        else
-            rm -rf -- "$work" 2>/dev/null
-            reason=unfinished
-        fi
-        rm -f -- "$state/started-$id" "$state/.update-error-$id.part" 2>/dev/null
-        write_log append
+        recover_folder
     done
-    [ -n "$changed" ] && exit 3
+    [ -n "$moved" ] && exit "$changedstatus"
     exit 0
 }
 
@@ -450,7 +585,12 @@ if [ "$1" = --recover ]; then
     target=$2
     state=$3
     id=$(newid)
-    recover
+    # Renames only, and quick: they are finished whatever asks the script to stop.
+    hold_signals
+    check_folders || exit 1
+    recover_locked 9<"$target"
+    # Only reached when the folder could not be opened for the lock.
+    exit 1
 fi
 
 pid=$1
@@ -466,7 +606,10 @@ trap 'interrupted TERM' TERM
 trap 'interrupted HUP' HUP
 trap 'interrupted INT' INT
 
-if ! install; then
-    fail
+if check_arguments; then
+    install_locked 9<"$target"
+    # Only reached when the folder could not be opened for the lock.
+    reason="unsafe-folder $target"
 fi
+fail
 finish

@@ -63,6 +63,20 @@ private slots:
     void interruptedWhileConfirming();
     void secondInstallerRefuses();
     void recoveryRestartsTheProgram();
+    void removalCutShort_data();
+    void removalCutShort();
+    void outOfSpace_data();
+    void outOfSpace();
+    void signalledWhileSwapping_data();
+    void signalledWhileSwapping();
+    void recoveryLeavesAlone_data();
+    void recoveryLeavesAlone();
+    void recoveryOutcome_data();
+    void recoveryOutcome();
+    void recoveryStoppedAtEachStep_data();
+    void recoveryStoppedAtEachStep();
+    void recoveryStatus_data();
+    void recoveryStatus();
 
 private:
     QTemporaryDir m_tmp;
@@ -1112,6 +1126,9 @@ struct StoppableRun
     ScriptRun &run;
     QString pidFile;
     QProcess sh;
+    // In a process group of its own, so that a signal to the whole group (as a shut-down sends
+    // it) reaches the script and whatever it runs.
+    bool ownGroup = false;
 
     explicit StoppableRun(ScriptRun &r)
         : run(r)
@@ -1129,10 +1146,12 @@ struct StoppableRun
         sh.setProcessChannelMode(QProcess::MergedChannels);
         // As from a desktop session, whatever the test runner ignores: a shell cannot catch a
         // signal that was ignored when it started.
-        sh.setChildProcessModifier([] {
+        sh.setChildProcessModifier([group = ownGroup] {
             ::signal(SIGHUP, SIG_DFL);
             ::signal(SIGINT, SIG_DFL);
             ::signal(SIGTERM, SIG_DFL);
+            if (group)
+                ::setpgid(0, 0);
         });
         sh.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
                                                         QStringLiteral("echo $$ > '%1'; exec /bin/sh \"$@\"").arg(pidFile),
@@ -1398,6 +1417,677 @@ void TestUpdateInstaller::recoveryRestartsTheProgram()
     const QByteArray started = readFile(QStringLiteral("/proc/%1/environ").arg(studio.processId()));
     QVERIFY(started.split('\0').contains("VELMORIX_UPDATE_RESTARTED=1"));
 #endif
+}
+
+namespace {
+
+const QString finishedTold = QStringLiteral("上次更新在替换文件时被中断，已在本次启动时完成，新版本已安装。");
+const QString restoredTold = QStringLiteral("更新安装在替换文件时被终止，已恢复原版本。");
+const QString unfinishedTold = QStringLiteral("更新安装在新版本确认启动之前被终止，已保留原版本。");
+
+// A stand-in for a command, on a search path of the test's own: the lines run first, then the
+// real command with the same arguments.
+bool standIn(const QString &bin, const QString &command, const QByteArray &lines)
+{
+    const QString real = QStandardPaths::findExecutable(command);
+    return !real.isEmpty()
+           && writeFile(bin + QLatin1Char('/') + command,
+                        "#!/bin/sh\n" + lines + "exec '" + QFile::encodeName(real) + "' \"$@\"\n", true);
+}
+
+QProcessEnvironment searchedFirst(const QString &bin)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    return env;
+}
+
+// A stand-in for rm that cuts the removal of a work folder short as a power cut would: it
+// removes the folder's first entries (deepest first) and kills the script. Each cut is noted.
+QByteArray cuttingRemoval(int entries, const QString &cuts)
+{
+    const QByteArray n = QByteArray::number(entries);
+    const QByteArray rm = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("rm")));
+    return "case \"$1 $3\" in\n"
+           "\"-rf \"*/.VelmorixStudio-update-*)\n"
+           "  if [ \"$(find \"$3\" | wc -l)\" -gt "
+           + n + " ]; then\n"
+                 "    find \"$3\" -depth -mindepth 1 | head -n "
+           + n + " | while IFS= read -r p; do\n"
+                 "      if [ -d \"$p\" ] && [ ! -L \"$p\" ]; then rmdir -- \"$p\"; else '"
+           + rm + "' -f -- \"$p\"; fi\n"
+                  "    done\n"
+                  "    echo cut >> '"
+           + QFile::encodeName(cuts) + "'\n"
+                                       "    kill -KILL $PPID\n"
+                                       "    exit 1\n"
+                                       "  fi\n"
+                                       "  ;;\n"
+                                       "esac\n";
+}
+
+// The folders the full file system stand-in fails in, as named and as resolved: a program may
+// name them either way.
+QString fullFolders(const QString &program, const QString &state)
+{
+    QStringList folders;
+    for (const QString &folder : {program, state}) {
+        if (!folder.isEmpty())
+            folders << folder << QFileInfo(folder).canonicalFilePath();
+    }
+    return folders.join(QLatin1Char(':'));
+}
+
+// Every entry below a folder as tree() lists it, but anything other than a file, a folder or a
+// link (a pipe) is named, never opened: "P".
+QStringList listing(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray local = QFile::encodeName(path);
+        const QString name = QDir(folder).relativeFilePath(path);
+        struct stat info;
+        if (::lstat(local.constData(), &info) != 0) {
+            entries << name + QStringLiteral(" ?");
+        } else if (S_ISLNK(info.st_mode)) {
+            char target[4096];
+            const ssize_t size = ::readlink(local.constData(), target, sizeof target);
+            entries << name + QStringLiteral(" L ") + QString::fromLocal8Bit(target, size < 0 ? 0 : size);
+        } else if (S_ISDIR(info.st_mode)) {
+            entries << name + QStringLiteral(" D");
+        } else if (S_ISREG(info.st_mode)) {
+            entries << name + QStringLiteral(" F ") + QString::fromUtf8(readFile(path));
+        } else {
+            entries << name + QStringLiteral(" P");
+        }
+    }
+    entries.sort();
+    return entries;
+}
+
+// A program folder with the work folder of an installer that was stopped, laid out by hand. The
+// old version is velmorix-studio, data.bin and lib/x, each holding "old"; the new one the same,
+// "new", and extra.txt. Beside them lies the user's report.xlsx; the state folder holds the dead
+// installer's confirmation and a log it did not finish.
+struct Planted
+{
+    QTemporaryDir root;
+    QString target = root.filePath(QStringLiteral("install/VelmorixStudio"));
+    QString state = root.filePath(QStringLiteral("data/update"));
+    QString tmp = root.filePath(QStringLiteral("tmp"));
+    QString outside = root.filePath(QStringLiteral("outside"));
+    QString id = QStringLiteral("0123456789abcdef0123456789abcdef");
+    QString work;
+
+    static QStringList version(const QString &which)
+    {
+        QStringList entries{QStringLiteral("data.bin F ") + which, QStringLiteral("lib D"),
+                            QStringLiteral("lib/x F ") + which, QStringLiteral("report.xlsx F mine"),
+                            exeName + QStringLiteral(" F ") + which};
+        if (which == QLatin1String("new"))
+            entries << QStringLiteral("extra.txt F new");
+        entries.sort();
+        return entries;
+    }
+
+    // kind: "half swapped" (the executable swapped, the old data.bin out but the new one not in
+    // yet, lib and extra.txt not begun: as an earlier installer left it), "never confirmed",
+    // "finished" (every entry in), "finished, old ones removed" (and the removal of the work
+    // folder begun) or "done" (a work folder renamed as done, its removal cut short). journal:
+    // the journal's bytes, or "-" for none.
+    bool prepare(const QString &kind, const QByteArray &journal, qint64 journalSize = 0)
+    {
+        const bool done = kind == QLatin1String("done");
+        work = target + QStringLiteral("/.VelmorixStudio-update-") + (done ? QStringLiteral("done-") : QString()) + id;
+        const QString t = target + QLatin1Char('/');
+        const QString w = work + QLatin1Char('/');
+        const QStringList names{exeName, QStringLiteral("data.bin"), QStringLiteral("lib"), QStringLiteral("extra.txt")};
+        bool made = QDir().mkpath(tmp) && QDir().mkpath(w + QStringLiteral("old")) && QDir().mkpath(w + QStringLiteral("in"))
+                    && prepareUpdateStateFolder(state) && writeFile(t + QStringLiteral("report.xlsx"), "mine")
+                    && writeFile(state + QStringLiteral("/started-") + id, "1\n")
+                    && writeFile(state + QStringLiteral("/.update-error-") + id + QStringLiteral(".part"), "[2024-05-01");
+        const auto lay = [&made](const QString &folder, const QString &which, const QStringList &only) {
+            for (const QString &name : only) {
+                const QString path = folder + (name == QLatin1String("lib") ? QStringLiteral("lib/x") : name);
+                made = made && writeFile(path, which.toUtf8());
+            }
+        };
+        if (kind == QLatin1String("half swapped")) {
+            lay(t, QStringLiteral("new"), {exeName});
+            lay(t, QStringLiteral("old"), {QStringLiteral("lib")});
+            lay(w + QStringLiteral("old/"), QStringLiteral("old"), {exeName, QStringLiteral("data.bin")});
+            lay(w + QStringLiteral("package/"), QStringLiteral("new"),
+                {QStringLiteral("data.bin"), QStringLiteral("lib"), QStringLiteral("extra.txt")});
+        } else if (kind == QLatin1String("never confirmed")) {
+            lay(t, QStringLiteral("old"), {exeName, QStringLiteral("data.bin"), QStringLiteral("lib")});
+            lay(w + QStringLiteral("package/"), QStringLiteral("new"), names);
+        } else {
+            lay(t, QStringLiteral("new"), names);
+            if (kind == QLatin1String("finished"))
+                lay(w + QStringLiteral("old/"), QStringLiteral("old"), {exeName, QStringLiteral("data.bin"), QStringLiteral("lib")});
+            else if (done)
+                lay(w + QStringLiteral("old/"), QStringLiteral("old"), {QStringLiteral("data.bin")});
+        }
+        // A mark in "in" for each entry that may be in: an earlier installer marked each entry
+        // just before it went in.
+        QStringList marked = names;
+        if (done)
+            marked = QStringList{QStringLiteral("lib"), QStringLiteral("extra.txt")};
+        else if (kind == QLatin1String("half swapped"))
+            marked = QStringList{exeName, QStringLiteral("data.bin")};
+        for (const QString &name : std::as_const(marked))
+            made = made && writeFile(w + QStringLiteral("in/") + name, QByteArray());
+        if (journal != "-") {
+            made = made && writeFile(w + QStringLiteral("state"), journal);
+            if (journalSize > 0)
+                made = made && QFile::resize(w + QStringLiteral("state"), journalSize);
+        }
+        return made;
+    }
+
+    // Runs the recovery as the program does, with the environment added, its process id noted
+    // in "recovery.pid" for stand-ins and, where asked, in a process group of its own. Its exit
+    // status; -1 when a signal ended it.
+    int recover(const QProcessEnvironment &extra = {}, bool ownGroup = false) const
+    {
+        const QString script = tmp + QStringLiteral("/VelmorixStudio-update-recovery.sh");
+        QFile resource(QStringLiteral(":/app/update-installer.sh"));
+        if (!resource.open(QIODevice::ReadOnly) || !writeFile(script, resource.readAll()))
+            return -2;
+        QProcess sh;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
+        sh.setProcessEnvironment(env);
+        sh.setStandardInputFile(QProcess::nullDevice());
+        sh.setStandardOutputFile(QProcess::nullDevice());
+        sh.setStandardErrorFile(QProcess::nullDevice());
+        sh.setChildProcessModifier([ownGroup] {
+            ::signal(SIGHUP, SIG_DFL);
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            if (ownGroup)
+                ::setpgid(0, 0);
+        });
+        sh.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("echo $$ > '%1'; exec /bin/sh \"$@\"").arg(pidFile()),
+                  QStringLiteral("sh"), script, QStringLiteral("--recover"), target, state});
+        // A guard against a hang only.
+        if (!sh.waitForFinished(300000)) {
+            sh.kill();
+            sh.waitForFinished();
+            return -2;
+        }
+        return sh.exitStatus() == QProcess::NormalExit ? sh.exitCode() : -1;
+    }
+
+    // The next start, once every process of a killed run that held the lock has ended.
+    UpdateRecovery::Result recoverWhenUnlocked() const
+    {
+        if (!QTest::qWaitFor([this] { return folderUnlocked(target); }, 60000))
+            return UpdateRecovery::Result::InstallerRunning;
+        return UpdateRecovery::run(target, state);
+    }
+
+    QString pidFile() const { return root.filePath(QStringLiteral("recovery.pid")); }
+    QString log() const { return QString::fromUtf8(readFile(state + QStringLiteral("/update-error.log"))); }
+};
+
+// After the next start: the program folder holds the version given, whole, beside the user's
+// file; no work folder is left and the state folder holds nothing but the log. *told: what the
+// log tells.
+void verifyPlanted(const Planted &planted, const QString &version, const QString &when, QString *told, bool *completed)
+{
+    const QStringList now = tree(planted.target);
+    QVERIFY2(now == Planted::version(version), qPrintable(when + QStringLiteral(": ") + now.join(QStringLiteral(", "))));
+    QStringList inState = QDir(planted.state).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    inState.removeAll(QStringLiteral("update-error.log"));
+    QVERIFY2(inState.isEmpty(), qPrintable(when + QStringLiteral(": ") + inState.join(QStringLiteral(", "))));
+    *told = takeUpdateFailure(planted.state, completed);
+}
+
+// The new version whole after an installer's run and the next start, the old one never
+// started again and nothing told but, at most, that a start completed the update.
+void verifyNewVersion(const ScriptRun &run, const QStringList &before, const QString &when)
+{
+    QVERIFY2(under(tree(run.target), ScriptRun::packageEntries(), true) == tree(run.staging), qPrintable(when));
+    QCOMPARE(QString::fromUtf8(readFile(run.marker)), QStringLiteral("new ") + run.target + QLatin1Char('\n'));
+    verifyWhole(run, before, true, when);
+}
+
+} // namespace
+
+void TestUpdateInstaller::removalCutShort_data()
+{
+    QTest::addColumn<QString>("kind"); // "installer", or the work folder a recovery finds
+    QTest::newRow("installer") << "installer";
+    QTest::newRow("recovery, the swap had finished") << "finished";
+    QTest::newRow("recovery finishing the swap") << "half swapped";
+}
+
+void TestUpdateInstaller::removalCutShort()
+{
+    // Once every entry is in, the work folder goes. A stand-in for rm cuts that removal short
+    // after n entries, for every n until one ends uncut. The next start runs the new version,
+    // whole, and tells of no rollback.
+    QFETCH(QString, kind);
+    const qint64 programPid = endedProcessId();
+    for (int entries = 0;; ++entries) {
+        const QString when = QStringLiteral("cut after %1 entries").arg(entries);
+        QTemporaryDir bin;
+        const QString cuts = bin.filePath(QStringLiteral("cuts"));
+        QVERIFY(standIn(bin.path(), QStringLiteral("rm"), cuttingRemoval(entries, cuts)));
+        if (kind == QLatin1String("installer")) {
+            ScriptRun run;
+            QVERIFY(run.prepare(packageRoot, QStringLiteral("confirms")));
+            const QStringList before = tree(run.target);
+            StoppableRun installer(run);
+            installer.start(programPid, 30, searchedFirst(bin.path()));
+            QVERIFY2(installer.sh.waitForFinished(300000), qPrintable(when));
+            QVERIFY2(recoverWhenUnlocked(run) != UpdateRecovery::Result::Failed, qPrintable(when));
+            verifyNewVersion(run, before, when);
+        } else {
+            Planted planted;
+            QVERIFY(planted.prepare(kind, "confirmed-swapping\n"));
+            const int status = planted.recover(searchedFirst(bin.path()));
+            QVERIFY2(status == 0 || status == 76 || QFile::exists(cuts),
+                     qPrintable(when + QStringLiteral(": exit status ") + QString::number(status)));
+            QVERIFY2(planted.recoverWhenUnlocked() != UpdateRecovery::Result::Failed, qPrintable(when));
+            QString told;
+            bool completed = false;
+            verifyPlanted(planted, QStringLiteral("new"), when, &told, &completed);
+            QVERIFY2(told.isEmpty() || (completed && told == finishedTold), qPrintable(when + QStringLiteral(": ") + told));
+        }
+        if (QTest::currentTestFailed() || !QFile::exists(cuts))
+            break;
+        QVERIFY2(entries < 200, "the removal never ends");
+    }
+}
+
+void TestUpdateInstaller::outOfSpace_data()
+{
+    QTest::addColumn<QString>("kind");       // "installer", or the work folder a recovery finds
+    QTest::addColumn<QByteArray>("journal"); // of that work folder
+    QTest::addColumn<QString>("lacking");    // inodes or blocks
+    QTest::addColumn<QString>("full");       // program, state or both folders (the state folder may lie elsewhere)
+    QTest::addColumn<bool>("fromSwap");      // full once the swap begins, else from each call on in turn
+    QTest::addColumn<bool>("entryLocked");   // an entry of the program cannot be moved
+    QTest::addColumn<QString>("version");    // old, new, or either
+
+    const QByteArray none;
+    QTest::newRow("installer, no inode") << "installer" << none << "inodes" << "program" << false << false << "either";
+    QTest::newRow("installer, no block") << "installer" << none << "blocks" << "program" << false << false << "either";
+    QTest::newRow("installer, state folder full") << "installer" << none << "inodes" << "state" << false << false << "either";
+    // The swap and its undo need no free space: a confirmed update stands, a failed one goes.
+    QTest::newRow("installer, no inode in the swap") << "installer" << none << "inodes" << "both" << true << false << "new";
+    QTest::newRow("installer, no block in the swap") << "installer" << none << "blocks" << "both" << true << false << "new";
+    QTest::newRow("installer, no inode to undo a failed swap")
+        << "installer" << none << "inodes" << "program" << true << true << "old";
+    const QByteArray confirmed("confirmed-swapping\n");
+    QTest::newRow("recovery finishing the swap") << "half swapped" << confirmed << "inodes" << "program" << false << false
+                                                 << "new";
+    QTest::newRow("recovery finishing the swap, no inode") << "half swapped" << confirmed << "inodes" << "both" << false
+                                                           << false << "new";
+    QTest::newRow("recovery finishing the swap, no block") << "half swapped" << confirmed << "blocks" << "both" << false
+                                                           << false << "new";
+    QTest::newRow("recovery undoing the swap") << "half swapped" << QByteArray("rolling-back\n") << "inodes" << "both"
+                                               << false << false << "old";
+}
+
+void TestUpdateInstaller::outOfSpace()
+{
+#ifndef VELMORIX_FULLFS_PRELOAD
+    QSKIP("the full file system stand-in is not built here");
+#else
+    // The file system lacks inodes or blocks: from the k-th call on that needs one in the full
+    // folders, each such call fails with ENOSPC, for every k until a run needs fewer; or from the
+    // swap's first rename on (a stand-in for mv fills it). Each run ends with one version, whole,
+    // and tells why in Chinese when the old one stays.
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, lacking);
+    QFETCH(QString, full);
+    QFETCH(bool, fromSwap);
+    QFETCH(bool, entryLocked);
+    QFETCH(QString, version);
+    const bool programFull = full != QLatin1String("state");
+    const bool stateFull = full != QLatin1String("program");
+    const qint64 programPid = endedProcessId();
+    for (int first = 1;; ++first) {
+        const QString when = QStringLiteral("failing from call %1").arg(first);
+        QTemporaryDir control;
+        const QString counter = control.filePath(QStringLiteral("count"));
+        const QString fill = control.filePath(QStringLiteral("full"));
+        const QByteArray filled = lacking.toUtf8() + ' ' + QByteArray::number(first);
+        QProcessEnvironment env;
+        bool ready = true;
+        const auto prepareFull = [&](const QString &target, const QString &state) {
+            if (fromSwap) {
+                ready = standIn(control.path(), QStringLiteral("mv"),
+                                "cat '" + QFile::encodeName(target)
+                                    + "'/.VelmorixStudio-update-*/state 2>/dev/null | grep -qx confirmed-swapping && printf '"
+                                    + filled + "' > '" + QFile::encodeName(fill) + "'\n");
+                env = searchedFirst(control.path());
+            } else {
+                ready = writeFile(fill, filled);
+            }
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMORIX_FULLFS_PRELOAD));
+            env.insert(QStringLiteral("VELMORIX_FULL_CONTROL"), fill);
+            env.insert(QStringLiteral("VELMORIX_FULL_COUNT"), counter);
+            env.insert(QStringLiteral("VELMORIX_FULL_PATHS"),
+                       fullFolders(programFull ? target : QString(), stateFull ? state : QString()));
+        };
+
+        if (kind == QLatin1String("installer")) {
+            ScriptRun run;
+            QVERIFY(run.prepare(packageRoot, QStringLiteral("confirms")));
+            const QStringList before = tree(run.target);
+            prepareFull(run.target, run.state);
+            QVERIFY(ready);
+            const QString locked = entryLocked ? run.target + QStringLiteral("/zz-locked") : QString();
+            if (entryLocked && !setLocked(locked, true))
+                QSKIP("this file system cannot lock a folder");
+            auto unlock = qScopeGuard([&] {
+                if (entryLocked)
+                    setLocked(locked, false);
+            });
+            QString output;
+            QVERIFY2(run.run(programPid, 0, &output, env), qPrintable(when + QStringLiteral(": ") + output));
+            unlock.dismiss();
+            if (entryLocked)
+                setLocked(locked, false);
+            // Whole at once, not only after the next start.
+            const bool isOld = under(tree(run.target), ScriptRun::packageEntries(), true)
+                               == under(before, ScriptRun::packageEntries(), true);
+            QVERIFY2(isOld == (version == QLatin1String("old")) || version == QLatin1String("either"), qPrintable(when));
+            if (isOld && !stateFull)
+                QVERIFY2(!run.log().isEmpty(), qPrintable(when));
+            // A reason with its detail, never a bare key where a command failed without a word.
+            static const QRegularExpression bare(QStringLiteral("\\] (swap|recover-swap|work-folder|unpack) ?\\n"));
+            QVERIFY2(!run.log().contains(bare), qPrintable(when + QStringLiteral(": ") + run.log()));
+            verifyWhole(run, before, version != QLatin1String("old"), when);
+        } else {
+            Planted planted;
+            QVERIFY(planted.prepare(kind, journal));
+            prepareFull(planted.target, planted.state);
+            QVERIFY(ready);
+            const int status = planted.recover(env);
+            QVERIFY2(status == 76, qPrintable(when + QStringLiteral(": exit status ") + QString::number(status)));
+            QString told;
+            bool completed = false;
+            verifyPlanted(planted, version, when, &told, &completed);
+            const QString expected = version == QLatin1String("new") ? finishedTold : restoredTold;
+            QVERIFY2(told == expected || (stateFull && told.isEmpty()), qPrintable(when + QStringLiteral(": ") + told));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        if (fromSwap) {
+            // Full indeed: the swap began.
+            QVERIFY(QFile::exists(fill));
+            break;
+        }
+        if (readFile(counter).size() < first)
+            break;
+        QVERIFY2(first < 300, "the run never ends");
+    }
+#endif
+}
+
+void TestUpdateInstaller::signalledWhileSwapping_data()
+{
+    QTest::addColumn<QString>("kind"); // "installer", or the work folder a recovery finds
+    QTest::addColumn<QString>("signal");
+    for (const char *signal : {"TERM", "HUP", "INT"}) {
+        QTest::addRow("installer, SIG%s", signal) << "installer" << signal;
+        QTest::addRow("recovery, SIG%s", signal) << "half swapped" << signal;
+    }
+}
+
+void TestUpdateInstaller::signalledWhileSwapping()
+{
+    // A shut-down signals the whole process group. Once the new version confirmed, a stand-in for
+    // mv does so before every rename of the script. The swap goes on to its end: the new version
+    // stands, whole.
+    QFETCH(QString, kind);
+    QFETCH(QString, signal);
+    QTemporaryDir bin;
+    const QString calls = bin.filePath(QStringLiteral("calls"));
+    const auto signalling = [&](const QString &pidFile, const QString &target) {
+        return standIn(bin.path(), QStringLiteral("mv"),
+                       "if [ \"$PPID\" = \"$(cat '" + QFile::encodeName(pidFile) + "' 2>/dev/null)\" ] && [ \"$(cat '"
+                           + QFile::encodeName(target)
+                           + "'/.VelmorixStudio-update-*/state 2>/dev/null)\" = confirmed-swapping ]; then\n"
+                             "  echo >> '"
+                           + QFile::encodeName(calls) + "'\n  kill -" + signal.toLatin1() + " -$PPID\nfi\n");
+    };
+    if (kind == QLatin1String("installer")) {
+        ScriptRun run;
+        QVERIFY(run.prepare(packageRoot, QStringLiteral("confirms")));
+        const QStringList before = tree(run.target);
+        StoppableRun installer(run);
+        QVERIFY(signalling(installer.pidFile, run.target));
+        installer.ownGroup = true;
+        installer.start(endedProcessId(), 30, searchedFirst(bin.path()));
+        QVERIFY(installer.sh.waitForFinished(300000));
+        QCOMPARE(installer.sh.exitStatus(), QProcess::NormalExit);
+        verifyNewVersion(run, before, signal);
+    } else {
+        Planted planted;
+        QVERIFY(planted.prepare(kind, "confirmed-swapping\n"));
+        QVERIFY(signalling(planted.pidFile(), planted.target));
+        QCOMPARE(planted.recover(searchedFirst(bin.path()), true), 76);
+        QString told;
+        bool completed = false;
+        verifyPlanted(planted, QStringLiteral("new"), signal, &told, &completed);
+        QCOMPARE(told, finishedTold);
+    }
+    // Every rename of the swap, and the work folder's, was signalled.
+    QVERIFY2(readFile(calls).count('\n') >= 4, readFile(calls).constData());
+}
+
+void TestUpdateInstaller::recoveryLeavesAlone_data()
+{
+    QTest::addColumn<QString>("entry"); // of the work folder
+    QTest::addColumn<QString>("kind");  // what lies there instead: link, file, folder or pipe
+    for (const char *entry : {"package", "in", "old", "state"})
+        QTest::addRow("%s, a link elsewhere", entry) << entry << "link";
+    for (const char *entry : {"package", "in", "old"})
+        QTest::addRow("%s, a file", entry) << entry << "file";
+    QTest::newRow("state, a folder") << "state" << "folder";
+    QTest::newRow("state, a pipe") << "state" << "pipe";
+}
+
+void TestUpdateInstaller::recoveryLeavesAlone()
+{
+    // A work folder the installer did not lay out so: following it could move files from
+    // elsewhere into the program folder or remove them. It is left as it is, and told.
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    Planted planted;
+    QVERIFY(planted.prepare(QStringLiteral("half swapped"), "confirmed-swapping\n"));
+    const QString path = planted.work + QLatin1Char('/') + entry;
+    QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    const QString elsewhere = planted.outside + QStringLiteral("/elsewhere");
+    QVERIFY(writeFile(elsewhere + QLatin1Char('/') + exeName, "elsewhere")
+            && writeFile(elsewhere + QStringLiteral("/data.bin"), "elsewhere")
+            && writeFile(elsewhere + QStringLiteral("/report.xlsx"), "theirs")
+            && writeFile(elsewhere + QStringLiteral("/lib/x"), "elsewhere")
+            && writeFile(planted.outside + QStringLiteral("/journal"), "confirmed-swapping\n"));
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(entry == QLatin1String("state") ? planted.outside + QStringLiteral("/journal") : elsewhere, path));
+    else if (kind == QLatin1String("file"))
+        QVERIFY(writeFile(path, "x"));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(writeFile(path + QStringLiteral("/x"), "confirmed-swapping\n"));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QStringList before = listing(planted.target);
+    const QStringList outsideBefore = listing(planted.outside);
+
+    QCOMPARE(UpdateRecovery::run(planted.target, planted.state), UpdateRecovery::Result::Done);
+    QCOMPARE(listing(planted.target), before);
+    QCOMPARE(listing(planted.outside), outsideBefore);
+    static const QRegularExpression record(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\dZ\\] (.+)\\n$"));
+    const QRegularExpressionMatch match = record.match(planted.log());
+    QVERIFY2(match.hasMatch(), qPrintable(planted.log()));
+    QCOMPARE(match.captured(1), QStringLiteral("left-alone ") + planted.work);
+    QCOMPARE(takeUpdateFailure(planted.state),
+             QStringLiteral("更新的工作目录 %1 中有链接或类型不符的条目，已原样保留。").arg(planted.work));
+}
+
+void TestUpdateInstaller::recoveryOutcome_data()
+{
+    QTest::addColumn<QString>("kind");       // the work folder the next start finds
+    QTest::addColumn<QByteArray>("journal"); // its bytes, or "-" for none
+    QTest::addColumn<qint64>("journalSize"); // grown to this with zero bytes (0: as it is)
+    QTest::addColumn<QString>("version");    // that must stand afterwards
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("told");
+
+    const QByteArray confirmed("confirmed-swapping\n");
+    const int done = int(UpdateRecovery::Result::Done);
+    const int changed = int(UpdateRecovery::Result::ProgramChanged);
+    // The swap had finished; only the removal of the work folder was cut short.
+    QTest::newRow("swap finished") << "finished" << confirmed << qint64(0) << "new" << done << "";
+    QTest::newRow("swap finished, old ones removed") << "finished, old ones removed" << confirmed << qint64(0) << "new"
+                                                     << done << "";
+    QTest::newRow("swap finished, journal removed first") << "finished" << QByteArray("-") << qint64(0) << "new" << done << "";
+    QTest::newRow("done folder left") << "done" << QByteArray("-") << qint64(0) << "new" << done << "";
+    QTest::newRow("swap under way") << "half swapped" << confirmed << qint64(0) << "new" << changed << finishedTold;
+    QTest::newRow("undo under way") << "half swapped" << QByteArray("rolling-back\n") << qint64(0) << "old" << changed
+                                    << restoredTold;
+    QTest::newRow("never confirmed") << "never confirmed" << QByteArray("unconfirmed\n") << qint64(0) << "old" << done
+                                     << unfinishedTold;
+    // No journal of the installer's: read no further than its first bytes, and not taken for one.
+    QTest::newRow("journal of 50 MB") << "half swapped" << confirmed << qint64(50 * 1024 * 1024) << "old" << changed
+                                      << restoredTold;
+}
+
+void TestUpdateInstaller::recoveryOutcome()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, journal);
+    QFETCH(qint64, journalSize);
+    QFETCH(QString, version);
+    QFETCH(int, result);
+    QFETCH(QString, told);
+    Planted planted;
+    QVERIFY(planted.prepare(kind, journal, journalSize));
+    QCOMPARE(int(UpdateRecovery::run(planted.target, planted.state)), result);
+    QString toldNow;
+    bool completed = false;
+    verifyPlanted(planted, version, QString(), &toldNow, &completed);
+    QCOMPARE(toldNow, told);
+    QCOMPARE(completed, told == finishedTold);
+}
+
+void TestUpdateInstaller::recoveryStoppedAtEachStep_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("told"); // once; "finished" may go untold when the swap had ended
+    QTest::newRow("swap under way") << "half swapped" << QByteArray("confirmed-swapping\n") << "new" << finishedTold;
+    QTest::newRow("undo under way") << "half swapped" << QByteArray("rolling-back\n") << "old" << restoredTold;
+    QTest::newRow("never confirmed") << "never confirmed" << QByteArray("unconfirmed\n") << "old" << unfinishedTold;
+}
+
+void TestUpdateInstaller::recoveryStoppedAtEachStep()
+{
+    // A stand-in for mv kills the recovery before its n-th rename (an entry, the log, the work
+    // folder), for every n until one ends unstopped; the next start finishes the job. The outcome
+    // is told once and nothing of the dead runs stays in the state folder.
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, version);
+    QFETCH(QString, told);
+    for (int step = 1;; ++step) {
+        const QString when = QStringLiteral("before mv %1").arg(step);
+        Planted planted;
+        QVERIFY(planted.prepare(kind, journal));
+        QTemporaryDir bin;
+        const QString calls = bin.filePath(QStringLiteral("calls"));
+        QVERIFY(standIn(bin.path(), QStringLiteral("mv"),
+                        "if [ \"$PPID\" = \"$(cat '" + QFile::encodeName(planted.pidFile())
+                            + "')\" ]; then\n"
+                              "  n=$(($(cat '"
+                            + QFile::encodeName(calls) + "' 2>/dev/null || echo 0) + 1))\n  echo $n > '"
+                            + QFile::encodeName(calls) + "'\n  if [ $n -eq " + QByteArray::number(step)
+                            + " ]; then kill -KILL $PPID; exit 1; fi\nfi\n"));
+        planted.recover(searchedFirst(bin.path()));
+        QVERIFY2(planted.recoverWhenUnlocked() != UpdateRecovery::Result::Failed, qPrintable(when));
+        QString toldNow;
+        bool completed = false;
+        verifyPlanted(planted, version, when, &toldNow, &completed);
+        QVERIFY2(toldNow == told || (told == finishedTold && toldNow.isEmpty()),
+                 qPrintable(when + QStringLiteral(": ") + toldNow));
+        if (QTest::currentTestFailed() || readFile(calls).trimmed().toInt() < step)
+            break;
+        QVERIFY2(step < 200, "the recovery never ends");
+    }
+}
+
+void TestUpdateInstaller::recoveryStatus_data()
+{
+    QTest::addColumn<QByteArray>("shell"); // what a stand-in for sh does instead of the recovery
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("log"); // what lies under the log's name before: none, file or link
+
+    using Result = UpdateRecovery::Result;
+    QTest::newRow("nothing moved") << QByteArray("exit 0") << int(Result::Done) << "file";
+    QTest::newRow("program changed") << QByteArray("exit 76") << int(Result::ProgramChanged) << "none";
+    QTest::newRow("installer running") << QByteArray("exit 75") << int(Result::InstallerRunning) << "file";
+    // The shell's own statuses: a script that ended half-way.
+    QTest::newRow("shell error") << QByteArray("exit 2") << int(Result::Failed) << "file";
+    QTest::newRow("no longer a status") << QByteArray("exit 3") << int(Result::Failed) << "none";
+    QTest::newRow("command not found") << QByteArray("exit 127") << int(Result::Failed) << "link";
+    QTest::newRow("killed") << QByteArray("kill -KILL $$") << int(Result::Failed) << "file";
+}
+
+void TestUpdateInstaller::recoveryStatus()
+{
+    // What the program makes of the recovery's end. One that did not finish is told once, at
+    // this start, after what the log held; a link under the log's name is replaced, not followed.
+    QFETCH(QByteArray, shell);
+    QFETCH(int, result);
+    QFETCH(QString, log);
+    Planted planted;
+    QVERIFY(planted.prepare(QStringLiteral("half swapped"), "confirmed-swapping\n"));
+    const QString logFile = planted.state + QStringLiteral("/update-error.log");
+    const QString elsewhere = planted.outside + QStringLiteral("/elsewhere.log");
+    const QByteArray earlier("[2024-05-01 10:00:00Z] new-exited 127\n");
+    QVERIFY(writeFile(elsewhere, earlier));
+    if (log == QLatin1String("file"))
+        QVERIFY(writeFile(logFile, earlier));
+    else if (log == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, logFile));
+    QTemporaryDir bin;
+    QVERIFY(writeFile(bin.filePath(QStringLiteral("sh")), "#!/bin/sh\n" + shell + "\n", true));
+    const QStringList before = tree(planted.target);
+    {
+        EnvironmentGuard path("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path() + QLatin1Char(':')) + qgetenv("PATH"));
+        QCOMPARE(int(UpdateRecovery::run(planted.target, planted.state)), result);
+    }
+    QCOMPARE(tree(planted.target), before);
+    QCOMPARE(readFile(elsewhere), earlier);
+    const QByteArray now = readFile(logFile);
+    if (result != int(UpdateRecovery::Result::Failed)) {
+        QCOMPARE(now, log == QLatin1String("file") ? earlier : QByteArray());
+        return;
+    }
+    const QFileInfo info(logFile);
+    QVERIFY(info.isFile() && !info.isSymLink());
+    const QByteArray kept = log == QLatin1String("file") ? earlier : QByteArray();
+    QVERIFY2(now.startsWith(kept), now.constData());
+    static const QRegularExpression record(
+        QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\dZ\\] recovery-failed( [^\\n]+)?\\n$"));
+    QVERIFY2(record.match(QString::fromUtf8(now.mid(kept.size()))).hasMatch(), now.constData());
+    const QString told = takeUpdateFailure(planted.state);
+    QVERIFY2(told.contains(QStringLiteral("无法处理上次中断的更新")), qPrintable(told));
+    QCOMPARE(takeUpdateFailure(planted.state), QString());
 }
 
 #include "tst_updateinstaller.moc"
