@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -20,6 +19,7 @@ DdPackageImport::DdPackageImport(const QString &archivePath, QObject *parent,
     , m_archivePath(archivePath)
     , m_control(control ? std::move(control) : std::make_unique<DdImportControl>())
 {
+    connect(&m_worker, &DdWorkerThread::finished, this, &DdPackageImport::finished);
 }
 
 DdPackageImport::~DdPackageImport()
@@ -41,12 +41,10 @@ void DdPackageImport::startCopy()
 
 void DdPackageImport::stop()
 {
-    if (!m_thread)
+    if (!m_worker.isRunning())
         return;
     m_control->requestCancel();
-    QThread *thread = std::exchange(m_thread, nullptr);
-    thread->wait();
-    delete thread;
+    m_worker.wait();
 }
 
 int DdPackageImport::percent() const
@@ -76,7 +74,7 @@ int DdPackageImport::percent() const
 
 void DdPackageImport::discardCreatedFiles()
 {
-    if (m_thread)
+    if (m_worker.isRunning())
         return;
     discardUnpackedPackage();
     if (!m_created)
@@ -94,20 +92,11 @@ void DdPackageImport::discardUnpackedPackage()
 
 void DdPackageImport::run(Step step, std::function<void()> work)
 {
-    if (m_thread)
+    if (m_worker.isRunning())
         return;
     m_step = step;
     m_error.clear();
-    m_thread = QThread::create(std::move(work));
-    connect(m_thread, &QThread::finished, this, [this] {
-        // Queued from the worker: the step's results are complete once the thread has ended.
-        if (QThread *thread = std::exchange(m_thread, nullptr)) {
-            thread->wait();
-            delete thread;
-            emit finished();
-        }
-    });
-    m_thread->start();
+    m_worker.start(std::move(work));
 }
 
 void DdPackageImport::check()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ddworkerthread.h"
 #include "dd/ddimportcontrol.h"
 #include "dd/ddzipstamp.h"
 
@@ -8,8 +9,6 @@
 
 #include <functional>
 #include <memory>
-
-class QThread;
 
 // One import of a DD zip into the device library. Its slow steps run on a worker thread, so the
 // window keeps answering while a large archive is read: the check (hashing, unpacking and parsing
@@ -39,7 +38,7 @@ public:
     void startCopy();
     void cancel() { m_control->requestCancel(); }
     bool isCancelRequested() const { return m_control->isCancelRequested(); }
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_worker.isRunning(); }
     // Asks the running step to stop and waits until it has; every stage looks at the cancel
     // between blocks or files, so this is short.
     void stop();
@@ -70,7 +69,7 @@ private:
 
     const QString m_archivePath;
     const std::unique_ptr<DdImportControl> m_control;
-    QThread *m_thread = nullptr;
+    DdWorkerThread m_worker;
     Step m_step = Step::Check;
     // The archive, open from the check on; read by every step. Its stamp is taken before the
     // first read.

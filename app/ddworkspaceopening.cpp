@@ -1,7 +1,5 @@
 #include "app/ddworkspaceopening.h"
 
-#include <QThread>
-
 #include <utility>
 
 DdWorkspaceOpening::DdWorkspaceOpening(const QString &packagePath, QObject *parent,
@@ -10,6 +8,7 @@ DdWorkspaceOpening::DdWorkspaceOpening(const QString &packagePath, QObject *pare
     , m_packagePath(packagePath)
     , m_control(control ? std::move(control) : std::make_unique<DdImportControl>())
 {
+    connect(&m_worker, &DdWorkerThread::finished, this, &DdWorkspaceOpening::finished);
 }
 
 DdWorkspaceOpening::~DdWorkspaceOpening()
@@ -19,29 +18,18 @@ DdWorkspaceOpening::~DdWorkspaceOpening()
 
 void DdWorkspaceOpening::start()
 {
-    if (m_thread)
+    if (m_worker.isRunning())
         return;
     m_error.clear();
-    m_thread = QThread::create([this] { open(); });
-    connect(m_thread, &QThread::finished, this, [this] {
-        // Queued from the worker: the results are complete once the thread has ended.
-        if (QThread *thread = std::exchange(m_thread, nullptr)) {
-            thread->wait();
-            delete thread;
-            emit finished();
-        }
-    });
-    m_thread->start();
+    m_worker.start([this] { open(); });
 }
 
 void DdWorkspaceOpening::stop()
 {
-    if (!m_thread)
+    if (!m_worker.isRunning())
         return;
     m_control->requestCancel();
-    QThread *thread = std::exchange(m_thread, nullptr);
-    thread->wait();
-    delete thread;
+    m_worker.wait();
 }
 
 void DdWorkspaceOpening::open()

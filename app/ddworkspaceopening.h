@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ddworkerthread.h"
 #include "dd/ddcatalog.h"
 #include "dd/ddimportcontrol.h"
 
@@ -7,8 +8,6 @@
 #include <QString>
 
 #include <memory>
-
-class QThread;
 
 // Opens the DD package of one workspace: hashing, unpacking into the DD cache (or finding it
 // there) and parsing run on a worker thread, so the window keeps painting and answering while a
@@ -43,7 +42,7 @@ private:
 
     const QString m_packagePath;
     const std::unique_ptr<DdImportControl> m_control;
-    QThread *m_thread = nullptr;
+    DdWorkerThread m_worker;
 
     // Written by the worker, read by the owner once it has finished.
     DdCatalog m_catalog;
