@@ -24,10 +24,12 @@ namespace {
 // Set for the image started after a recovery, which must not start yet another one.
 const char restartedVariable[] = "VELMORIX_UPDATE_RESTARTED";
 
-// The script's exit status for a folder whose entries were moved, and for one still locked:
-// apart from those the shell ends with by itself (2 on its own errors, 126, 127, 128 + signal).
+// The script's exit status for a folder whose entries were moved, for one still locked and for
+// one that cannot be locked at all: apart from those the shell ends with by itself (2 on its own
+// errors, 126, 127, 128 + signal).
 constexpr int programChangedStatus = 76;
 constexpr int lockedStatus = 75;
+constexpr int noLockStatus = 77;
 
 // The log the installer script writes and the software update page tells once.
 const char logName[] = "update-error.log";
@@ -136,6 +138,9 @@ UpdateRecovery::Result UpdateRecovery::run(const QString &programFolder, const Q
         return Result::ProgramChanged;
     case lockedStatus:
         return Result::InstallerRunning;
+    case noLockStatus:
+        // Without the lock nothing was touched: an installer may still be at work.
+        return failed(QStringLiteral("无法锁定程序目录"));
     default:
         // The shell's own error, or the script ended half-way.
         return failed(QStringLiteral("退出状态 %1").arg(sh.exitCode()));

@@ -52,7 +52,8 @@ const ReasonKey reasonKeys[] = {
     {"unsafe-folder", Detail::Path, u"程序目录 %1 不适合自动替换。", u"程序目录不适合自动替换。"},
     {"bad-arguments", Detail::Short, u"更新安装程序收到的参数无效：%1", u"更新安装程序收到的参数无效。"},
     {"no-random", Detail::None, u"无法为更新的工作目录生成名称。", nullptr},
-    {"no-lock", Detail::None, u"系统中没有 flock，无法锁定程序目录。", nullptr},
+    // Without a detail flock is missing; with one, locking itself failed.
+    {"no-lock", Detail::Short, u"无法锁定程序目录：%1", u"系统中没有 flock，无法锁定程序目录。"},
     {"interrupted", Detail::Short, u"更新安装被中断（信号 SIG%1），已保留原版本。", u"更新安装被中断，已保留原版本。"},
     {"unfinished", Detail::None, u"更新安装在新版本确认启动之前被终止，已保留原版本。", nullptr},
     {"restored", Detail::None, u"更新安装在替换文件时被终止，已恢复原版本。", nullptr},
@@ -61,6 +62,8 @@ const ReasonKey reasonKeys[] = {
      u"更新的工作目录中有链接或类型不符的条目，已原样保留。"},
     {"recover-swap", Detail::Short, u"上次更新在替换文件时被中断，本次启动未能完成替换：%1",
      u"上次更新在替换文件时被中断，本次启动未能完成替换。"},
+    {"recover-undone", Detail::Short, u"上次更新在替换文件时被中断，本次启动未能完成替换，已恢复原版本：%1",
+     u"上次更新在替换文件时被中断，本次启动未能完成替换，已恢复原版本。"},
     {"recovery-failed", Detail::Short, u"无法处理上次中断的更新（%1），其工作目录保留在程序目录中，下次启动时将再次处理。",
      u"无法处理上次中断的更新，其工作目录保留在程序目录中，下次启动时将再次处理。"},
 };
@@ -117,21 +120,20 @@ bool prepareUpdateStateFolder(const QString &folder)
     return QFile::setPermissions(folder, ownerOnly);
 }
 
-QString takeUpdateFailure(const QString &folder, bool *completed)
+UpdateLogReport takeUpdateLog(const QString &folder)
 {
-    if (completed)
-        *completed = false;
+    UpdateLogReport report;
     if (folder.isEmpty())
-        return QString();
+        return report;
     const QString path = QDir(folder).filePath(logName);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return QString();
+        return report;
     // Only a plain file is the installer's: a link or a pipe under the log's name is dropped unread.
     if (info.isSymLink() || !info.isFile()) {
         if (info.isSymLink() || !info.isDir())
             QFile::remove(path);
-        return QString();
+        return report;
     }
     QString text;
     QFile file(path);
@@ -152,8 +154,6 @@ QString takeUpdateFailure(const QString &folder, bool *completed)
     }
     records << text.mid(from);
 
-    QString told;
-    bool onlyCompleted = true;
     for (QString record : std::as_const(records)) {
         // Whatever stands before the first time stamp: an older log, or one written by hand.
         if (record.startsWith(QLatin1Char('['))) {
@@ -164,17 +164,29 @@ QString takeUpdateFailure(const QString &folder, bool *completed)
         if (record.trimmed().isEmpty())
             continue;
         bool recordCompleted = false;
+        const QString told = describeRecord(record, &recordCompleted);
+        if (recordCompleted) {
+            report.completion = told;
+            continue;
+        }
         // One record per line: a record as written need not end in a full stop.
-        if (!told.isEmpty())
-            told += QLatin1Char('\n');
-        told += describeRecord(record, &recordCompleted);
-        onlyCompleted = onlyCompleted && recordCompleted;
+        if (!report.failure.isEmpty())
+            report.failure += QLatin1Char('\n');
+        report.failure += told;
     }
-    if (told.isEmpty())
-        return QStringLiteral("未记录原因。");
+    if (report.completion.isEmpty() && report.failure.isEmpty())
+        report.failure = QStringLiteral("未记录原因。");
+    return report;
+}
+
+QString takeUpdateFailure(const QString &folder, bool *completed)
+{
+    const UpdateLogReport report = takeUpdateLog(folder);
     if (completed)
-        *completed = onlyCompleted;
-    return told;
+        *completed = !report.completion.isEmpty() && report.failure.isEmpty();
+    if (report.completion.isEmpty() || report.failure.isEmpty())
+        return report.completion + report.failure;
+    return report.completion + QLatin1Char('\n') + report.failure;
 }
 
 void confirmUpdatedStart()

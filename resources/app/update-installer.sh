@@ -14,9 +14,11 @@
 #
 # With "--recover", program folder and state folder as arguments, the script finishes what an
 # installer that was stopped (killed, the machine shut down) left in the program folder: a swap
-# the new version had confirmed is completed, anything else is undone. Exit status 76 tells that
-# entries of the program folder were moved, 75 that an installer still runs; both lie apart
-# from the statuses the shell itself ends with (2, 126, 127, 128 and more).
+# the new version had confirmed is completed (or, where it cannot be, undone), anything else is
+# undone. Exit status 76 tells that entries of the program folder were moved, 75 that an
+# installer still runs, 77 that the folder cannot be locked; they lie apart from the statuses
+# the shell itself ends with (2, 126, 127, 128 and more). Only folders the installer made are
+# worked on: a folder that merely shares the work folders' name is left as it is.
 #
 # The work folder holds the package, "old" for the entries it replaces and "in" with an empty
 # file for every entry of the package, all written before the confirmation: from then on the
@@ -33,6 +35,9 @@ prefix=.VelmorixStudio-update-
 doneprefix=${prefix}done-
 lockedstatus=75
 changedstatus=76
+nolockstatus=77
+# flock's status for a lock held by another installer, apart from those of its own failures.
+lockbusy=90
 
 # Set only for a version that the installer waits for.
 unset VELMORIX_UPDATE_CONFIRM
@@ -47,6 +52,8 @@ signalled=
 locked=
 stage=
 moved=
+# Entries the swap moved in without a mark, each followed by "/".
+unmarked=
 
 newid() {
     od -An -N16 -tx1 /dev/urandom | tr -d ' \n'
@@ -80,6 +87,33 @@ one_line() {
 # process group. Programs started from here get them back (start_program).
 hold_signals() {
     trap '' TERM HUP INT
+}
+
+# Takes the lock on the program folder, open on descriptor 9, without waiting: 0 when taken, 1
+# when another installer holds it, 2 when locking itself fails (as on a network mount without a
+# lock manager), flock's complaint then in $out. The lock belongs to the open folder, so it
+# stays held after flock ends.
+take_lock() {
+    out=$(flock -n -E "$lockbusy" 9 2>&1)
+    case $? in
+        0) return 0 ;;
+        "$lockbusy") return 1 ;;
+    esac
+    out=$(one_line "${out:-flock}")
+    return 2
+}
+
+# Waits until the program that started the installer has quit.
+wait_for_program() {
+    deadline=$(($(date +%s) + 120))
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ "$(date +%s)" -ge "$deadline" ]; then
+            reason="program-running"
+            return 1
+        fi
+        sleep 0.5
+    done
+    return 0
 }
 
 # The log replaces that of an earlier run (or, with "append", adds to it). It is written under a
@@ -269,27 +303,38 @@ swap_in() {
             return 1
         fi
         moved=1
+        # An entry in without a mark (a full disk gave none) is still taken back by an undo of
+        # this run; "/" cannot be part of a name.
+        exists "$work/in/$name" || unmarked="$unmarked$name/"
     done
     return 0
 }
 
-# The new entries go back into the package and the old ones return. An entry that is still in
-# the package never went in, so what the program folder holds under its name is not the new one.
-# Fails when anything stays out of place; the work folder must then be kept, as it still holds
-# old entries.
+# A new entry goes back into the package. One that is still in the package never went in, so
+# what the program folder holds under its name is not the new one.
+take_back() {
+    if ! exists "$pkg/$1" && exists "$target/$1"; then
+        mv -- "$target/$1" "$pkg/$1" 2>/dev/null || return 1
+        moved=1
+    fi
+    return 0
+}
+
+# The new entries go back into the package and the old ones return. Fails when anything stays
+# out of place; the work folder must then be kept, as it still holds old entries.
 roll_back() {
     whole=1
     for marker in "$work/in"/* "$work/in"/.[!.]* "$work/in"/..?*; do
         exists "$marker" || continue
-        name=${marker##*/}
-        if ! exists "$pkg/$name" && exists "$target/$name"; then
-            if ! mv -- "$target/$name" "$pkg/$name" 2>/dev/null; then
-                whole=
-                continue
-            fi
-            moved=1
+        if ! take_back "${marker##*/}"; then
+            whole=
+            continue
         fi
         rm -f -- "$marker" 2>/dev/null
+    done
+    while [ -n "$unmarked" ]; do
+        take_back "${unmarked%%/*}" || whole=
+        unmarked=${unmarked#*/}
     done
     for entry in "$work/old"/* "$work/old"/.[!.]* "$work/old"/..?*; do
         exists "$entry" || continue
@@ -419,14 +464,7 @@ check_arguments() {
 }
 
 install() {
-    deadline=$(($(date +%s) + 120))
-    while kill -0 "$pid" 2>/dev/null; do
-        if [ "$(date +%s)" -ge "$deadline" ]; then
-            reason="program-running"
-            return 1
-        fi
-        sleep 0.5
-    done
+    wait_for_program || return 1
 
     # The version that ran until now has shown the log of the run before.
     rm -f -- "$log" 2>/dev/null
@@ -493,14 +531,59 @@ install() {
 # one of exec would end it. Every program started from here closes the descriptor, so that only
 # this script holds the lock.
 install_locked() {
-    # Another installer on this folder: nothing of it is touched, not even its log.
-    if ! flock -n 9 2>/dev/null; then
-        rm -f -- "$self" 2>/dev/null
-        exit 0
-    fi
+    take_lock
+    case $? in
+        0) ;;
+        1)
+            # Another installer on this folder: nothing of it is touched, not even its log.
+            rm -f -- "$self" 2>/dev/null
+            exit 0
+            ;;
+        *)
+            # No installer can lock here: the folder is left as it is, and the old version,
+            # once it has quit, comes back and tells why.
+            lockerror="no-lock $out"
+            wait_for_program
+            reason=$lockerror
+            return 1
+            ;;
+    esac
     locked=1
     install || fail
     finish
+}
+
+# Whether the folder in $work is one an installer made: its name ends in an id as the installer
+# makes them, and every name at its top is one the installer writes. Anything else only shares
+# the name and is not the recovery's to move, remove or tell about.
+is_job() {
+    id=${work##*/$prefix}
+    id=${id#done-}
+    case $id in
+        *[!0-9a-f]*) return 1 ;;
+    esac
+    [ ${#id} -eq 32 ] || return 1
+    # What cannot be listed cannot be told apart.
+    [ -r "$work" ] && [ -x "$work" ] || return 1
+    for entry in "$work"/* "$work"/.[!.]* "$work"/..?*; do
+        exists "$entry" || continue
+        case ${entry##*/} in
+            package | new | old | in | pid | exit | exit.part) ;;
+            state | state.part | state.confirmed-swapping | state.rolling-back) ;;
+            *) return 1 ;;
+        esac
+    done
+    return 0
+}
+
+# Marks every entry of the package as one that may go in, where an earlier version of this
+# script has not, so that an undo stopped half-way is taken up at the next start. Without room
+# for a mark the swap goes on all the same: it needs none.
+mark_package() {
+    for entry in "$pkg"/* "$pkg"/.[!.]* "$pkg"/..?*; do
+        exists "$entry" || continue
+        exists "$work/in/${entry##*/}" || touch -- "$work/in/${entry##*/}" 2>/dev/null
+    done
 }
 
 # Only a work folder as the installer makes it is worked on: a link, or a file where a folder
@@ -522,6 +605,7 @@ own_layout() {
 recover_folder() {
     reason=
     keep=
+    unmarked=
     id=${work##*/$prefix}
     id=${id#done-}
     pkg="$work/package"
@@ -538,13 +622,24 @@ recover_folder() {
                     journal=$(dd if="$work/state" bs=64 count=1 2>/dev/null | tr '\000' '?')
                 fi
                 if [ "$journal" = confirmed-swapping ]; then
-                    # Only forward: an empty package means the swap had finished.
+                    # Forward: an empty package means the swap had finished.
                     if has_entries "$pkg"; then
+                        mark_package
                         if swap_in; then
                             reason=finished
                         else
-                            reason="recover-swap ${reason#swap }"
-                            keep=1
+                            # An entry that cannot be moved (a read-only folder, a full disk):
+                            # back to the whole old version, as the installer does, rather than
+                            # a program of both.
+                            failed=${reason#swap }
+                            note_state rolling-back
+                            if roll_back; then
+                                reason="recover-undone $failed"
+                            else
+                                reason="recover-swap $failed
+[$(date -u '+%Y-%m-%d %H:%M:%SZ')] kept $work"
+                                keep=1
+                            fi
                         fi
                     fi
                 elif ! exists "$work/state" && ! has_entries "$pkg" && has_entries "$work/in"; then
@@ -571,9 +666,15 @@ recover_folder() {
 
 # Finishes the work folders of installers that no longer run; each outcome is added to the log.
 recover_locked() {
-    flock -n 9 2>/dev/null || exit "$lockedstatus"
+    take_lock
+    case $? in
+        0) ;;
+        1) exit "$lockedstatus" ;;
+        *) exit "$nolockstatus" ;;
+    esac
     for work in "$target/$prefix"*; do
         [ -d "$work" ] && [ ! -L "$work" ] || continue
+        is_job || continue
         recover_folder
     done
     [ -n "$moved" ] && exit "$changedstatus"
@@ -608,8 +709,8 @@ trap 'interrupted INT' INT
 
 if check_arguments; then
     install_locked 9<"$target"
-    # Only reached when the folder could not be opened for the lock.
-    reason="unsafe-folder $target"
+    # Only reached when the lock failed, or the folder could not be opened for it.
+    [ -n "$reason" ] || reason="unsafe-folder $target"
 fi
 fail
 finish

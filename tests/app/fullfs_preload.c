@@ -5,6 +5,12 @@
 // a file). The file VELMORIX_FULL_CONTROL says which and from when ("inodes 3"); without it
 // nothing fails. Each such call adds a byte to the file VELMORIX_FULL_COUNT, so that the test
 // knows how many there were. Renames and removals need neither and always pass.
+//
+// Two faults of other kinds, for the same runs: VELMORIX_FAIL_RENAME names sources (absolute, as
+// the script names them, separated by ':') whose renames fail with the error in
+// VELMORIX_FAIL_RENAME_ERRNO ("EACCES" or "ENOSPC"), as for a read-only folder or a folder block
+// a full disk cannot give; VELMORIX_FAIL_FLOCK ("ENOLCK") makes every flock() fail, as on a
+// network mount without a lock manager. Each such failure adds a byte to VELMORIX_FAIL_COUNT.
 #define _GNU_SOURCE
 #undef _FORTIFY_SOURCE
 #include <dlfcn.h>
@@ -15,6 +21,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -348,4 +355,80 @@ ssize_t sendfile(int to, int from, off_t *offset, size_t size)
         return -1;
     REAL(sendfile);
     return real_sendfile(to, from, offset, size);
+}
+
+// Notes an injected failure for the test.
+static void note_failure(void)
+{
+    const char *counter = getenv("VELMORIX_FAIL_COUNT");
+    if (!counter)
+        return;
+    const int fd = (int)syscall(SYS_openat, AT_FDCWD, counter, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    if (syscall(SYS_write, fd, "x", 1) != 1) {
+        // Only a count: nothing to do.
+    }
+    close(fd);
+}
+
+static int listed(const char *list, const char *path)
+{
+    while (list && *list) {
+        const char *end = strchr(list, ':');
+        const size_t length = end ? (size_t)(end - list) : strlen(list);
+        if (length > 0 && strlen(path) == length && strncmp(path, list, length) == 0)
+            return 1;
+        list = end ? end + 1 : NULL;
+    }
+    return 0;
+}
+
+// Whether the rename of this source must fail; sets errno when it must.
+static int rename_refused(int dirfd, const char *from)
+{
+    const char *list = getenv("VELMORIX_FAIL_RENAME");
+    char full[PATH_MAX * 2];
+    if (!list || !from || absolute(full, sizeof full, dirfd, from) != 0 || !listed(list, full))
+        return 0;
+    const char *code = getenv("VELMORIX_FAIL_RENAME_ERRNO");
+    note_failure();
+    errno = code && strcmp(code, "ENOSPC") == 0 ? ENOSPC : EACCES;
+    return 1;
+}
+
+int rename(const char *from, const char *to)
+{
+    if (rename_refused(AT_FDCWD, from))
+        return -1;
+    REAL(rename);
+    return real_rename(from, to);
+}
+
+int renameat(int fromfd, const char *from, int tofd, const char *to)
+{
+    if (rename_refused(fromfd, from))
+        return -1;
+    REAL(renameat);
+    return real_renameat(fromfd, from, tofd, to);
+}
+
+int renameat2(int fromfd, const char *from, int tofd, const char *to, unsigned int flags)
+{
+    if (rename_refused(fromfd, from))
+        return -1;
+    REAL(renameat2);
+    return real_renameat2(fromfd, from, tofd, to, flags);
+}
+
+int flock(int fd, int operation)
+{
+    const char *code = getenv("VELMORIX_FAIL_FLOCK");
+    if (code && *code && !(operation & LOCK_UN)) {
+        note_failure();
+        errno = ENOLCK;
+        return -1;
+    }
+    REAL(flock);
+    return real_flock(fd, operation);
 }

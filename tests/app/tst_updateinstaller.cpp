@@ -77,6 +77,12 @@ private slots:
     void recoveryStoppedAtEachStep();
     void recoveryStatus_data();
     void recoveryStatus();
+    void recoveryCannotGoForward_data();
+    void recoveryCannotGoForward();
+    void recoveryLeavesForeignFolders_data();
+    void recoveryLeavesForeignFolders();
+    void lockFails_data();
+    void lockFails();
 
 private:
     QTemporaryDir m_tmp;
@@ -519,6 +525,13 @@ void TestUpdateInstaller::failureLog_data()
     QTest::newRow("forward swap failed")
         << "file" << QByteArray("[2024-05-01 10:00:00Z] recover-swap mv: No space left on device\n")
         << QStringLiteral("上次更新在替换文件时被中断，本次启动未能完成替换：mv: No space left on device");
+    QTest::newRow("forward swap undone")
+        << "file" << QByteArray("[2024-05-01 10:00:00Z] recover-undone mv: cannot move 'lib': Permission denied\n")
+        << QStringLiteral("上次更新在替换文件时被中断，本次启动未能完成替换，已恢复原版本：mv: cannot move 'lib': Permission denied");
+    QTest::newRow("no flock") << "file" << QByteArray("[2024-05-01 10:00:00Z] no-lock\n")
+                              << QStringLiteral("系统中没有 flock，无法锁定程序目录。");
+    QTest::newRow("locking failed") << "file" << QByteArray("[2024-05-01 10:00:00Z] no-lock flock: 9: No locks available\n")
+                                    << QStringLiteral("无法锁定程序目录：flock: 9: No locks available");
     QTest::newRow("recovery failed")
         << "file" << QByteArray("[2024-05-01 10:00:00Z] recovery-failed\n")
         << QStringLiteral("无法处理上次中断的更新，其工作目录保留在程序目录中，下次启动时将再次处理。");
@@ -1372,7 +1385,7 @@ void TestUpdateInstaller::recoveryRestartsTheProgram()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString target = root.filePath(QStringLiteral("VelmorixStudio"));
-    const QString work = target + QStringLiteral("/.VelmorixStudio-update-0123456789abcdef");
+    const QString work = target + QStringLiteral("/.VelmorixStudio-update-0123456789abcdef0123456789abcdef");
     QVERIFY(QDir().mkpath(work + QStringLiteral("/package")) && QDir().mkpath(work + QStringLiteral("/old"))
             && QDir().mkpath(work + QStringLiteral("/in")));
     const QString program = target + QLatin1Char('/') + exeName;
@@ -2088,6 +2101,227 @@ void TestUpdateInstaller::recoveryStatus()
     const QString told = takeUpdateFailure(planted.state);
     QVERIFY2(told.contains(QStringLiteral("无法处理上次中断的更新")), qPrintable(told));
     QCOMPARE(takeUpdateFailure(planted.state), QString());
+}
+
+namespace {
+
+const QString undoneTold = QStringLiteral("上次更新在替换文件时被中断，本次启动未能完成替换，已恢复原版本：");
+
+// The faults the preloaded stand-in makes besides a full file system: renames of the named
+// sources fail with the error given, and every flock() fails; each failure is counted in the
+// file named.
+QProcessEnvironment injectedFaults(const QStringList &renameSources, const QString &renameError, bool flockFails,
+                                   const QString &counter)
+{
+    QProcessEnvironment env;
+#ifdef VELMORIX_FULLFS_PRELOAD
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMORIX_FULLFS_PRELOAD));
+#endif
+    env.insert(QStringLiteral("VELMORIX_FAIL_COUNT"), counter);
+    if (!renameSources.isEmpty()) {
+        env.insert(QStringLiteral("VELMORIX_FAIL_RENAME"), renameSources.join(QLatin1Char(':')));
+        env.insert(QStringLiteral("VELMORIX_FAIL_RENAME_ERRNO"), renameError);
+    }
+    if (flockFails)
+        env.insert(QStringLiteral("VELMORIX_FAIL_FLOCK"), QStringLiteral("ENOLCK"));
+    return env;
+}
+
+} // namespace
+
+void TestUpdateInstaller::recoveryCannotGoForward_data()
+{
+    QTest::addColumn<QString>("failing"); // sources whose rename fails: in the program folder, or in the work folder
+    QTest::addColumn<QString>("error");   // EACCES or ENOSPC
+    QTest::addColumn<bool>("noInode");    // nor is there an inode for a mark in the program folder
+    QTest::addColumn<bool>("allMarked");  // every entry of the package marked, as this installer does
+    QTest::addColumn<bool>("undone");     // the old version whole at once, else kept for the next start
+
+    // A read-only folder cannot be moved to another parent; on a full disk a rename into a
+    // folder may need a block the disk lacks.
+    QTest::newRow("an old folder cannot go out") << "lib" << "EACCES" << false << true << true;
+    QTest::newRow("a new entry cannot go in") << "package/data.bin" << "ENOSPC" << false << true << true;
+    QTest::newRow("marked as an earlier installer did") << "lib" << "EACCES" << false << false << true;
+    QTest::newRow("marked as an earlier installer did, no inode for the rest") << "lib" << "EACCES" << true << false
+                                                                               << true;
+    QTest::newRow("nor can the undo be completed") << "lib velmorix-studio" << "EACCES" << false << true << false;
+}
+
+void TestUpdateInstaller::recoveryCannotGoForward()
+{
+#ifndef VELMORIX_FULLFS_PRELOAD
+    QSKIP("the fault stand-in is not built here");
+#else
+    // The new version had confirmed and the installer was killed half-way through the swap; the
+    // next start cannot finish it. Rather than a program of both versions for good, the old one
+    // comes back whole, and the reason is told.
+    QFETCH(QString, failing);
+    QFETCH(QString, error);
+    QFETCH(bool, noInode);
+    QFETCH(bool, allMarked);
+    QFETCH(bool, undone);
+    Planted planted;
+    QVERIFY(planted.prepare(QStringLiteral("half swapped"), "confirmed-swapping\n"));
+    if (allMarked) {
+        for (const QString &name : {QStringLiteral("lib"), QStringLiteral("extra.txt")})
+            QVERIFY(writeFile(planted.work + QStringLiteral("/in/") + name, QByteArray()));
+    }
+    QTemporaryDir control;
+    const QString counter = control.filePath(QStringLiteral("count"));
+    QStringList sources;
+    for (const QString &name : failing.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        sources << (name.startsWith(QLatin1String("package/")) ? planted.work : planted.target) + QLatin1Char('/') + name;
+    QProcessEnvironment env = injectedFaults(sources, error, false, counter);
+    if (noInode) {
+        const QString fill = control.filePath(QStringLiteral("full"));
+        QVERIFY(writeFile(fill, "inodes 1"));
+        env.insert(QStringLiteral("VELMORIX_FULL_CONTROL"), fill);
+        env.insert(QStringLiteral("VELMORIX_FULL_COUNT"), counter);
+        env.insert(QStringLiteral("VELMORIX_FULL_PATHS"), fullFolders(planted.target, QString()));
+    }
+
+    QCOMPARE(planted.recover(env), 76);
+    // The fault was met.
+    QVERIFY(!readFile(counter).isEmpty());
+    const QString message = error == QLatin1String("EACCES") ? QStringLiteral("Permission denied")
+                                                             : QStringLiteral("No space left on device");
+    QString told;
+    bool completed = false;
+    if (undone) {
+        verifyPlanted(planted, QStringLiteral("old"), QString(), &told, &completed);
+        QVERIFY2(told.startsWith(undoneTold) && told.contains(message) && !told.contains(QLatin1Char('\n')),
+                 qPrintable(told));
+        QVERIFY(!completed);
+        return;
+    }
+    // Entries stay out of place: the work folder that holds them stays, and that is told.
+    QVERIFY(QFileInfo(planted.work).isDir());
+    told = takeUpdateFailure(planted.state, &completed);
+    const QStringList lines = told.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("上次更新在替换文件时被中断，本次启动未能完成替换：")) && lines.at(0).contains(message),
+             qPrintable(told));
+    QCOMPARE(lines.at(1), QStringLiteral("原版本未能完整恢复，其文件保留在 %1 中。").arg(planted.work));
+    // Once the fault is gone, the next start completes the undo.
+    QCOMPARE(UpdateRecovery::run(planted.target, planted.state), UpdateRecovery::Result::ProgramChanged);
+    verifyPlanted(planted, QStringLiteral("old"), QString(), &told, &completed);
+    QCOMPARE(told, restoredTold);
+#endif
+}
+
+void TestUpdateInstaller::recoveryLeavesForeignFolders_data()
+{
+    QTest::addColumn<QString>("name");       // after ".VelmorixStudio-update-"
+    QTest::addColumn<QStringList>("entries"); // files in it
+
+    const QString id = QStringLiteral("fedcba9876543210fedcba9876543210");
+    QTest::newRow("a name that is no id") << "notes" << QStringList{"thesis.txt"};
+    QTest::newRow("no id, an installer's name at the top") << "mine" << QStringList{"old/draft.txt"};
+    QTest::newRow("done, no id") << "done-photos" << QStringList{"beach.jpg"};
+    QTest::newRow("empty, no id") << "notes" << QStringList{};
+    QTest::newRow("an id too short") << "0123456789abcdef" << QStringList{"old/draft.txt"};
+    QTest::newRow("an id in capitals") << id.toUpper() << QStringList{"old/draft.txt", "package/velmorix-studio"};
+    QTest::newRow("an id, a name of the user's at the top") << id << QStringList{"old/draft.txt", "thesis.txt"};
+    QTest::newRow("an id, a hidden name of the user's") << id << QStringList{"in/x", ".notes"};
+    QTest::newRow("done with an id, a name of the user's") << "done-" + id << QStringList{"old/x", "notes.txt"};
+}
+
+void TestUpdateInstaller::recoveryLeavesForeignFolders()
+{
+    // A folder that only shares the work folders' name is not an installer's: nothing in it is
+    // moved or removed, and nothing is told of it. A real job beside it is finished as ever.
+    QFETCH(QString, name);
+    QFETCH(QStringList, entries);
+    Planted planted;
+    QVERIFY(planted.prepare(QStringLiteral("half swapped"), "confirmed-swapping\n"));
+    const QString folderName = QStringLiteral(".VelmorixStudio-update-") + name;
+    const QString foreign = planted.target + QLatin1Char('/') + folderName;
+    QVERIFY(QDir().mkpath(foreign));
+    for (const QString &entry : std::as_const(entries))
+        QVERIFY(writeFile(foreign + QLatin1Char('/') + entry, "the user's " + entry.toUtf8()));
+    const QStringList foreignBefore = listing(foreign);
+
+    QCOMPARE(UpdateRecovery::run(planted.target, planted.state), UpdateRecovery::Result::ProgramChanged);
+    QCOMPARE(listing(foreign), foreignBefore);
+    QVERIFY(QFileInfo(foreign).isDir());
+    QCOMPARE(under(tree(planted.target), {folderName}, false), Planted::version(QStringLiteral("new")));
+    bool completed = false;
+    QCOMPARE(takeUpdateFailure(planted.state, &completed), finishedTold);
+    QVERIFY(completed);
+
+    // Alone, such a folder changes nothing at a start.
+    QCOMPARE(UpdateRecovery::run(planted.target, planted.state), UpdateRecovery::Result::Done);
+    QCOMPARE(listing(foreign), foreignBefore);
+    QCOMPARE(takeUpdateFailure(planted.state), QString());
+}
+
+void TestUpdateInstaller::lockFails_data()
+{
+    QTest::addColumn<QString>("run"); // installer with the program gone or still quitting, or a recovery
+    QTest::newRow("installer, the program already quit") << "quit";
+    QTest::newRow("installer, the program still quitting") << "quitting";
+    QTest::newRow("recovery") << "recovery";
+}
+
+void TestUpdateInstaller::lockFails()
+{
+#ifndef VELMORIX_FULLFS_PRELOAD
+    QSKIP("the fault stand-in is not built here");
+#else
+    // Locking fails (a network mount without a lock manager), which is no other installer at
+    // work: nothing in the program folder is touched, and the user is told why. The installer
+    // starts the old version again once it has quit, as the program promised.
+    QFETCH(QString, run);
+    QTemporaryDir control;
+    const QString counter = control.filePath(QStringLiteral("count"));
+    const QProcessEnvironment env = injectedFaults({}, QString(), true, counter);
+
+    if (run == QLatin1String("recovery")) {
+        Planted planted;
+        QVERIFY(planted.prepare(QStringLiteral("half swapped"), "confirmed-swapping\n"));
+        const QStringList before = listing(planted.target);
+        {
+            EnvironmentGuard preload("LD_PRELOAD");
+            EnvironmentGuard flock("VELMORIX_FAIL_FLOCK");
+            EnvironmentGuard count("VELMORIX_FAIL_COUNT");
+            for (const QString &name : env.keys())
+                qputenv(name.toLatin1().constData(), QFile::encodeName(env.value(name)));
+            QCOMPARE(UpdateRecovery::run(planted.target, planted.state), UpdateRecovery::Result::Failed);
+        }
+        QVERIFY(!readFile(counter).isEmpty());
+        QCOMPARE(listing(planted.target), before);
+        QCOMPARE(takeUpdateFailure(planted.state),
+                 QStringLiteral("无法处理上次中断的更新（无法锁定程序目录），其工作目录保留在程序目录中，下次启动时将再次处理。"));
+        return;
+    }
+
+    ScriptRun scriptRun;
+    QVERIFY(scriptRun.prepare(packageRoot, QStringLiteral("confirms")));
+    const QStringList before = tree(scriptRun.target);
+    if (run == QLatin1String("quit")) {
+        QString output;
+        QVERIFY2(scriptRun.run(endedProcessId(), 0, &output, env), qPrintable(output));
+    } else {
+        QProcess program;
+        program.start(QStringLiteral("sleep"), {QStringLiteral("120")});
+        QVERIFY(program.waitForStarted());
+        StoppableRun installer(scriptRun);
+        installer.start(program.processId(), 0, env);
+        // The lock has failed; the installer waits for the program before it starts it again.
+        QTRY_VERIFY_WITH_TIMEOUT(!readFile(counter).isEmpty(), 60000);
+        QCOMPARE(installer.sh.state(), QProcess::Running);
+        program.kill();
+        QVERIFY(program.waitForFinished());
+        QVERIFY(installer.sh.waitForFinished(120000));
+    }
+    QTRY_COMPARE(QString::fromUtf8(readFile(scriptRun.marker)), QStringLiteral("old ") + scriptRun.target + QLatin1Char('\n'));
+    QCOMPARE(tree(scriptRun.target), before);
+    static const QRegularExpression line(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\dZ\\] no-lock (.+)\\n$"));
+    const QRegularExpressionMatch match = line.match(scriptRun.log());
+    QVERIFY2(match.hasMatch() && match.captured(1).contains(QStringLiteral("No locks available")), qPrintable(scriptRun.log()));
+    QCOMPARE(takeUpdateFailure(scriptRun.state), QStringLiteral("无法锁定程序目录：") + match.captured(1));
+    QVERIFY2(scriptRun.leftovers().isEmpty(), qPrintable(scriptRun.leftovers().join(QStringLiteral(", "))));
+#endif
 }
 
 #include "tst_updateinstaller.moc"
