@@ -8,6 +8,7 @@
 #include "fluentqt/extra/switchsettingcard.h"
 #include "fluentqt/foundation/fluenticon.h"
 #include "fluentqt/widgets/bodylabel.h"
+#include "fluentqt/widgets/captionlabel.h"
 #include "fluentqt/widgets/infobar.h"
 #include "fluentqt/widgets/primarypushbutton.h"
 #include "fluentqt/widgets/pushbutton.h"
@@ -15,7 +16,9 @@
 #include "update/updatemanifest.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -38,6 +41,20 @@ void abortWhenOversized(QNetworkReply *reply, qint64 bytes)
         reply->setProperty(oversizedProperty, true);
         reply->abort();
     }
+}
+
+QLayout *layoutHolding(QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return layout;
+        if (QLayout *inner = item->layout()) {
+            if (QLayout *found = layoutHolding(inner, widget))
+                return found;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -74,6 +91,14 @@ SoftwareUpdatePage::SoftwareUpdatePage(const QUrl &manifestUrl, const QString &s
     statusCard = new FluentQt::SettingCard(FluentQt::FluentIcon::Sync, QStringLiteral("更新状态"),
                                            QStringLiteral("尚未检查"), group);
     statusCard->setObjectName(QStringLiteral("updateStatusCard"));
+    statusText = statusCard->content();
+    // The card sizes its content label to the text; a status elided into the card needs the label
+    // as wide as the card's text column, and no wider than the card lets it be.
+    QLabel *statusLabel = statusCard->contentLabel();
+    if (QLayout *column = statusCard->layout() ? layoutHolding(statusCard->layout(), statusLabel) : nullptr)
+        column->setAlignment(statusLabel, Qt::Alignment());
+    statusLabel->setMinimumWidth(1);
+    statusLabel->installEventFilter(this);
 
     checkButton = new FluentQt::PushButton(QStringLiteral("检查更新"), statusCard);
     checkButton->setObjectName(QStringLiteral("updateCheckButton"));
@@ -101,7 +126,28 @@ SoftwareUpdatePage::SoftwareUpdatePage(const QUrl &manifestUrl, const QString &s
 
 void SoftwareUpdatePage::setStatus(const QString &text)
 {
-    statusCard->setContent(text);
+    statusText = text;
+    showStatus();
+}
+
+void SoftwareUpdatePage::showStatus()
+{
+    QLabel *label = statusCard->contentLabel();
+    // A label not shown has no width of its own yet: it is elided once it is shown.
+    const QString shown = label->isVisible() ? label->fontMetrics().elidedText(statusText, Qt::ElideRight,
+                                                                               label->contentsRect().width())
+                                             : statusText;
+    statusCard->setContent(shown);
+    // The whole status stays readable after the info bar that told it is closed.
+    label->setToolTip(shown == statusText ? QString() : statusText);
+}
+
+bool SoftwareUpdatePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (statusCard && watched == statusCard->contentLabel()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        showStatus();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SoftwareUpdatePage::checkForUpdates()
@@ -194,22 +240,24 @@ void SoftwareUpdatePage::checkOnStartup()
 
 bool SoftwareUpdatePage::reportLastUpdateFailure()
 {
-    bool completed = false;
-    const QString reason = takeUpdateFailure(stateFolder, &completed);
-    if (reason.isEmpty())
+    const UpdateLogReport report = takeUpdateLog(stateFolder);
+    if (report.completion.isEmpty() && report.failure.isEmpty())
         return false;
-    if (completed) {
-        setStatus(reason);
-        FluentQt::InfoBar::success(QStringLiteral("软件更新"), reason, Qt::Horizontal, true, -1,
+    // Both stay until closed: the user was told the program would restart updated.
+    QStringList status;
+    if (!report.completion.isEmpty()) {
+        status << report.completion;
+        FluentQt::InfoBar::success(QStringLiteral("软件更新"), report.completion, Qt::Horizontal, true, -1,
                                    FluentQt::InfoBarPosition::TopRight, window());
-        return true;
     }
-    const QString text = QStringLiteral("上次更新失败：%1").arg(reason);
-    // The status is one line; the info bar keeps a line per record.
-    setStatus(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    // Stays until closed: the user was told the program would restart updated.
-    FluentQt::InfoBar::error(QStringLiteral("软件更新"), text, Qt::Horizontal, true, -1,
-                             FluentQt::InfoBarPosition::TopRight, window());
+    if (!report.failure.isEmpty()) {
+        const QString text = QStringLiteral("上次更新失败：%1").arg(report.failure);
+        // The status is one line; the info bar keeps a line per record.
+        status << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        FluentQt::InfoBar::error(QStringLiteral("软件更新"), text, Qt::Horizontal, true, -1,
+                                 FluentQt::InfoBarPosition::TopRight, window());
+    }
+    setStatus(status.join(QLatin1Char(' ')));
     return true;
 }
 

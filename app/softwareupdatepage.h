@@ -35,10 +35,14 @@ public:
     void handleManifestReply(QNetworkReply *reply);
     void setCheckOnStartup(bool checked);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class SoftwareUpdatePageTestAccess;
 
     void setStatus(const QString &text);
+    void showStatus();
     bool reportLastUpdateFailure();
 
     QUrl manifestUrl;
@@ -48,6 +52,8 @@ private:
     QPointer<QNetworkReply> pendingReply;
     FluentQt::SwitchSettingCard *automaticCheckCard = nullptr;
     FluentQt::SettingCard *statusCard = nullptr;
+    // The status as set; the card shows it elided to its one line.
+    QString statusText;
     FluentQt::PushButton *checkButton = nullptr;
     FluentQt::PrimaryPushButton *downloadButton = nullptr;
     UpdateAsset availableAsset;

@@ -5,6 +5,7 @@
 #include "fluentqt/extra/switchsettingcard.h"
 #include "fluentqt/widgets/bodylabel.h"
 #include "fluentqt/widgets/captionlabel.h"
+#include "fluentqt/widgets/infobar.h"
 #include "fluentqt/widgets/progressbar.h"
 #include "fluentqt/widgets/switchbutton.h"
 #include "fluentqt/widgets/switchindicator.h"
@@ -28,6 +29,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 // The update check against a real HTTPS feed, the verified package download and the hand-over
@@ -56,6 +58,10 @@ private slots:
     void stateFolderRefusedBeforeDownload_data();
     void stateFolderRefusedBeforeDownload();
     void installerNotStarted();
+    void mixedUpdateLog_data();
+    void mixedUpdateLog();
+    void statusElided_data();
+    void statusElided();
     void addresses();
 
 private:
@@ -79,9 +85,12 @@ QString labelText(const QWidget *dialog, const char *name)
     return label ? label->text() : QStringLiteral("<missing>");
 }
 
+// The whole status: shown in the card, or in its tooltip when the card shows it elided.
 QString statusOf(const SoftwareUpdatePage &page)
 {
-    return page.findChild<FluentQt::SettingCard *>(QStringLiteral("updateStatusCard"))->content();
+    const auto *card = page.findChild<FluentQt::SettingCard *>(QStringLiteral("updateStatusCard"));
+    const QString whole = card->contentLabel()->toolTip();
+    return whole.isEmpty() ? card->content() : whole;
 }
 
 QPushButton *button(const QWidget &page, const char *name)
@@ -604,6 +613,203 @@ void TestSoftwareUpdate::installerNotStarted()
     QFile file(cached);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), m_package);
+}
+
+namespace {
+
+const QString finishedTold = QStringLiteral("上次更新在替换文件时被中断，已在本次启动时完成，新版本已安装。");
+
+QString leftAloneTold(const QString &folder)
+{
+    return QStringLiteral("更新的工作目录 %1 中有链接或类型不符的条目，已原样保留。").arg(folder);
+}
+
+bool writeUpdateLog(const QString &stateFolder, const QByteArray &log)
+{
+    QFile file(QDir(stateFolder).filePath(QStringLiteral("update-error.log")));
+    return file.open(QIODevice::WriteOnly) && file.write(log) == log.size();
+}
+
+// The page at its place in a window of the given size, which the info bars are laid over.
+struct PageWindow
+{
+    explicit PageWindow(const QString &stateFolder, const QString &settingsPath = QString(),
+                        const QSize &size = QSize(1000, 700))
+    {
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        page = new SoftwareUpdatePage(QUrl(QStringLiteral("https://updates.invalid/latest.json")), settingsPath,
+                                      &window, nullptr, stateFolder);
+        layout->addWidget(page);
+        window.show();
+    }
+
+    QWidget window;
+    SoftwareUpdatePage *page = nullptr;
+};
+
+// Empty when the status card shows the status whole, or elided and whole in its tooltip, within
+// the card; otherwise what is wrong.
+QString statusShownProblem(const SoftwareUpdatePage &page, const QString &status, bool whole)
+{
+    const auto *card = page.findChild<FluentQt::SettingCard *>(QStringLiteral("updateStatusCard"));
+    const QLabel *label = card->contentLabel();
+    const QString shown = label->text();
+    const QString seen = QStringLiteral(" (shown: \"%1\", %2 px wide)").arg(shown).arg(label->width());
+    if (label->fontMetrics().horizontalAdvance(shown) > label->width())
+        return QStringLiteral("wider than its label") + seen;
+    // The label ends before the card's buttons: nothing of it is hidden under them.
+    const QWidget *check = button(page, "updateCheckButton");
+    if (label->mapTo(card, QPoint(label->width(), 0)).x() > check->mapTo(card, QPoint(0, 0)).x())
+        return QStringLiteral("label runs under the buttons") + seen;
+    if (whole) {
+        if (shown != status || !label->toolTip().isEmpty())
+            return QStringLiteral("not shown whole, or with a tooltip") + seen;
+    } else {
+        if (!shown.endsWith(u'…') || !status.startsWith(shown.chopped(1)) || shown.size() < 10)
+            return QStringLiteral("not elided at its end") + seen;
+        if (label->toolTip() != status)
+            return QStringLiteral("tooltip not the whole status: ") + label->toolTip();
+    }
+    return QString();
+}
+
+} // namespace
+
+void TestSoftwareUpdate::mixedUpdateLog_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QString>("success"); // the success bar's text; empty: none
+    QTest::addColumn<QString>("failure"); // the error bar's text; empty: none
+    QTest::addColumn<QString>("status");
+
+    const QString folder = QStringLiteral("/opt/v/.VelmorixStudio-update-1");
+    const QString leftAlone = QStringLiteral("上次更新失败：") + leftAloneTold(folder);
+    QTest::newRow("finished, a work folder left alone")
+        << QByteArray("[2024-05-01 10:00:00Z] finished\n[2024-05-01 10:00:01Z] left-alone " + folder.toUtf8() + "\n")
+        << finishedTold << leftAlone << finishedTold + QLatin1Char(' ') + leftAlone;
+
+    const QString kept = QStringLiteral("上次更新失败：原版本未能完整恢复，其文件保留在 /opt/v/w 中。");
+    QTest::newRow("finished, old files kept")
+        << QByteArray("[2024-05-01 10:00:00Z] finished\n[2024-05-01 10:00:01Z] kept /opt/v/w\n") << finishedTold
+        << kept << finishedTold + QLatin1Char(' ') + kept;
+
+    QTest::newRow("finished twice") << QByteArray("[2024-05-01 10:00:00Z] finished\n[2024-05-01 10:00:01Z] finished\n")
+                                    << finishedTold << QString() << finishedTold;
+
+    const QString english = QStringLiteral("上次更新失败：rm: cannot remove 'x': Permission denied");
+    QTest::newRow("finished, an English line")
+        << QByteArray("[2024-05-01 10:00:00Z] finished\n[2024-05-01 10:00:01Z] rm: cannot remove 'x': Permission denied\n")
+        << finishedTold << english << finishedTold + QLatin1Char(' ') + english;
+
+    // The failures keep their order and a line each in the bar; the status is one line.
+    const QString before = leftAloneTold(QStringLiteral("/opt/v/a"));
+    const QString after = leftAloneTold(QStringLiteral("/opt/v/b"));
+    QTest::newRow("failures before and after finished")
+        << QByteArray("[2024-05-01 10:00:00Z] left-alone /opt/v/a\n[2024-05-01 10:00:01Z] finished\n"
+                      "[2024-05-01 10:00:02Z] left-alone /opt/v/b\n")
+        << finishedTold << QStringLiteral("上次更新失败：") + before + QLatin1Char('\n') + after
+        << finishedTold + QStringLiteral(" 上次更新失败：") + before + QLatin1Char(' ') + after;
+
+    // Only the bare key tells a completion.
+    QTest::newRow("finished with a detail, a failure")
+        << QByteArray("[2024-05-01 10:00:00Z] finished x\n[2024-05-01 10:00:01Z] no-random\n") << QString()
+        << QStringLiteral("上次更新失败：finished x\n无法为更新的工作目录生成名称。")
+        << QStringLiteral("上次更新失败：finished x 无法为更新的工作目录生成名称。");
+}
+
+void TestSoftwareUpdate::mixedUpdateLog()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QString, success);
+    QFETCH(QString, failure);
+    QFETCH(QString, status);
+
+    QTemporaryDir state;
+    QVERIFY(writeUpdateLog(state.path(), log));
+    PageWindow shown(state.path());
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    shown.page->checkOnStartup();
+
+    QStringList successes;
+    QStringList failures;
+    FluentQt::InfoBar *successBar = nullptr;
+    FluentQt::InfoBar *failureBar = nullptr;
+    for (FluentQt::InfoBar *bar : shown.window.findChildren<FluentQt::InfoBar *>()) {
+        QVERIFY(bar->isVisible());
+        if (bar->type() == FluentQt::InfoBarIcon::Success) {
+            successes << bar->content();
+            successBar = bar;
+        } else if (bar->type() == FluentQt::InfoBarIcon::Error) {
+            failures << bar->content();
+            failureBar = bar;
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unexpected bar: ") + bar->content()));
+        }
+    }
+    QCOMPARE(successes, success.isEmpty() ? QStringList() : QStringList{success});
+    QCOMPARE(failures, failure.isEmpty() ? QStringList() : QStringList{failure});
+    QCOMPARE(statusOf(*shown.page), status);
+    QVERIFY(!QFileInfo::exists(state.filePath(QStringLiteral("update-error.log"))));
+    // Both readable: the completion above the failures, neither over the other.
+    if (successBar && failureBar)
+        QTRY_VERIFY(successBar->geometry().bottom() < failureBar->geometry().top()
+                    && shown.window.rect().contains(failureBar->geometry()));
+}
+
+void TestSoftwareUpdate::statusElided_data()
+{
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("then");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("toldHidden"); // as in the window, where the page is not the one shown at start-up
+
+    const QSize large(1320, 880);
+    const QSize small(900, 600);
+    QTest::newRow("long, narrowed") << large << small << false << false;
+    QTest::newRow("long, widened") << small << large << false << false;
+    QTest::newRow("long, told while the page is hidden") << small << large << false << true;
+    QTest::newRow("short") << small << large << true << false;
+}
+
+void TestSoftwareUpdate::statusElided()
+{
+    QFETCH(QSize, first);
+    QFETCH(QSize, then);
+    QFETCH(bool, whole);
+    QFETCH(bool, toldHidden);
+
+    QTemporaryDir state;
+    QTemporaryDir config;
+    const QString ini = config.filePath(QStringLiteral("velmorix-studio.ini"));
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("updates/checkOnStartup"), false);
+    QString status = QStringLiteral("启动时检查已关闭");
+    if (!whole) {
+        // Where the old files were kept: a long path the user must be able to read whole.
+        const QString folder = QStringLiteral("/home/user/Apps/VelmorixStudio/") + QString(240, u'k')
+                               + QStringLiteral("/.VelmorixStudio-update-989fa4512c0b4b7e");
+        QVERIFY(writeUpdateLog(state.path(), "[2024-05-01 10:00:00Z] kept " + folder.toUtf8() + "\n"));
+        status = QStringLiteral("上次更新失败：原版本未能完整恢复，其文件保留在 %1 中。").arg(folder);
+    }
+    PageWindow shown(state.path(), ini, first);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    if (toldHidden)
+        shown.page->hide();
+    shown.page->checkOnStartup();
+    if (toldHidden)
+        shown.page->show();
+    QTRY_COMPARE(statusShownProblem(*shown.page, status, whole), QString());
+    const QLabel *label = shown.page->findChild<FluentQt::SettingCard *>(QStringLiteral("updateStatusCard"))->contentLabel();
+    const QString before = label->text();
+
+    shown.window.resize(then);
+    if (!whole) {
+        if (then.width() > first.width())
+            QTRY_VERIFY2(label->text().size() > before.size(), qPrintable(label->text()));
+        else
+            QTRY_VERIFY2(label->text().size() < before.size(), qPrintable(label->text()));
+    }
+    QTRY_COMPARE(statusShownProblem(*shown.page, status, whole), QString());
 }
 
 void TestSoftwareUpdate::addresses()
