@@ -543,16 +543,21 @@ bool MainWindow::saveDdLibrary(QString *error)
 
     const QString path = settingsFilePath();
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(packagesKey, saveDdLibraryMetadata(records));
-    settings.setValue(managedPathsKey, paths);
-    settings.remove(displayNamesKey);
-    settings.beginGroup(displayNamesKey);
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        settings.setValue(it.key(), it.value());
-    settings.endGroup();
-    settings.sync();
+    // Values set on a file that cannot be written stay pending in Qt's cache of the file and go out
+    // with the next setting saved to it: the entry of a failed save would come back at a start.
+    const bool writable = settings.isWritable();
+    if (writable) {
+        settings.setValue(packagesKey, saveDdLibraryMetadata(records));
+        settings.setValue(managedPathsKey, paths);
+        settings.remove(displayNamesKey);
+        settings.beginGroup(displayNamesKey);
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+        settings.endGroup();
+        settings.sync();
+    }
 
-    switch (settings.status()) {
+    switch (writable ? settings.status() : QSettings::AccessError) {
     case QSettings::NoError:
         return true;
     case QSettings::AccessError:
@@ -593,7 +598,7 @@ void MainWindow::restoreDdLibrary()
         QStringList paths = settings.value(managedPathsKey).toStringList();
         QMap<QString, QString> names = readOlderDisplayNames(settings);
 
-        const QString legacyPath = legacySettingsFilePath();
+        const QString legacyPath = legacySettingsPath.isEmpty() ? legacySettingsFilePath() : legacySettingsPath;
         if (paths.isEmpty() && QFileInfo(legacyPath).exists()
             && QFileInfo(legacyPath).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
             QSettings legacy(legacyPath, QSettings::IniFormat);

@@ -79,6 +79,10 @@ signals:
 private:
     friend class MainWindowTestAccess;
 
+    // The settings file of older releases that restoreDdLibrary() migrates; empty for the one
+    // beside the program. Test programs sharing a folder point it into their own home.
+    static inline QString legacySettingsPath;
+
     void continueDdImport();
     void endDdImport(const QString &message, bool notice = false);
     void stopDdImport();

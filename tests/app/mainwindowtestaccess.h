@@ -26,4 +26,6 @@ public:
     static FluentQt::CaptionLabel *importLabel(const MainWindow &w) { return w.ddImportLabel; }
     static FluentQt::ProgressBar *importBar(const MainWindow &w) { return w.ddImportBar; }
     static FluentQt::PushButton *importCancel(const MainWindow &w) { return w.ddImportCancelButton; }
+    // For the windows built after it; empty for the file beside the program.
+    static void setLegacySettingsPath(const QString &path) { MainWindow::legacySettingsPath = path; }
 };

@@ -94,6 +94,10 @@ bool TestDdLibrary::leavesNothingBehind()
 void TestDdLibrary::initTestCase()
 {
     QVERIFY(isolateHome());
+    // The settings file of older releases belongs beside the executable, in the folder that the
+    // test programs share: a window starting here while another program migrates one there would
+    // take over its entries and save them as its own.
+    Access::setLegacySettingsPath(m_home.filePath(QStringLiteral("program/velmorix-studio.ini")));
 }
 
 void TestDdLibrary::init()
@@ -487,6 +491,14 @@ void TestDdLibrary::saveFailureRollsBack()
     QVERIFY(!QFileInfo::exists(QDir(managedDirectory()).filePath(id)));
     QVERIFY(!Access::emptyState(w)->isHidden());
     QVERIFY(QDir(settingsFilePath()).removeRecursively());
+
+    // Once the file can be written again, the next setting saved (the update page's switch) writes
+    // nothing of the failed save: the next start shows no entry for a package it never kept.
+    QSettings(settingsFilePath(), QSettings::IniFormat).setValue(QStringLiteral("updates/checkOnStartup"), false);
+    QVERIFY(!settingsFile().contains(QStringLiteral("ddLibrary/packagesV2")));
+    MainWindow restarted;
+    QVERIFY(Access::library(restarted).isEmpty());
+    QVERIFY(Access::unavailable(restarted).isEmpty());
 }
 
 void TestDdLibrary::copyFailure()
