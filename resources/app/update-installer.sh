@@ -553,12 +553,10 @@ install_locked() {
     finish
 }
 
-# Whether the folder in $work is one an installer made: its name ends in an id as the installer
-# makes them, and every name at its top is one the installer writes. Anything else only shares
-# the name and is not the recovery's to move, remove or tell about.
+# Whether the folder in $work, named with the id in $id, is one an installer made: the id is one
+# as the installer makes them, and every name at its top is one the installer writes. Anything
+# else only shares the name and is not the recovery's to move, remove or tell about.
 is_job() {
-    id=${work##*/$prefix}
-    id=${id#done-}
     case $id in
         *[!0-9a-f]*) return 1 ;;
     esac
@@ -606,8 +604,6 @@ recover_folder() {
     reason=
     keep=
     unmarked=
-    id=${work##*/$prefix}
-    id=${id#done-}
     pkg="$work/package"
     case ${work##*/} in
         "$doneprefix"*) ;;
@@ -674,6 +670,8 @@ recover_locked() {
     esac
     for work in "$target/$prefix"*; do
         [ -d "$work" ] && [ ! -L "$work" ] || continue
+        id=${work##*/$prefix}
+        id=${id#done-}
         is_job || continue
         recover_folder
     done

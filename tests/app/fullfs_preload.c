@@ -88,23 +88,28 @@ static int absolute(char *out, size_t size, int dirfd, const char *path)
     return 0;
 }
 
-static int below_full(const char *path)
+// Whether the path is one of the list's (absolute, separated by ':'), or with below, lies below one.
+static int in_list(const char *list, const char *path, int below)
 {
-    const char *list = getenv("VELMORIX_FULL_PATHS");
     while (list && *list) {
         const char *end = strchr(list, ':');
         const size_t length = end ? (size_t)(end - list) : strlen(list);
-        if (length > 0 && strncmp(path, list, length) == 0 && (path[length] == '/' || path[length] == '\0'))
+        if (length > 0 && strncmp(path, list, length) == 0
+            && (path[length] == '\0' || (below && path[length] == '/')))
             return 1;
         list = end ? end + 1 : NULL;
     }
     return 0;
 }
 
-// The number of this call among those that need what is lacking.
-static long counted(void)
+static int below_full(const char *path)
 {
-    const char *counter = getenv("VELMORIX_FULL_COUNT");
+    return in_list(getenv("VELMORIX_FULL_PATHS"), path, 1);
+}
+
+// Adds a byte to the counter file and returns how many it holds; LONG_MAX without one.
+static long count_in(const char *counter)
+{
     if (!counter)
         return LONG_MAX;
     const int fd = (int)syscall(SYS_openat, AT_FDCWD, counter, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
@@ -115,6 +120,12 @@ static long counted(void)
         number = (long)lseek(fd, 0, SEEK_CUR);
     close(fd);
     return number;
+}
+
+// The number of this call among those that need what is lacking.
+static long counted(void)
+{
+    return count_in(getenv("VELMORIX_FULL_COUNT"));
 }
 
 // Whether a call that needs this (NeedsInode and/or NeedsBlock) below the path must fail; sets
@@ -357,42 +368,15 @@ ssize_t sendfile(int to, int from, off_t *offset, size_t size)
     return real_sendfile(to, from, offset, size);
 }
 
-// Notes an injected failure for the test.
-static void note_failure(void)
-{
-    const char *counter = getenv("VELMORIX_FAIL_COUNT");
-    if (!counter)
-        return;
-    const int fd = (int)syscall(SYS_openat, AT_FDCWD, counter, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    if (syscall(SYS_write, fd, "x", 1) != 1) {
-        // Only a count: nothing to do.
-    }
-    close(fd);
-}
-
-static int listed(const char *list, const char *path)
-{
-    while (list && *list) {
-        const char *end = strchr(list, ':');
-        const size_t length = end ? (size_t)(end - list) : strlen(list);
-        if (length > 0 && strlen(path) == length && strncmp(path, list, length) == 0)
-            return 1;
-        list = end ? end + 1 : NULL;
-    }
-    return 0;
-}
-
 // Whether the rename of this source must fail; sets errno when it must.
 static int rename_refused(int dirfd, const char *from)
 {
     const char *list = getenv("VELMORIX_FAIL_RENAME");
     char full[PATH_MAX * 2];
-    if (!list || !from || absolute(full, sizeof full, dirfd, from) != 0 || !listed(list, full))
+    if (!list || !from || absolute(full, sizeof full, dirfd, from) != 0 || !in_list(list, full, 0))
         return 0;
     const char *code = getenv("VELMORIX_FAIL_RENAME_ERRNO");
-    note_failure();
+    count_in(getenv("VELMORIX_FAIL_COUNT"));
     errno = code && strcmp(code, "ENOSPC") == 0 ? ENOSPC : EACCES;
     return 1;
 }
@@ -425,7 +409,7 @@ int flock(int fd, int operation)
 {
     const char *code = getenv("VELMORIX_FAIL_FLOCK");
     if (code && *code && !(operation & LOCK_UN)) {
-        note_failure();
+        count_in(getenv("VELMORIX_FAIL_COUNT"));
         errno = ENOLCK;
         return -1;
     }
