@@ -27,6 +27,12 @@ RenameDeviceDialog::RenameDeviceDialog(const QString &currentName, QWidget *pare
     yesButton()->setText(QStringLiteral("保存"));
     cancelButton()->setText(QStringLiteral("取消"));
     view()->setMinimumWidth(380);
+
+    // Typing replaces the name at once: the field, not "保存", has the keyboard when the dialog
+    // opens (a line edit without focus loses its selection when its window becomes active), and
+    // Return saves through the same check as the button.
+    nameEdit->setFocus();
+    connect(nameEdit, &QLineEdit::returnPressed, yesButton(), &QPushButton::click);
 }
 
 bool RenameDeviceDialog::validate()

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -127,20 +129,36 @@ inline bool importPackage(MainWindow &w, const QString &zipPath)
     return !finished.isEmpty() || finished.wait(VELMORIX_HANG_GUARD_MS * 4);
 }
 
-// Runs action on the next modal dialog of type T once it is open (polled from the event loop,
-// so it works while the code under test sits in exec()).
+// Runs action on the next modal dialog of type T once it is open and active, as the user meets it
+// (polled from the event loop, so it works while the code under test sits in exec()). A check that
+// fails inside action, or a dialog that never becomes active, closes the dialog: the test fails at
+// once instead of waiting out its time-out with a modal dialog open.
 template<typename T>
 void answerDialog(std::function<void(T *)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    auto *shown = new QElapsedTimer;
+    QObject::connect(timer, &QTimer::destroyed, [shown] { delete shown; });
+    QObject::connect(timer, &QTimer::timeout, [timer, shown, action] {
         auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
+        if (!dialog->isActiveWindow()) {
+            if (!shown->isValid())
+                shown->start();
+            if (shown->elapsed() < VELMORIX_HANG_GUARD_MS)
+                return;
+        }
         timer->stop();
         timer->deleteLater();
-        action(dialog);
+        const QPointer<T> open(dialog);
+        if (dialog->isActiveWindow())
+            action(dialog);
+        else
+            QTest::qFail("the dialog never became active", __FILE__, __LINE__);
+        if (open && open->isVisible() && QTest::currentTestFailed())
+            open->reject();
     });
     timer->start();
 }

@@ -372,13 +372,17 @@ void TestDdLibrary::renameSurvivesRestart()
         QVERIFY(DdLibraryTest::importPackage(w, zip));
         const QString oldName = Access::library(w).first().displayName;
 
-        // Blanks are refused in the dialog; the same name with blanks around it changes nothing.
+        // As the user meets the dialog: the name selected in the field that has the keyboard, so
+        // that typing replaces it. Blanks are refused, by Return as by the button, and the dialog
+        // stays; the same name with blanks around it changes nothing.
         bool refused = false;
         DdLibraryTest::answerDialog<RenameDeviceDialog>([&refused, oldName](RenameDeviceDialog *dialog) {
+            QCOMPARE(QApplication::focusWidget(), dialog->nameEdit);
             QCOMPARE(dialog->nameEdit->text(), oldName);
             QCOMPARE(dialog->nameEdit->selectedText(), oldName);
-            dialog->nameEdit->setText(QStringLiteral("   "));
-            QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("   "));
+            QCOMPARE(dialog->nameEdit->text(), QStringLiteral("   "));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             refused = dialog->isVisible() && dialog->errorLabel->isVisibleTo(dialog)
                 && dialog->errorLabel->text() == QStringLiteral("设备名称不能为空") && dialog->nameEdit->isError();
             dialog->nameEdit->setText(QStringLiteral("  ") + oldName + QStringLiteral(" "));
@@ -386,15 +390,23 @@ void TestDdLibrary::renameSurvivesRestart()
         });
         w.showDdLibraryStatus(QStringLiteral("marker"));
         w.renameDedicatedDevice(id);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(refused);
         QCOMPARE(Access::status(w), QStringLiteral("marker"));
 
-        DdLibraryTest::answerDialog<RenameDeviceDialog>([](RenameDeviceDialog *dialog) {
+        // A second rename, now from the device's own page: again the field has the keyboard, and
+        // Return saves.
+        DdLibraryTest::answerDialog<RenameDeviceDialog>([oldName](RenameDeviceDialog *dialog) {
+            QCOMPARE(QApplication::focusWidget(), dialog->nameEdit);
+            QCOMPARE(dialog->nameEdit->selectedText(), oldName);
             dialog->nameEdit->setText(QStringLiteral(" 一号泵 "));
-            QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         w.switchTo(route);
         w.renameDedicatedDevice(id);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(Access::status(w), QStringLiteral("已将专用设备重命名为：一号泵"));
         QCOMPARE(Access::library(w).first().displayName, QStringLiteral("一号泵"));
         QCOMPARE(Access::caption(w)->text(), QStringLiteral("一号泵"));
