@@ -553,10 +553,14 @@ install_locked() {
     finish
 }
 
-# Whether the folder in $work, named with the id in $id, is one an installer made: the id is one
-# as the installer makes them, and every name at its top is one the installer writes. Anything
-# else only shares the name and is not the recovery's to move, remove or tell about.
+# Whether the folder in $work is one an installer made, its id then in $id: a folder (no link)
+# named with an id as the installer makes them, and every name at its top is one the installer
+# writes. Anything else only shares the name and is not the recovery's to move, remove or tell
+# about.
 is_job() {
+    [ -d "$work" ] && [ ! -L "$work" ] || return 1
+    id=${work##*/$prefix}
+    id=${id#done-}
     case $id in
         *[!0-9a-f]*) return 1 ;;
     esac
@@ -660,8 +664,19 @@ recover_folder() {
     [ -n "$keep" ] || retire
 }
 
+# Whether any folder of the program folder is a job.
+has_jobs() {
+    for work in "$target/$prefix"*; do
+        is_job && return 0
+    done
+    return 1
+}
+
 # Finishes the work folders of installers that no longer run; each outcome is added to the log.
+# Where no folder is a job there is nothing to finish and nothing to tell, whether or not the
+# folder can be locked (a user's own folder on a mount without locks is no interrupted update).
 recover_locked() {
+    has_jobs || exit 0
     take_lock
     case $? in
         0) ;;
@@ -669,9 +684,6 @@ recover_locked() {
         *) exit "$nolockstatus" ;;
     esac
     for work in "$target/$prefix"*; do
-        [ -d "$work" ] && [ ! -L "$work" ] || continue
-        id=${work##*/$prefix}
-        id=${id#done-}
         is_job || continue
         recover_folder
     done
