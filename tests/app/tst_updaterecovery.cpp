@@ -208,30 +208,32 @@ void TestUpdateRecovery::recoveryStoppedAtEachStep()
     QFETCH(QByteArray, journal);
     QFETCH(QString, version);
     QFETCH(QString, told);
-    for (int step = 1;; ++step) {
-        const QString when = QStringLiteral("before mv %1").arg(step);
+    struct Attempt
+    {
         Planted planted;
-        QVERIFY(planted.prepare(kind, journal));
         QTemporaryDir bin;
-        const QString calls = bin.filePath(QStringLiteral("calls"));
-        QVERIFY(standIn(bin.path(), QStringLiteral("mv"),
-                        "if [ \"$PPID\" = \"$(cat '" + QFile::encodeName(planted.pidFile())
-                            + "')\" ]; then\n"
-                              "  n=$(($(cat '"
-                            + QFile::encodeName(calls) + "' 2>/dev/null || echo 0) + 1))\n  echo $n > '"
-                            + QFile::encodeName(calls) + "'\n  if [ $n -eq " + QByteArray::number(step)
-                            + " ]; then kill -KILL $PPID; exit 1; fi\nfi\n"));
-        planted.recover(searchedFirst(bin.path()));
-        QVERIFY2(planted.recoverWhenUnlocked() != UpdateRecovery::Result::Failed, qPrintable(when));
-        QString toldNow;
-        bool completed = false;
-        verifyPlanted(planted, version, when, &toldNow, &completed);
-        QVERIFY2(toldNow == told || (told == finishedTold && toldNow.isEmpty()),
-                 qPrintable(when + QStringLiteral(": ") + toldNow));
-        if (QTest::currentTestFailed() || readFile(calls).trimmed().toInt() < step)
-            break;
-        QVERIFY2(step < 200, "the recovery never ends");
-    }
+        QString calls = bin.filePath(QStringLiteral("calls"));
+        QProcess recovery;
+        ~Attempt() { recovery.waitForFinished(300000); }
+    };
+    untilUntouched<Attempt>(
+        200,
+        [&](Attempt &a, int step) {
+            QVERIFY(a.planted.prepare(kind, journal));
+            QVERIFY(standIn(a.bin.path(), QStringLiteral("mv"), stopBeforeCall(a.planted.pidFile(), a.calls, step, "KILL")));
+            QVERIFY(a.planted.startRecovery(a.recovery, searchedFirst(a.bin.path())));
+        },
+        [&](Attempt &a, int step, bool *touched) {
+            const QString when = QStringLiteral("before mv %1").arg(step);
+            Planted::endOfRecovery(a.recovery);
+            QVERIFY2(a.planted.recoverWhenUnlocked() != UpdateRecovery::Result::Failed, qPrintable(when));
+            QString toldNow;
+            bool completed = false;
+            verifyPlanted(a.planted, version, when, &toldNow, &completed);
+            QVERIFY2(toldNow == told || (told == finishedTold && toldNow.isEmpty()),
+                     qPrintable(when + QStringLiteral(": ") + toldNow));
+            *touched = readFile(a.calls).trimmed().toInt() >= step;
+        });
 }
 
 void TestUpdateRecovery::recoveryStatus_data()

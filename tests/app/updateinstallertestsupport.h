@@ -24,6 +24,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -307,7 +310,6 @@ struct ScriptRun
     QString log() const { return QString::fromUtf8(readFile(state + QStringLiteral("/update-error.log"))); }
 };
 
-// A child that has already ended: its pid no longer names a process.
 // Whether no process holds the installer's lock on the program folder.
 inline bool folderUnlocked(const QString &target)
 {
@@ -339,6 +341,7 @@ inline bool inHomeOfItsOwn(const QString &home, QProcessEnvironment *env)
 }
 #endif
 
+// A child that has already ended: its pid no longer names a process.
 inline qint64 endedProcessId()
 {
     QProcess done;
@@ -403,7 +406,7 @@ struct StoppableRun
 // What the next start finds once every process that held the installer's lock has ended.
 inline UpdateRecovery::Result recoverWhenUnlocked(const ScriptRun &run)
 {
-    if (!QTest::qWaitFor([&run] { return folderUnlocked(run.target); }, 60000))
+    if (!QTest::qWaitFor([&run] { return folderUnlocked(run.target); }, 4 * VELMORIX_HANG_GUARD_MS))
         return UpdateRecovery::Result::InstallerRunning;
     return UpdateRecovery::run(run.target, run.state);
 }
@@ -607,11 +610,17 @@ struct Planted
     // status; -1 when a signal ended it.
     int recover(const QProcessEnvironment &extra = {}, bool ownGroup = false) const
     {
+        QProcess sh;
+        return startRecovery(sh, extra, ownGroup) ? endOfRecovery(sh) : -2;
+    }
+
+    // recover() in two halves, so that several recoveries can run at once.
+    bool startRecovery(QProcess &sh, const QProcessEnvironment &extra = {}, bool ownGroup = false) const
+    {
         const QString script = tmp + QStringLiteral("/VelmorixStudio-update-recovery.sh");
         QFile resource(QStringLiteral(":/app/update-installer.sh"));
         if (!resource.open(QIODevice::ReadOnly) || !writeFile(script, resource.readAll()))
-            return -2;
-        QProcess sh;
+            return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(extra);
         sh.setProcessEnvironment(env);
@@ -628,8 +637,13 @@ struct Planted
         sh.start(QStringLiteral("/bin/sh"),
                  {QStringLiteral("-c"), QStringLiteral("echo $$ > '%1'; exec /bin/sh \"$@\"").arg(pidFile()),
                   QStringLiteral("sh"), script, QStringLiteral("--recover"), target, state});
+        return true;
+    }
+
+    static int endOfRecovery(QProcess &sh)
+    {
         // A guard against a hang only.
-        if (!sh.waitForFinished(300000)) {
+        if (sh.state() != QProcess::NotRunning && !sh.waitForFinished(300000)) {
             sh.kill();
             sh.waitForFinished();
             return -2;
@@ -637,10 +651,9 @@ struct Planted
         return sh.exitStatus() == QProcess::NormalExit ? sh.exitCode() : -1;
     }
 
-    // The next start, once every process of a killed run that held the lock has ended.
     UpdateRecovery::Result recoverWhenUnlocked() const
     {
-        if (!QTest::qWaitFor([this] { return folderUnlocked(target); }, 60000))
+        if (!QTest::qWaitFor([this] { return folderUnlocked(target); }, 4 * VELMORIX_HANG_GUARD_MS))
             return UpdateRecovery::Result::InstallerRunning;
         return UpdateRecovery::run(target, state);
     }
@@ -691,6 +704,93 @@ inline QProcessEnvironment injectedFaults(const QStringList &renameSources, cons
     if (flockFails)
         env.insert(QStringLiteral("VELMORIX_FAIL_FLOCK"), QStringLiteral("ENOLCK"));
     return env;
+}
+
+// A stand-in's lines that stop the process named in pidFile with the signal just before its
+// step-th call of the command, counting its calls in the file named. Builtins only: on a busy
+// machine every process started costs a wait for a core.
+inline QByteArray stopBeforeCall(const QString &pidFile, const QString &calls, int step, const QByteArray &signal)
+{
+    const QByteArray count = "'" + QFile::encodeName(calls) + "'";
+    return "caller=\n{ read -r caller < '" + QFile::encodeName(pidFile)
+           + "'; } 2>/dev/null\n"
+             "if [ \"$PPID\" = \"$caller\" ]; then\n"
+             "  n=0\n"
+             "  { read -r n < "
+           + count + "; } 2>/dev/null\n  n=$((n + 1))\n  echo $n > " + count + "\n  if [ $n -eq "
+           + QByteArray::number(step) + " ]; then\n    kill -" + signal + " $PPID\n    [ " + signal
+           + " = KILL ] && exit 1\n  fi\nfi\n";
+}
+
+// Waits until the process has ended. One of several started at once may have ended already, in
+// the event loop run while the test waited for another.
+inline bool endedInTime(QProcess &process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(300000);
+}
+
+// One attempt of such a test: an installer run on a fake program folder, or a recovery of a
+// planted work folder, with a folder of its own for stand-ins and counters. Its processes end
+// before its folders go.
+struct RunOrRecovery
+{
+    QTemporaryDir control;
+    std::unique_ptr<ScriptRun> run;
+    std::unique_ptr<StoppableRun> installer;
+    QStringList before;
+    Planted planted;
+    QProcess recovery;
+
+    RunOrRecovery() = default;
+    RunOrRecovery(const RunOrRecovery &) = delete;
+    RunOrRecovery &operator=(const RunOrRecovery &) = delete;
+    ~RunOrRecovery()
+    {
+        if (installer)
+            installer->sh.waitForFinished(300000);
+        recovery.waitForFinished(300000);
+    }
+
+    // A fake program folder as it was before the run, and an installer ready to start on it.
+    bool prepareRun()
+    {
+        run = std::make_unique<ScriptRun>();
+        if (!run->prepare(packageRoot, QStringLiteral("confirms")))
+            return false;
+        before = tree(run->target);
+        installer = std::make_unique<StoppableRun>(*run);
+        return true;
+    }
+};
+
+// How many steps of a test that repeats a run for step 1, 2, ... run at once: each in folders of
+// its own and mostly waiting for its processes, so a busy machine's cores stay at work.
+inline constexpr int stepsAtOnce = 4;
+
+// Runs the attempts of such a test, step 1, 2, ... until one reports its run untouched by what
+// the test does to it. start(attempt, step) prepares and starts a step; finish(attempt, step,
+// &touched) waits for it and checks it. A failed check ends the loop; the attempts still running
+// end in their destructors.
+template<typename Attempt>
+void untilUntouched(int limit, const std::function<void(Attempt &, int)> &start,
+                    const std::function<void(Attempt &, int, bool *)> &finish)
+{
+    for (int first = 1; first <= limit; first += stepsAtOnce) {
+        std::vector<std::unique_ptr<Attempt>> batch;
+        for (int step = first; step < first + stepsAtOnce; ++step) {
+            batch.push_back(std::make_unique<Attempt>());
+            start(*batch.back(), step);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (int i = 0; i < stepsAtOnce; ++i) {
+            bool touched = false;
+            finish(*batch[size_t(i)], first + i, &touched);
+            if (QTest::currentTestFailed() || !touched)
+                return;
+        }
+    }
+    QTest::qFail("the run never ends", __FILE__, __LINE__);
 }
 
 } // namespace UpdateInstallerTest
