@@ -39,7 +39,7 @@ public:
         openssl.start(QStringLiteral("openssl"),
                       {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        if (!openssl.waitForFinished(4 * VELMORIX_HANG_GUARD_MS) || openssl.exitCode() != 0) {
             *error = QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
             return false;
         }

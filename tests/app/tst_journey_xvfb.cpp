@@ -157,7 +157,7 @@ private:
         if (!sections || !sections->item(key) || !page)
             return nullptr;
         QTest::mouseClick(sections->item(key), Qt::LeftButton);
-        return QTest::qWaitFor([page] { return page->isVisible(); }, 5000) ? page : nullptr;
+        return QTest::qWaitFor([page] { return page->isVisible(); }, VELMORIX_HANG_GUARD_MS) ? page : nullptr;
     }
     QString settingsStatus() const
     {
@@ -245,7 +245,7 @@ bool TestJourney::navigate(const QString &target)
     if (!entry)
         return false;
     QTest::mouseClick(entry, Qt::LeftButton);
-    return QTest::qWaitFor([&] { return route() == target; }, 5000);
+    return QTest::qWaitFor([&] { return route() == target; }, VELMORIX_HANG_GUARD_MS);
 }
 
 void TestJourney::typeShownCode(PagesTest::DialogScript &script)
@@ -267,7 +267,7 @@ void TestJourney::start()
 {
     m_window = std::make_unique<MainWindow>();
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), VELMORIX_HANG_GUARD_MS));
     QCOMPARE(route(), QStringLiteral("home"));
     QTRY_COMPARE(MainWindowTestAccess::caption(*m_window)->text(), QStringLiteral("HART 通用设备"));
     m_homePage = m_window->findChild<HomePage *>();
@@ -308,7 +308,7 @@ void TestJourney::connectAndIdentify()
     QVERIFY(connect);
     QTest::mouseClick(connect, Qt::LeftButton);
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_homePage->onlineDeviceIdentity().valid, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_homePage->onlineDeviceIdentity().valid, VELMORIX_HANG_GUARD_MS);
     QCOMPARE(m_homePage->onlineDeviceIdentity().deviceId, device.deviceId);
     QCOMPARE(connect->toolTip(), QStringLiteral("断开"));
     QTRY_VERIFY(labelTexts(m_homePage).filter(QRegularExpression(QStringLiteral(" · HART 7$"))).size() == 1);
@@ -340,7 +340,9 @@ void TestJourney::pollAndPlot()
     QVERIFY(poll);
     QTest::mouseClick(poll, Qt::LeftButton);
     QCOMPARE(poll->toolTip(), QStringLiteral("停止轮询"));
-    QTRY_VERIFY_WITH_TIMEOUT(plot->sampleCount() >= samplesBefore + 3, 10000);
+    // Three ticks, each followed by its poll (command 3 is never answered late).
+    const qint64 pollMs = 250 + HartTransactionWait::longestMs(PagesTest::requestOptions(m_homePage), false);
+    QTRY_VERIFY_WITH_TIMEOUT(plot->sampleCount() >= samplesBefore + 3, HartTransactionWait::hangGuardMs(3 * pollMs));
     QVERIFY(plot->seriesCount() >= 4);
     QVERIFY(commandsReceived(*m_line).count(3) >= 3);
     QTRY_VERIFY(labelTexts(m_homePage).contains(QStringLiteral("21.500 %1").arg(hartUnitText(32))));
@@ -358,7 +360,7 @@ void TestJourney::pollAndPlot()
     QWidget *dialog = plot->window();
     QVERIFY(dialog != m_window.get());
     QTRY_VERIFY(dialog->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog, VELMORIX_HANG_GUARD_MS));
     QVERIFY(plot->sampleCount() >= samplesBefore + 3);
     WidgetPaintCheck::saveThemeSnapshots(dialog, QStringLiteral("journey-3-plot"));
     snapshot(QStringLiteral("3-poll"));
@@ -471,7 +473,7 @@ void TestJourney::ddWorkspace()
 
     auto *lazy = dynamic_cast<LazyDdWorkspacePage *>(m_window->navigationInterface()->widget(ddRoute));
     QVERIFY(lazy);
-    QTRY_VERIFY_WITH_TIMEOUT(lazy->property("ddWorkspaceLoaded").toBool(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(lazy->property("ddWorkspaceLoaded").toBool(), 4 * VELMORIX_HANG_GUARD_MS);
     DdDevicePage &page = *lazy->workspaceWidget();
     QVERIFY2(page.loadError().isEmpty(), qPrintable(page.loadError()));
     QTRY_VERIFY(page.isVisible());
@@ -635,7 +637,7 @@ void TestJourney::restart()
     m_window.reset();
     m_window = std::make_unique<MainWindow>();
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), VELMORIX_HANG_GUARD_MS));
     QCOMPARE(route(), QStringLiteral("home"));
     QCOMPARE(MainWindowTestAccess::status(*m_window),
              QStringLiteral("已从元数据恢复 1 个专用设备；进入工作区时再加载完整 DD。"));
@@ -645,7 +647,7 @@ void TestJourney::restart()
     QVERIFY(!lazy->workspaceWidget());
 
     QVERIFY(navigate(ddRoute));
-    QTRY_VERIFY_WITH_TIMEOUT(lazy->property("ddWorkspaceLoaded").toBool(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(lazy->property("ddWorkspaceLoaded").toBool(), 4 * VELMORIX_HANG_GUARD_MS);
     QVERIFY(lazy->workspaceWidget()->loadError().isEmpty());
     QCOMPARE(MainWindowTestAccess::caption(*m_window)->text(), lazy->windowTitle());
     QCOMPARE(Access::badge(*lazy->workspaceWidget())->text(), QStringLiteral("共享会话未连接"));

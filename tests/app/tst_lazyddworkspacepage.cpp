@@ -322,7 +322,7 @@ void TestLazyDdWorkspacePage::opensOffTheWindowThread()
     QTimer tick;
     QSignalSpy ticks(&tick, &QTimer::timeout);
     tick.start(0);
-    QVERIFY(ticks.wait());
+    QVERIFY(ticks.wait(VELMORIX_HANG_GUARD_MS));
     const int angle = ring->startAngle();
     QTRY_VERIFY(ring->startAngle() != angle);
     QCOMPARE(page->property("ddWorkspaceLoaded").toBool(), false);

@@ -165,7 +165,7 @@ void TestMainWindow::packageDialogSpeaksChinese()
     QVERIFY(zip.open(QIODevice::WriteOnly));
     zip.close();
     QStringList types;
-    QDeadlineTimer hangGuard(60000);
+    QDeadlineTimer hangGuard(2 * VELMORIX_HANG_GUARD_MS);
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());

@@ -36,7 +36,7 @@ void TestMainWindowXvfb::showsWindow()
 {
     MainWindow w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, VELMORIX_HANG_GUARD_MS));
     FluentQt::CaptionLabel *caption = MainWindowTestAccess::caption(w);
     QTRY_COMPARE(caption->text(), QStringLiteral("HART 通用设备"));
     QVERIFY(caption->isVisible());
@@ -54,7 +54,7 @@ void TestMainWindowXvfb::showsWindow()
             }
             return shot.size() == w.size() && colours.size() > 20;
         }(),
-        10000);
+        VELMORIX_HANG_GUARD_MS);
 
     QString folder = qEnvironmentVariable("VELMORIX_SNAPSHOT_DIR");
     if (folder.isEmpty())

@@ -9,6 +9,7 @@
 #include "fluentqt/widgets/progressbar.h"
 #include "fluentqt/widgets/switchbutton.h"
 #include "fluentqt/widgets/switchindicator.h"
+#include "tests/app/softwareupdatepagetestaccess.h"
 #include "tests/app/tlstestserver.h"
 #include "tests/fluentqt/widgetpaintcheck.h"
 #include "update/updatefeed.h"
@@ -412,7 +413,9 @@ void TestSoftwareUpdate::feedTimeout()
     page.checkForUpdates();
     QTRY_VERIFY(m_server.requests(path) == 1);
     QCOMPARE(statusOf(page), QStringLiteral("正在检查更新…"));
-    QTRY_COMPARE_WITH_TIMEOUT(statusOf(page), QStringLiteral("检查失败，请稍后重试"), 20000);
+    const int timeoutMs = SoftwareUpdatePageTestAccess::feedTransferTimeoutMs(page);
+    QVERIFY(timeoutMs > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(page), QStringLiteral("检查失败，请稍后重试"), timeoutMs + VELMORIX_HANG_GUARD_MS);
 }
 
 void TestSoftwareUpdate::newCheckForgetsPackage()

@@ -442,7 +442,7 @@ QString TestDdCache::makeZip(const QString &name, const QString &sourceDirectory
     QProcess bsdtar;
     bsdtar.setWorkingDirectory(sourceDirectory);
     bsdtar.start(QStringLiteral("bsdtar"), options + QStringList{QStringLiteral("-a"), QStringLiteral("-cf"), zip} + entries);
-    if (!bsdtar.waitForFinished(60000) || bsdtar.exitCode() != 0) {
+    if (!bsdtar.waitForFinished(4 * VELMORIX_HANG_GUARD_MS) || bsdtar.exitCode() != 0) {
         qWarning() << "bsdtar failed:" << bsdtar.readAllStandardError();
         return QString();
     }
@@ -453,7 +453,7 @@ QStringList TestDdCache::archiveEntries(const QString &zip)
 {
     QProcess bsdtar;
     bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-tf"), zip});
-    if (!bsdtar.waitForFinished(60000))
+    if (!bsdtar.waitForFinished(4 * VELMORIX_HANG_GUARD_MS))
         return {};
     return QString::fromLocal8Bit(bsdtar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -749,7 +749,7 @@ void TestDdCache::encryptedArchiveFailsWithoutWaiting()
     clock.start();
     QString error;
     QVERIFY(!importDdZipToCache(zip, nullptr, &error));
-    QVERIFY2(clock.elapsed() < 30000, "the import waited for a passphrase");
+    QVERIFY2(clock.elapsed() < VELMORIX_HANG_GUARD_MS, "the import waited for a passphrase");
     QVERIFY2(error.startsWith(QStringLiteral("无法解压 DD zip。条目已加密，DD 压缩包不能设密码: 0103.sym（")), qPrintable(error));
     QVERIFY(stagingLeftovers().isEmpty());
 }

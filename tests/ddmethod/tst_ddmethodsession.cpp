@@ -4,6 +4,7 @@
 #include "hart/hartcommunicationservice.h"
 #include "hart/hartrequestframe.h"
 #include "hart/serialcontroller.h"
+#include "tests/hart/harttransactionwait.h"
 #include "tests/support/ddfiles/ddtestbytes.h"
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 #include "tests/support/hartfielddevice.h"
@@ -126,12 +127,12 @@ void TestDdMethodSession::methodReachesTheDevice()
         }
         return HartCommandDefinition();
     });
+    HartTransactionOptions options;
+    options.responseTimeoutMs = 4000;
     interpreter.setSendCommand([&](const HartCommandDefinition &definition, const QByteArray &payload, QString *error) {
         const HartRequestFrame frame = buildHartRequestFrame(profile, definition.commandNumber, payload, error);
         if (!error->isEmpty())
             return false;
-        HartTransactionOptions options;
-        options.responseTimeoutMs = 4000;
         return service.submitRequest(frame.bytes, options, error) != 0;
     });
     connect(&service, &HartCommunicationService::transactionCompleted, &interpreter,
@@ -147,7 +148,8 @@ void TestDdMethodSession::methodReachesTheDevice()
     QSignalSpy finished(&interpreter, &DdMethodInterpreter::finished);
 
     interpreter.start(loaded);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    // The method sends one command, which is never answered late.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, HartTransactionWait::hangGuardMs(options, false));
     QCOMPARE(finished.first().at(1).toString(), message);
     QCOMPARE(finished.first().at(0).toBool(), ok);
     QCOMPARE(lines.filter(QStringLiteral("收到")), responses);

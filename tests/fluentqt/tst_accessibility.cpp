@@ -164,12 +164,12 @@ void TestAccessibility::comboMenuWithoutMouse()
     } else {
         press();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(dropMenu() && dropMenu()->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dropMenu() && dropMenu()->isVisible(), VELMORIX_HANG_GUARD_MS);
     QPointer<QWidget> menu = dropMenu();
     // The open menu has the keyboard; the press action still reaches the box.
     press();
-    QTRY_VERIFY_WITH_TIMEOUT(!dropMenu(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!menu, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dropMenu(), VELMORIX_HANG_GUARD_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu, VELMORIX_HANG_GUARD_MS);
 }
 
 QTEST_MAIN(TestAccessibility)

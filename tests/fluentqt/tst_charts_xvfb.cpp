@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(plot.effectiveXMaximum(), 300.0);
 
         plot.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QVERIFY(QTest::qWaitForWindowExposed(&plot, VELMORIX_HANG_GUARD_MS));
         QSignalSpy moved(&plot, &RealtimePlotWidget::crosshairMoved);
         const QPoint at = plot.plotRect().center().toPoint() + QPoint(80, 30);
         QTest::mouseMove(&plot, at);
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(!chart.option().isEmpty());
         QSignalSpy finished(&chart, &ChartWidget::loadFinished);
         chart.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QVERIFY(QTest::qWaitForWindowExposed(&chart, VELMORIX_HANG_GUARD_MS));
         QVERIFY(finished.wait(VELMORIX_HANG_GUARD_MS));
         QTest::mouseMove(&chart, hover);
         QTRY_VERIFY(chart.isHovering());
@@ -147,7 +147,7 @@ private slots:
         waveform.setSamples(levels);
         waveform.setProgress(0.35);
         waveform.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&waveform));
+        QVERIFY(QTest::qWaitForWindowExposed(&waveform, VELMORIX_HANG_GUARD_MS));
         WidgetPaintCheck::saveThemeSnapshots(&waveform, QStringLiteral("audio-waveform-levels"));
     }
 };

@@ -99,7 +99,7 @@ bool waitOneFadeOut(QWidget *parent)
     probe.show();
     QSignalSpy finished(&probe, &QDialog::finished);
     probe.reject();
-    return finished.wait(2000);
+    return finished.wait(VELMORIX_HANG_GUARD_MS);
 }
 
 int alphaAt(const QImage &image, int x, int y)

@@ -82,7 +82,7 @@ private slots:
                                   NavigationItemPosition::Bottom);
         m_window->setGeometry(120, 80, 1000, 680);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window, VELMORIX_HANG_GUARD_MS));
         m_handle = m_window->windowHandle();
         QVERIFY(m_handle);
         QVERIFY(m_handle->flags() & Qt::FramelessWindowHint);

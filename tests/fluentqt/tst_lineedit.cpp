@@ -43,7 +43,8 @@ void focusInWindow(QWidget *window, QWidget *edit)
 
 CompleterMenu *openCompleterMenu(LineEdit *edit)
 {
-    const bool shown = QTest::qWaitFor([edit] { return edit->completerMenu() && edit->completerMenu()->isVisible(); }, 3000);
+    const bool shown = QTest::qWaitFor([edit] { return edit->completerMenu() && edit->completerMenu()->isVisible(); },
+                                         VELMORIX_HANG_GUARD_MS);
     return shown ? edit->completerMenu() : nullptr;
 }
 

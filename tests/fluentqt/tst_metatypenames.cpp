@@ -89,7 +89,7 @@ private slots:
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(useFlag), QString::fromLatin1(name)});
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(4 * VELMORIX_HANG_GUARD_MS));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         const int code = child.exitCode();
         QVERIFY2(code != 2, "the name is known before the widget was built");

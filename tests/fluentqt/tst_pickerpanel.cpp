@@ -210,7 +210,7 @@ private slots:
                 ++mixedSteps;
         });
         QTest::mousePress(column.downButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(currentText(column).toInt() >= 5 && fastSteps >= 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentText(column).toInt() >= 5 && fastSteps >= 1, VELMORIX_HANG_GUARD_MS);
         QTest::mouseRelease(column.downButton(), Qt::LeftButton);
         QCOMPARE(mixedSteps, 0);
 

@@ -99,7 +99,8 @@ void clickAction(RoundMenu *menu, const QString &text)
 // and the plot's window is active again, as it is when the user comes back to it.
 CheckableMenu *openContextMenu(RealtimePlotWidget *plot)
 {
-    if (!QTest::qWaitFor([plot] { return plot->findChildren<CheckableMenu *>(Qt::FindDirectChildrenOnly).isEmpty(); }))
+    if (!QTest::qWaitFor([plot] { return plot->findChildren<CheckableMenu *>(Qt::FindDirectChildrenOnly).isEmpty(); },
+                         VELMORIX_HANG_GUARD_MS))
         return nullptr;
     plot->activateWindow();
     if (!QTest::qWaitForWindowActive(plot))

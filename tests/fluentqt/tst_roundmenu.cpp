@@ -86,7 +86,7 @@ bool waitSubMenuDelay(RoundMenu *menu)
     if (!timer || !timer->isActive())
         return false;
     QSignalSpy timeout(timer, &QTimer::timeout);
-    return timeout.wait(2000);
+    return timeout.wait(VELMORIX_HANG_GUARD_MS);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "hart/hartcommunicationservice.h"
 #include "hart/serialcontroller.h"
+#include "tests/hart/harttransactionwait.h"
 #include "tests/support/hartfielddevice.h"
 
 #include <QElapsedTimer>
@@ -153,7 +154,7 @@ void busyWait(qint64 ms, const std::function<bool()> &alsoUntil = {})
     QElapsedTimer clock;
     clock.start();
     // The second condition has a generous bound of its own: it only keeps a hang from hanging.
-    while (clock.elapsed() < ms || (alsoUntil && !alsoUntil() && clock.elapsed() < 30000)) {
+    while (clock.elapsed() < ms || (alsoUntil && !alsoUntil() && clock.elapsed() < VELMORIX_HANG_GUARD_MS)) {
     }
 }
 
@@ -173,6 +174,8 @@ private:
         Recorder recorder {&service};
     };
     std::unique_ptr<Session> s;
+    // The longest each transaction submitted through submit() may take, by id.
+    QHash<quint64, qint64> longest;
 
     QByteArray shortRequest(quint8 command = 0, quint8 pollingAddress = 0) const
     {
@@ -188,16 +191,20 @@ private:
         const quint64 id = s->service.submitRequest(bytes, options, &error, lease);
         if (id == 0)
             qWarning() << "submit refused:" << error;
+        else
+            longest.insert(id, HartTransactionWait::longestMs(options));
         return id;
     }
-    // The bound only keeps a hang from hanging the suite.
-    bool waitFinished(quint64 id, int ms = 20000)
+    // The bound only keeps a hang from hanging the suite. It covers everything the transaction
+    // may do with its options, behind the unfinished ones queued before it.
+    bool waitFinished(quint64 id)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!s->recorder.finished(id) && t.elapsed() < ms)
-            QTest::qWait(5);
-        return s->recorder.finished(id);
+        qint64 queued = longest.value(id, HartTransactionWait::longestMs(quick()));
+        for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
+            if (it.key() < id && !s->recorder.finished(it.key()))
+                queued += it.value();
+        }
+        return QTest::qWaitFor([&] { return s->recorder.finished(id); }, HartTransactionWait::hangGuardMs(queued));
     }
     static void setCounters(HartCommunicationService &service, quint64 transaction, quint64 lease)
     {
@@ -255,6 +262,7 @@ void TestHartCommunicationService::init()
 void TestHartCommunicationService::cleanup()
 {
     s.reset();
+    longest.clear();
 }
 
 void TestHartCommunicationService::closedOrMissingTransportRefuses()
@@ -379,7 +387,7 @@ void TestHartCommunicationService::queueIsLimitedTo128()
 
     // Still full once the first is on the wire: the one in flight counts.
     QSignalSpy started(&s->service, &HartCommunicationService::transactionStarted);
-    QVERIFY(started.wait(20000));
+    QVERIFY(started.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(s->service.submitRequest(longRequest(1), quick(), &error), quint64(0));
 
     s->service.cancelAllTransactions(QString());
@@ -603,7 +611,7 @@ void TestHartCommunicationService::unsolicitedFramesChangeNothing()
     const QByteArray burst = HartFieldDevice::buildFrame(0x81, s->device.longAddress(), 1, QByteArray::fromHex("0000") + QByteArray(5, 'b'));
     const QByteArray ack = HartFieldDevice::buildFrame(0x86, s->device.longAddress(), 1, QByteArray::fromHex("0000") + QByteArray(5, 'a'));
     QVERIFY(s->device.writeRaw(burst + ack));
-    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 2, VELMORIX_HANG_GUARD_MS);
     QCOMPARE(s->recorder.filtered("frame"), QStringList({"frame 0 cmd 1", "frame 0 cmd 1"}));
     QVERIFY(depth.isEmpty());
 
@@ -674,7 +682,7 @@ void TestHartCommunicationService::cancelQueuedAndInFlight()
     QCOMPARE(s->recorder.depths, QList<int>({1, 2, 3, 2}));
 
     QSignalSpy sent(&s->service, &HartCommunicationService::requestTransmitted);
-    QVERIFY(sent.wait(20000));
+    QVERIFY(sent.wait(VELMORIX_HANG_GUARD_MS));
     QVERIFY(s->service.cancelTransaction(first, QStringLiteral("用户取消")));
     QVERIFY(!s->service.cancelTransaction(first));
     QVERIFY(waitFinished(third));
@@ -728,7 +736,7 @@ void TestHartCommunicationService::cancelAllWhileOpenKeepsTheQuietWindow()
     for (quint8 cmd : {1, 2, 3})
         ids << submit(longRequest(cmd), quick(1000), lease);
     QSignalSpy sent(&s->service, &HartCommunicationService::requestTransmitted);
-    QVERIFY(sent.wait(20000));
+    QVERIFY(sent.wait(VELMORIX_HANG_GUARD_MS));
 
     QElapsedTimer clock;
     qint64 lateFrameAt = -1;
@@ -843,11 +851,11 @@ void TestHartCommunicationService::linkLossFailsEverything()
     for (quint8 cmd : {1, 2, 3})
         ids << submit(longRequest(cmd), quick(300), lease);
     QSignalSpy sent(&s->service, &HartCommunicationService::requestTransmitted);
-    QVERIFY(sent.wait(20000));
+    QVERIFY(sent.wait(VELMORIX_HANG_GUARD_MS));
 
     if (lineVanishes) {
         s->device.closeMaster();
-        QTRY_VERIFY_WITH_TIMEOUT(!s->serial.isOpen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->serial.isOpen(), VELMORIX_HANG_GUARD_MS);
     } else {
         s->serial.close();
     }
@@ -886,7 +894,7 @@ void TestHartCommunicationService::writeFailureFailsTheTransaction()
     const quint64 id = service.submitRequest(longRequest(1), quick());
     const quint64 next = service.submitRequest(longRequest(2), quick());
     QVERIFY(id != 0 && next != 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("failed").isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("failed").isEmpty(), VELMORIX_HANG_GUARD_MS);
     QCOMPARE(recorder.filtered("failed"), QStringList(QStringLiteral("failed %1 cmd 1 %2").arg(id).arg(message)));
     QVERIFY(recorder.filtered("sent").isEmpty());
 
@@ -894,7 +902,8 @@ void TestHartCommunicationService::writeFailureFailsTheTransaction()
     transport.acceptWrites = true;
     QElapsedTimer clock;
     clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("sent").isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("sent").isEmpty(),
+                             HartTransactionWait::hangGuardMs(HartTransactionWait::kQuietWindowMs));
     QVERIFY(clock.elapsed() >= 300);
     QCOMPARE(transport.written, QList<QByteArray>({longRequest(2)}));
 
@@ -903,7 +912,8 @@ void TestHartCommunicationService::writeFailureFailsTheTransaction()
     const quint64 fourth = service.submitRequest(longRequest(12), quick());
     QVERIFY(third != 0 && fourth != 0);
     transport.open = false;
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("failed").size(), 3, 20000);
+    // The one in flight times out first.
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("failed").size(), 3, HartTransactionWait::hangGuardMs(quick()));
     QCOMPARE(recorder.filtered("timedout"), QStringList(QStringLiteral("timedout %1 cmd 2").arg(next)));
     QCOMPARE(recorder.filtered("failed").mid(1),
              QStringList({QStringLiteral("failed %1 cmd 3 HART 传输未连接").arg(third),
@@ -934,13 +944,15 @@ void TestHartCommunicationService::stalledEventLoop_data()
     QTest::addColumn<bool>("stallBeforeWrite");
     QTest::addColumn<bool>("silent");
     QTest::addColumn<QString>("outcome");
+    QTest::addColumn<int>("timeoutMs");
     // A slot queued on requestTransmitted runs before the port's write event: the request still
-    // waits in the port's buffer during the whole stall.
-    QTest::newRow("request still in the port") << true << false << "completed";
+    // waits in the port's buffer during the whole stall. The device's thread answers only after
+    // the stall, within the time-out: a busy machine may take far longer than 100 ms for that.
+    QTest::newRow("request still in the port") << true << false << "completed" << 1000;
     // The request is on the line; the device answers while the loop is blocked.
-    QTest::newRow("answer arrives during the stall") << false << false << "completed";
-    QTest::newRow("silent device, stall after the write") << false << true << "timedout";
-    QTest::newRow("silent device, stall before the write") << true << true << "timedout";
+    QTest::newRow("answer arrives during the stall") << false << false << "completed" << 100;
+    QTest::newRow("silent device, stall after the write") << false << true << "timedout" << 100;
+    QTest::newRow("silent device, stall before the write") << true << true << "timedout" << 100;
 }
 
 void TestHartCommunicationService::stalledEventLoop()
@@ -948,8 +960,8 @@ void TestHartCommunicationService::stalledEventLoop()
     QFETCH(bool, stallBeforeWrite);
     QFETCH(bool, silent);
     QFETCH(QString, outcome);
+    QFETCH(int, timeoutMs);
     s.reset();
-    constexpr int kTimeoutMs = 100;
 
     DeviceThread line;
     line.device->setResponseDelayMs(20);
@@ -970,7 +982,7 @@ void TestHartCommunicationService::stalledEventLoop()
             return;
         stalled = true;
         // A device that answers does so during the stall.
-        busyWait(3 * kTimeoutMs, [&] { return silent || line.heard == 0 || line.answered > 0; });
+        busyWait(3 * timeoutMs, [&] { return silent || line.heard == 0 || line.answered > 0; });
         heardAfterStall = line.heard;
         answeredAfterStall = line.answered;
     };
@@ -981,9 +993,11 @@ void TestHartCommunicationService::stalledEventLoop()
 
     QString error;
     const quint64 id = service.submitRequest(HartFieldDevice::buildFrame(kStx, QByteArray(1, '\x80'), 0, {}),
-                                             quick(kTimeoutMs), &error);
+                                             quick(timeoutMs), &error);
     QVERIFY2(id != 0, qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(id), 30000);
+    // The stall, then command 0, which is never answered late.
+    const qint64 longest = 3 * timeoutMs + HartTransactionWait::longestMs(quick(timeoutMs), false);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.finished(id), HartTransactionWait::hangGuardMs(longest));
     QVERIFY(stalled);
     if (stallBeforeWrite) {
         // The request had not left the port while the loop was blocked.

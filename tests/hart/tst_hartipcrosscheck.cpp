@@ -4,6 +4,7 @@
 #include "hart/hartonlinedeviceidentity.h"
 #include "hart/hartrequestframe.h"
 #include "hart/serialcontroller.h"
+#include "tests/hart/harttransactionwait.h"
 #include "tests/support/hartfielddevice.h"
 #include "tests/support/hartippcapwriter.h"
 
@@ -107,7 +108,7 @@ void TestHartIpCrossCheck::dissectorAgreesWithOurDecoder()
             qWarning() << "submit refused:" << error;
             return {};
         }
-        if (!QTest::qWaitFor([&] { return completed.size() > before; }, 3000))
+        if (!QTest::qWaitFor([&] { return completed.size() > before; }, HartTransactionWait::hangGuardMs(options)))
             return {};
         return completed.last().at(1).value<HartFrame>();
     };
@@ -150,7 +151,7 @@ void TestHartIpCrossCheck::dissectorAgreesWithOurDecoder()
         arguments << "-e" << field;
     QProcess process;
     process.start(tshark, arguments);
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(process.waitForFinished(4 * VELMORIX_HANG_GUARD_MS));
     QCOMPARE(process.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), wire.size());

@@ -4,6 +4,7 @@
 #include "hart/hartonlinedeviceidentity.h"
 #include "hart/hartrequestframe.h"
 #include "hart/serialcontroller.h"
+#include "tests/hart/harttransactionwait.h"
 #include "tests/support/hartfielddevice.h"
 
 #include <QSignalSpy>
@@ -143,8 +144,9 @@ void TestHartOnlineDeviceIdentity::identityFromTheFieldDevice()
         QString error;
         const HartRequestFrame request = buildHartRequestFrame(profile, 0, {}, &error);
         const int before = int(completed.size());
-        if (request.bytes.isEmpty() || service.submitRequest(request.bytes, {}, &error) == 0
-            || !QTest::qWaitFor([&] { return completed.size() > before; }, 3000)) {
+        const HartTransactionOptions options;
+        if (request.bytes.isEmpty() || service.submitRequest(request.bytes, options, &error) == 0
+            || !QTest::qWaitFor([&] { return completed.size() > before; }, HartTransactionWait::hangGuardMs(options))) {
             qWarning() << "no answer:" << error;
             return HartOnlineDeviceIdentity();
         }

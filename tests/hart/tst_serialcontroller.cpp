@@ -24,14 +24,13 @@ SerialPortSettings hartLine(const QString &portName)
 QByteArray receiveAtLeast(QSignalSpy &spy, int size)
 {
     QByteArray all;
-    for (int i = 0; i < 20 && all.size() < size; ++i) {
+    const auto collect = [&] {
         while (!spy.isEmpty())
             all += spy.takeFirst().at(0).toByteArray();
-        if (all.size() < size)
-            spy.wait(500);
-    }
-    while (!spy.isEmpty())
-        all += spy.takeFirst().at(0).toByteArray();
+        return all.size() >= size;
+    };
+    if (!QTest::qWaitFor(collect, VELMORIX_HANG_GUARD_MS))
+        qWarning() << "received" << all.size() << "of" << size << "bytes";
     return all;
 }
 
@@ -97,7 +96,7 @@ void TestSerialController::flushHandsOverPendingBytesAtOnce()
     QVERIFY(errors.isEmpty());
 
     // The request really went out: the device hears it once its own loop runs.
-    QVERIFY(requests.wait(20000));
+    QVERIFY(requests.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(requests.at(0).at(0).toByteArray(), request);
 }
 

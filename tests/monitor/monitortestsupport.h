@@ -127,7 +127,7 @@ inline bool chooseItem(FluentQt::ComboBox *box, int index)
         return false;
     QListWidget *rows = menu->view();
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(index)).center());
-    return QTest::qWaitFor([&] { return menu.isNull(); }, 3000) && box->currentIndex() == index;
+    return QTest::qWaitFor([&] { return menu.isNull(); }, VELMORIX_HANG_GUARD_MS) && box->currentIndex() == index;
 }
 
 // Chinese text arrives from the input method as one commit.

@@ -6,6 +6,7 @@
 #include "hart/hartstatus.h"
 #include "hart/serialcontroller.h"
 #include "monitor/hartmonitorpanel.h"
+#include "tests/hart/harttransactionwait.h"
 #include "tests/monitor/monitortestsupport.h"
 #include "tests/support/hartfielddevice.h"
 #include "tests/support/hartippcapwriter.h"
@@ -205,9 +206,10 @@ quint64 TestHartMonitorLink::send(int command, const QByteArray &payload, int ti
     const qsizetype seenBefore = device.requests().size();
     id = service->submitRequest(request.bytes, options, &error);
     // Ended, and the device has read the request: a request still in the line when a test
-    // changes the device's behaviour would be answered the new way.
-    const bool ended = id != 0 && QTest::qWaitFor([&] { return finished; }, timeoutMs + 5000)
-                       && QTest::qWaitFor([&] { return device.requests().size() > seenBefore; }, 5000);
+    // changes the device's behaviour would be answered the new way. The first wait covers all
+    // the transaction may do with these options, its delayed rounds and time-outs included.
+    const bool ended = id != 0 && QTest::qWaitFor([&] { return finished; }, HartTransactionWait::hangGuardMs(options))
+                       && QTest::qWaitFor([&] { return device.requests().size() > seenBefore; }, VELMORIX_HANG_GUARD_MS);
     for (const QMetaObject::Connection &connection : done)
         disconnect(connection);
     if (!ended)
@@ -430,7 +432,7 @@ void TestHartMonitorLink::dissectorAgreesWithTheExport()
     process.start(tshark, {"-r", path, "-T", "fields", "-E", "separator=|", "-E", "occurrence=f", "-e",
                            "hart_ip.pt.command", "-e", "hart_ip.pt.short_addr", "-e", "hart_ip.pt.long_address", "-e",
                            "udp.payload", "-e", "hart_ip.message_type"});
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(process.waitForFinished(4 * VELMORIX_HANG_GUARD_MS));
     QCOMPARE(process.exitCode(), 0);
     const QStringList out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(out.size(), frames.size());

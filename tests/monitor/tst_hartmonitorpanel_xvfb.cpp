@@ -85,7 +85,7 @@ void TestHartMonitorPanelXvfb::panelWithRowsAndDetail()
     panel->recordIncompleteFrame(QByteArray::fromHex("FFFFFF86A2A70C"), 0);
 
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, VELMORIX_HANG_GUARD_MS));
     clickRow(parts, 1);
     QCOMPARE(parts.currentRow(), 1);
     QVERIFY(parts.detail->toPlainText().startsWith(QStringLiteral("通用命令 CMD 3\n")));

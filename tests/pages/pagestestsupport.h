@@ -7,6 +7,7 @@
 #include "hart/serialportsettings.h"
 #include "monitor/hartmonitorpanel.h"
 #include "pages/homepage.h"
+#include "tests/hart/harttransactionwait.h"
 #include "tests/support/hartfielddevice.h"
 
 #include "fluentqt/widgets/plaintextedit.h"
@@ -34,6 +35,25 @@ inline bool openOnDevice(HomePage *page, HartFieldDevice *device)
     SerialPortSettings settings;
     settings.portName = device->slavePath();
     return static_cast<SerialController *>(page->transport())->open(settings);
+}
+
+// The options the page sends a request with: the profile's time-out and 20 delayed rounds 300 ms
+// apart.
+inline HartTransactionOptions requestOptions(const HomePage *page)
+{
+    HartTransactionOptions options;
+    options.responseTimeoutMs = page->deviceProfile().responseTimeoutMs;
+    options.maxDelayedRetries = 20;
+    options.delayedRetryIntervalMs = 300;
+    return options;
+}
+
+// A wait for the end of this many requests the page sends one after the other, covering all
+// they may do with the page's options (delayed rounds only where a command may answer late).
+inline int transactionsHangGuardMs(const HomePage *page, int transactions = 1, bool mayAnswerLate = true)
+{
+    return HartTransactionWait::hangGuardMs(transactions
+                                            * HartTransactionWait::longestMs(requestOptions(page), mayAnswerLate));
 }
 
 // The command number a request frame carries (short or long address); -1 for a frame too short

@@ -106,7 +106,7 @@ void TestBasicParametersPage::initTestCase()
 {
     session = std::make_unique<Session>();
     QVERIFY(session->start());
-    QTRY_VERIFY_WITH_TIMEOUT(session->identified(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session->identified(), VELMORIX_HANG_GUARD_MS);
     dialogs = std::make_unique<DialogOperator>();
     page = std::make_unique<BasicParametersPage>(session->home.get());
     page->resize(1200, 640);

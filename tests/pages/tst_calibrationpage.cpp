@@ -71,7 +71,7 @@ void TestCalibrationPage::initTestCase()
 {
     session = std::make_unique<Session>();
     QVERIFY(session->start());
-    QTRY_VERIFY_WITH_TIMEOUT(session->identified(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session->identified(), VELMORIX_HANG_GUARD_MS);
     HartFieldDevice &device = session->line.device;
     device.acceptWrite(40, 4);
     device.acceptWrite(43, 0);
@@ -107,7 +107,9 @@ QWidget *TestCalibrationPage::setUpRules(int support)
     session->line.scriptOk(50, hex("00010203"));
     session->line.scriptOk(81, trimRules(support));
     click(page.get(), QStringLiteral("读取 PV 校正规则"));
-    if (!QTest::qWaitFor([this] { return log->statuses.contains(QStringLiteral("CMD 81 读取完成。")); }, 5000))
+    // Commands 50 and 81, one after the other.
+    if (!QTest::qWaitFor([this] { return log->statuses.contains(QStringLiteral("CMD 81 读取完成。")); },
+                         PagesTest::transactionsHangGuardMs(session->home.get(), 2)))
         return nullptr;
     return page.get();
 }
@@ -426,7 +428,8 @@ void TestCalibrationPage::busyPageRefusesAndTimesOut()
     QCOMPARE(log->lastStatus(), QStringLiteral("CMD 50 正在等待响应，请稍后再试"));
     QVERIFY(dialogs->titles.isEmpty());
 
-    QTRY_COMPARE_WITH_TIMEOUT(log->lastStatus(), QStringLiteral("等待 CMD 50 响应超时。"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(log->lastStatus(), QStringLiteral("等待 CMD 50 响应超时。"),
+                              PagesTest::transactionsHangGuardMs(session->home.get(), 1, false));
     QCOMPARE(log->lastLevel(), FluentQt::InfoLevel::Error);
     // Idle again: the next press is sent.
     session->line.device.setSilent(false);

@@ -32,7 +32,7 @@ struct Session
     {
         if (!openOnDevice(&page, &device))
             return false;
-        return QTest::qWaitFor([this] { return page.onlineDeviceIdentity().valid; }, 5000);
+        return QTest::qWaitFor([this] { return page.onlineDeviceIdentity().valid; }, VELMORIX_HANG_GUARD_MS);
     }
 };
 
@@ -338,7 +338,7 @@ void TestHartOperationController::errorResponseAndTimeoutFail()
     QVERIFY(controller.submit(builtin(1), builtinHartCommands(), {}, QStringLiteral("读"), QStringLiteral("CMD1"),
                               &error)
             != 0);
-    QVERIFY(failed.wait(VELMORIX_HANG_GUARD_MS));
+    QVERIFY(failed.wait(transactionsHangGuardMs(&s.page)));
     QCOMPARE(failed.last().at(2).toString(), QStringLiteral("等待 CMD 1 响应超时。"));
     QVERIFY(!controller.hasPendingOperation());
 }

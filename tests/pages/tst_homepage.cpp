@@ -225,7 +225,11 @@ void TestHomePage::rangeScanFindsOneDevice()
     const int before = int(device.requests().size());
     QTest::mouseClick(page.scanRangeButton, Qt::LeftButton);
     QVERIFY(logOf(&page).contains(QStringLiteral("开始扫描地址 0-63。")));
-    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(), 120000);
+    // 64 probes of command 0 (never answered late), each waiting at least 350 ms for an answer.
+    HartTransactionOptions probe = requestOptions(&page);
+    probe.responseTimeoutMs = qMax(350, probe.responseTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.scanInProgress(),
+                             HartTransactionWait::hangGuardMs(64 * HartTransactionWait::longestMs(probe, false)));
 
     const QList<QByteArray> requests = device.requests().mid(before);
     QCOMPARE(requests.size(), 64);
@@ -279,7 +283,7 @@ void TestHomePage::restartedScanAndLeaseDuringScan()
     QVERIFY(!page.scanInProgress());
     QVERIFY(logOf(&page).contains(QStringLiteral("扫描结束。")));
     if (lease != 0)
-        QVERIFY(QTest::qWaitFor([&] { return page.endExclusiveOperation(lease); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return page.endExclusiveOperation(lease); }, VELMORIX_HANG_GUARD_MS));
     else
         QVERIFY(!error.isEmpty());
 
@@ -289,8 +293,9 @@ void TestHomePage::restartedScanAndLeaseDuringScan()
     QVERIFY(page.scanTransactionId != 0);
     QCOMPARE(page.deviceProfile().pollingAddress, 9);
     QVERIFY(page.scanQueue.isEmpty());
+    // Sent once the quiet window after the cancelled probe has passed.
     QTRY_VERIFY_WITH_TIMEOUT(!device.requests().isEmpty() && (shapeOf(device.requests().last()).address & 0x3F) == 9,
-                             3000);
+                             HartTransactionWait::hangGuardMs(HartTransactionWait::kQuietWindowMs));
 }
 
 void TestHomePage::pollingUpdatesLiveVariables()
@@ -306,8 +311,10 @@ void TestHomePage::pollingUpdatesLiveVariables()
     QVERIFY(page.pollTimer.isActive());
     QCOMPARE(page.pollTimer.interval(), 250);
     QCOMPARE(page.pollButton->toolTip(), QStringLiteral("停止轮询"));
+    // Two ticks, each followed by its poll (command 3 is never answered late).
+    const qint64 poll = page.pollTimer.interval() + HartTransactionWait::longestMs(requestOptions(&page), false);
     QTRY_VERIFY_WITH_TIMEOUT(page.plotWidget->seriesAt(page.plotSeries[3]) && page.plotWidget->sampleCount() >= 2,
-                             5000);
+                             HartTransactionWait::hangGuardMs(2 * poll));
     int polls = 0;
     for (const QByteArray &request : device.requests())
         polls += shapeOf(request).command == 3 ? 1 : 0;
@@ -428,8 +435,9 @@ void TestHomePage::exclusiveOperationStopsBackgroundTraffic()
     QVERIFY(page.transmitRequest(1, {}, QStringLiteral("读"), nullptr, &error, nullptr, -1, lease));
 
     QVERIFY(!page.endExclusiveOperation(0));
-    // Released once the leased request has been answered.
-    QVERIFY(QTest::qWaitFor([&] { return page.endExclusiveOperation(lease); }, 5000));
+    // Released once the leased request has been answered, after the quiet window of the
+    // cancelled poll and its late answer.
+    QVERIFY(QTest::qWaitFor([&] { return page.endExclusiveOperation(lease); }, transactionsHangGuardMs(&page, 2)));
     QVERIFY(page.scanRangeButton->isEnabled());
     QVERIFY(!page.pollTimer.isActive());
 }
@@ -813,7 +821,7 @@ void TestHomePage::sentCommandGoesThroughController()
     QCOMPARE(dialogs.seen.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(logOf(&page).contains(QStringLiteral("标准 CMD 12 独立回读与写入值一致。"))
                                  || logOf(&page).contains(QStringLiteral("操作失败：")),
-                             5000);
+                             transactionsHangGuardMs(&page, 2, false));
     QVERIFY2(!logOf(&page).contains(QStringLiteral("操作失败：")), qPrintable(logOf(&page)));
     QVERIFY(logOf(&page).contains(QStringLiteral("CMD 17 ACK 已接受，正在执行独立回读 CMD 12")));
     QVERIFY(page.standardCommandFramePreview->toPlainText().startsWith(QStringLiteral("写后回读 CMD 12\n")));

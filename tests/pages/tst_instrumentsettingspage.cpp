@@ -115,7 +115,7 @@ void TestInstrumentSettingsPage::sharedCardShowsBothPages()
 {
     Session session;
     QVERIFY(session.start());
-    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), VELMORIX_HANG_GUARD_MS);
     session.line.scriptOk(50, QByteArray::fromHex("F6010203"));
     DialogOperator dialogs;
     InstrumentSettingsPage host(session.home.get());
@@ -194,7 +194,7 @@ void TestInstrumentSettingsPage::sessionHostMayGoFirst()
 {
     auto session = std::make_unique<Session>();
     QVERIFY(session->start());
-    QTRY_VERIFY_WITH_TIMEOUT(session->identified(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session->identified(), VELMORIX_HANG_GUARD_MS);
     session->line.device.setSilent(true);
     InstrumentSettingsPage host(session->home.get());
     HostView view(&host);
@@ -215,7 +215,7 @@ void TestInstrumentSettingsPage::closingThePageEndsItsWrite()
 {
     Session session;
     QVERIFY(session.start());
-    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), VELMORIX_HANG_GUARD_MS);
     DialogOperator dialogs;
     auto host = std::make_unique<InstrumentSettingsPage>(session.home.get());
     HostView view(host.get());
@@ -238,7 +238,7 @@ void TestInstrumentSettingsPage::snapshots()
 {
     Session session;
     QVERIFY(session.start());
-    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.identified(), VELMORIX_HANG_GUARD_MS);
     InstrumentSettingsPage host(session.home.get());
     host.resize(1280, 900);
     host.show();

@@ -139,7 +139,9 @@ private slots:
         QTest::mouseClick(WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")).first(), Qt::LeftButton);
         QVERIFY(Access::log(page).contains(QStringLiteral("开始一键读取：共 2 条去重命令。")));
         QVERIFY(Access::lease(page) != 0);
-        QTRY_VERIFY_WITH_TIMEOUT(Access::log(page).contains(QStringLiteral("一键读取完成：完成 2/2 条命令。")), 15000);
+        // Command 12 waits out its time-out, then command 130 is answered.
+        QTRY_VERIFY_WITH_TIMEOUT(Access::log(page).contains(QStringLiteral("一键读取完成：完成 2/2 条命令。")),
+                                 transactionsHangGuardMs(&s.home, 2, false));
         const QString log = Access::log(page);
         QVERIFY(log.indexOf(QStringLiteral("CMD 12 读取超时；继续下一条。")) < log.indexOf(QStringLiteral("批量 2/2：CMD 130")));
         QCOMPARE(Access::logColor(page, QStringLiteral("CMD 12 读取超时；继续下一条。")), QStringLiteral("#c42b1c"));
@@ -325,7 +327,7 @@ private:
         {
             if (!openOnDevice(&home, &device))
                 return false;
-            return QTest::qWaitFor([this] { return home.onlineDeviceIdentity().valid; }, 5000);
+            return QTest::qWaitFor([this] { return home.onlineDeviceIdentity().valid; }, VELMORIX_HANG_GUARD_MS);
         }
 
         HartFieldDevice device;
@@ -350,10 +352,11 @@ private:
             return nullptr;
         auto *form = page.findChild<DdMenuFormWidget *>();
         const auto readButtons = [form] { return WorkspaceWidgetTest::buttonsWithText(form, QStringLiteral("一键读取")); };
-        if (!form || !QTest::qWaitFor([&] { return !readButtons().isEmpty(); }))
+        if (!form || !QTest::qWaitFor([&] { return !readButtons().isEmpty(); }, VELMORIX_HANG_GUARD_MS))
             return nullptr;
         QTest::mouseClick(readButtons().first(), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return Access::log(page).contains(QStringLiteral("一键读取完成：完成 1/1 条命令。")); })) {
+        if (!QTest::qWaitFor([&] { return Access::log(page).contains(QStringLiteral("一键读取完成：完成 1/1 条命令。")); },
+                             transactionsHangGuardMs(&s.home))) {
             qWarning().noquote() << Access::log(page);
             return nullptr;
         }
@@ -377,7 +380,7 @@ private:
                 }
                 return false;
             },
-            5000);
+            transactionsHangGuardMs(&s.home));
         return answered && s.device.storedValue(13) == kIdentityPayload;
     }
 

@@ -38,7 +38,7 @@ inline bool chooseComboItem(FluentQt::ComboBox *box, int index)
         return false;
     rows->scrollToItem(rows->item(index));
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(index)).center());
-    return QTest::qWaitFor([&] { return menu.isNull(); }, 5000);
+    return QTest::qWaitFor([&] { return menu.isNull(); }, VELMORIX_HANG_GUARD_MS);
 }
 
 inline QStringList comboTexts(const FluentQt::ComboBox *box)

@@ -1,6 +1,7 @@
 #include "tests/support/ddfiles/ddtestmethodwriter.h"
 
 #include "tests/support/ddfiles/ddtestbytes.h"
+#include "tests/support/hangguard.h" // the support library is not built with it force-included
 
 #include <QDir>
 #include <QProcess>
@@ -103,7 +104,7 @@ bool zipDirectory(const QString &directory, const QString &zipPath, QString *err
     QProcess bsdtar;
     bsdtar.setWorkingDirectory(directory);
     bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("--format"), QStringLiteral("zip"), QStringLiteral("-cf"), zipPath, QStringLiteral(".")});
-    if (!bsdtar.waitForFinished(60000) || bsdtar.exitStatus() != QProcess::NormalExit || bsdtar.exitCode() != 0) {
+    if (!bsdtar.waitForFinished(4 * VELMORIX_HANG_GUARD_MS) || bsdtar.exitStatus() != QProcess::NormalExit || bsdtar.exitCode() != 0) {
         if (error)
             *error = QString::fromLocal8Bit(bsdtar.readAllStandardError()) + bsdtar.errorString();
         return false;
