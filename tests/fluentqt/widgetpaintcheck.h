@@ -60,6 +60,8 @@ inline void saveSnapshot(QWidget *widget, const QString &name)
 // Grabs the widget once per theme, named <name>-light.png and <name>-dark.png, and returns to light.
 inline void saveThemeSnapshots(QWidget *widget, const QString &name)
 {
+    if (qEnvironmentVariableIsEmpty("VELMORIX_SNAPSHOT_DIR"))
+        return;
     for (const FluentQt::Theme theme : {FluentQt::Theme::Light, FluentQt::Theme::Dark}) {
         FluentQt::ThemeManager::instance()->setTheme(theme);
         QCoreApplication::processEvents();
