@@ -58,6 +58,8 @@ inline void saveSnapshot(QWidget *widget, const QString &name)
 }
 
 // Grabs the widget once per theme, named <name>-light.png and <name>-dark.png, and returns to light.
+// Without VELMORIX_SNAPSHOT_DIR it leaves the theme alone: restyling a whole window twice is most of
+// a window test's time.
 inline void saveThemeSnapshots(QWidget *widget, const QString &name)
 {
     if (qEnvironmentVariableIsEmpty("VELMORIX_SNAPSHOT_DIR"))
