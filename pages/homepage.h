@@ -93,6 +93,7 @@ signals:
 private:
     friend class HartOperationController;
     friend class TestHomePage;
+    friend class TestHomePageScan;
 
     // Session and profile.
     void applyConnectionSettings();

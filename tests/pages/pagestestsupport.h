@@ -69,6 +69,26 @@ inline int requestCommand(const QByteArray &frame)
     return at < frame.size() ? quint8(frame.at(at)) : -1;
 }
 
+// Position of the command byte and whether the request used a long address.
+struct RequestShape
+{
+    bool longFrame = false;
+    quint8 address = 0;
+    int command = -1;
+};
+
+inline RequestShape shapeOf(const QByteArray &frame)
+{
+    int i = 0;
+    while (i < frame.size() && quint8(frame.at(i)) == 0xFF)
+        ++i;
+    RequestShape shape;
+    shape.longFrame = quint8(frame.at(i)) & 0x80;
+    shape.address = quint8(frame.at(i + 1));
+    shape.command = quint8(frame.at(i + 1 + (shape.longFrame ? 5 : 1)));
+    return shape;
+}
+
 // The page's raw traffic log as plain text.
 inline QString logText(QWidget *page)
 {
