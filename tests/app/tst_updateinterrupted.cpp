@@ -44,33 +44,25 @@ void TestUpdateInterrupted::interruptedAtEachStep()
     // journal, the package or an entry, or of the log), for every n until a run ends unstopped.
     QFETCH(QString, signal);
     QFETCH(QString, newProgram);
-    struct Attempt
+    struct Attempt : RunOrRecovery
     {
-        ScriptRun run;
-        StoppableRun installer{run};
-        QStringList before;
-        QString calls;
-        ~Attempt() { installer.sh.waitForFinished(300000); }
+        QString calls = control.filePath(QStringLiteral("mv.calls"));
     };
     int stopped = 0;
     untilUntouched<Attempt>(
         200,
         [&](Attempt &a, int step) {
-            QVERIFY(a.run.prepare(packageRoot, newProgram));
-            a.before = tree(a.run.target);
-            a.calls = a.run.root.filePath(QStringLiteral("mv.calls"));
-            const QString bin = a.run.root.filePath(QStringLiteral("bin"));
-            QVERIFY(QDir().mkpath(bin));
-            QVERIFY(standIn(bin, QStringLiteral("mv"),
-                            stopBeforeCall(a.installer.pidFile, a.calls, step, signal.toLatin1())));
-            a.installer.start(endedProcessId(), 30, searchedFirst(bin));
+            QVERIFY(a.prepareRun(newProgram));
+            QVERIFY(standIn(a.control.path(), QStringLiteral("mv"),
+                            stopBeforeCall(a.installer->pidFile, a.calls, step, signal.toLatin1())));
+            a.installer->start(endedProcessId(), 30, searchedFirst(a.control.path()));
         },
         [&](Attempt &a, int step, bool *touched) {
             const QString when = QStringLiteral("before mv %1").arg(step);
-            QVERIFY2(endedInTime(a.installer.sh), qPrintable(when));
+            QVERIFY2(endedInTime(a.installer->sh), qPrintable(when));
             *touched = readFile(a.calls).trimmed().toInt() >= step;
-            QVERIFY2(recoverWhenUnlocked(a.run) != UpdateRecovery::Result::Failed, qPrintable(when));
-            verifyWhole(a.run, a.before, newProgram == QLatin1String("confirms"), when);
+            QVERIFY2(recoverWhenUnlocked(*a.run) != UpdateRecovery::Result::Failed, qPrintable(when));
+            verifyWhole(*a.run, a.before, newProgram == QLatin1String("confirms"), when);
             if (*touched)
                 ++stopped;
         });

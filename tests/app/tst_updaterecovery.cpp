@@ -208,20 +208,16 @@ void TestUpdateRecovery::recoveryStoppedAtEachStep()
     QFETCH(QByteArray, journal);
     QFETCH(QString, version);
     QFETCH(QString, told);
-    struct Attempt
+    struct Attempt : RunOrRecovery
     {
-        Planted planted;
-        QTemporaryDir bin;
-        QString calls = bin.filePath(QStringLiteral("calls"));
-        QProcess recovery;
-        ~Attempt() { recovery.waitForFinished(300000); }
+        QString calls = control.filePath(QStringLiteral("calls"));
     };
     untilUntouched<Attempt>(
         200,
         [&](Attempt &a, int step) {
             QVERIFY(a.planted.prepare(kind, journal));
-            QVERIFY(standIn(a.bin.path(), QStringLiteral("mv"), stopBeforeCall(a.planted.pidFile(), a.calls, step, "KILL")));
-            QVERIFY(a.planted.startRecovery(a.recovery, searchedFirst(a.bin.path())));
+            QVERIFY(standIn(a.control.path(), QStringLiteral("mv"), stopBeforeCall(a.planted.pidFile(), a.calls, step, "KILL")));
+            QVERIFY(a.planted.startRecovery(a.recovery, searchedFirst(a.control.path())));
         },
         [&](Attempt &a, int step, bool *touched) {
             const QString when = QStringLiteral("before mv %1").arg(step);

@@ -404,11 +404,16 @@ struct StoppableRun
 };
 
 // What the next start finds once every process that held the installer's lock has ended.
+inline UpdateRecovery::Result recoverWhenUnlocked(const QString &target, const QString &state)
+{
+    if (!QTest::qWaitFor([&target] { return folderUnlocked(target); }, 4 * VELMORIX_HANG_GUARD_MS))
+        return UpdateRecovery::Result::InstallerRunning;
+    return UpdateRecovery::run(target, state);
+}
+
 inline UpdateRecovery::Result recoverWhenUnlocked(const ScriptRun &run)
 {
-    if (!QTest::qWaitFor([&run] { return folderUnlocked(run.target); }, 4 * VELMORIX_HANG_GUARD_MS))
-        return UpdateRecovery::Result::InstallerRunning;
-    return UpdateRecovery::run(run.target, run.state);
+    return recoverWhenUnlocked(run.target, run.state);
 }
 
 // The program folder after an interrupted update and the next start: one whole version (old,
@@ -523,6 +528,13 @@ inline QStringList listing(const QString &folder)
     }
     entries.sort();
     return entries;
+}
+
+// Waits until the process has ended. One of several started at once may have ended already, in
+// the event loop run while the test waited for another.
+inline bool endedInTime(QProcess &process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(300000);
 }
 
 // A program folder with the work folder of an installer that was stopped, laid out by hand. The
@@ -643,7 +655,7 @@ struct Planted
     static int endOfRecovery(QProcess &sh)
     {
         // A guard against a hang only.
-        if (sh.state() != QProcess::NotRunning && !sh.waitForFinished(300000)) {
+        if (!endedInTime(sh)) {
             sh.kill();
             sh.waitForFinished();
             return -2;
@@ -651,12 +663,8 @@ struct Planted
         return sh.exitStatus() == QProcess::NormalExit ? sh.exitCode() : -1;
     }
 
-    UpdateRecovery::Result recoverWhenUnlocked() const
-    {
-        if (!QTest::qWaitFor([this] { return folderUnlocked(target); }, 4 * VELMORIX_HANG_GUARD_MS))
-            return UpdateRecovery::Result::InstallerRunning;
-        return UpdateRecovery::run(target, state);
-    }
+    // The next start, once every process of a killed run that held the lock has ended.
+    UpdateRecovery::Result recoverWhenUnlocked() const { return UpdateInstallerTest::recoverWhenUnlocked(target, state); }
 
     QString pidFile() const { return root.filePath(QStringLiteral("recovery.pid")); }
     QString log() const { return QString::fromUtf8(readFile(state + QStringLiteral("/update-error.log"))); }
@@ -722,13 +730,6 @@ inline QByteArray stopBeforeCall(const QString &pidFile, const QString &calls, i
            + " = KILL ] && exit 1\n  fi\nfi\n";
 }
 
-// Waits until the process has ended. One of several started at once may have ended already, in
-// the event loop run while the test waited for another.
-inline bool endedInTime(QProcess &process)
-{
-    return process.state() == QProcess::NotRunning || process.waitForFinished(300000);
-}
-
 // One attempt of such a test: an installer run on a fake program folder, or a recovery of a
 // planted work folder, with a folder of its own for stand-ins and counters. Its processes end
 // before its folders go.
@@ -752,10 +753,10 @@ struct RunOrRecovery
     }
 
     // A fake program folder as it was before the run, and an installer ready to start on it.
-    bool prepareRun()
+    bool prepareRun(const QString &newProgram = QStringLiteral("confirms"))
     {
         run = std::make_unique<ScriptRun>();
-        if (!run->prepare(packageRoot, QStringLiteral("confirms")))
+        if (!run->prepare(packageRoot, newProgram))
             return false;
         before = tree(run->target);
         installer = std::make_unique<StoppableRun>(*run);

@@ -56,20 +56,8 @@ inline int transactionsHangGuardMs(const HomePage *page, int transactions = 1, b
                                             * HartTransactionWait::longestMs(requestOptions(page), mayAnswerLate));
 }
 
-// The command number a request frame carries (short or long address); -1 for a frame too short
-// to carry one.
-inline int requestCommand(const QByteArray &frame)
-{
-    int i = 0;
-    while (i < frame.size() && quint8(frame.at(i)) == 0xFF)
-        ++i;
-    if (i >= frame.size())
-        return -1;
-    const int at = i + 1 + ((quint8(frame.at(i)) & 0x80) ? 5 : 1);
-    return at < frame.size() ? quint8(frame.at(at)) : -1;
-}
-
-// Position of the command byte and whether the request used a long address.
+// Where a request frame was sent and what it asks: whether it used a long address, the address
+// byte and the command number (-1, and a short frame, for a frame too short to carry one).
 struct RequestShape
 {
     bool longFrame = false;
@@ -83,10 +71,21 @@ inline RequestShape shapeOf(const QByteArray &frame)
     while (i < frame.size() && quint8(frame.at(i)) == 0xFF)
         ++i;
     RequestShape shape;
+    if (i + 1 >= frame.size())
+        return shape;
     shape.longFrame = quint8(frame.at(i)) & 0x80;
     shape.address = quint8(frame.at(i + 1));
-    shape.command = quint8(frame.at(i + 1 + (shape.longFrame ? 5 : 1)));
+    const int at = i + 1 + (shape.longFrame ? 5 : 1);
+    if (at < frame.size())
+        shape.command = quint8(frame.at(at));
     return shape;
+}
+
+// The command number a request frame carries (short or long address); -1 for a frame too short
+// to carry one.
+inline int requestCommand(const QByteArray &frame)
+{
+    return shapeOf(frame).command;
 }
 
 // The page's raw traffic log as plain text.
