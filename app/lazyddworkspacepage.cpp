@@ -41,6 +41,7 @@ LazyDdWorkspacePage::LazyDdWorkspacePage(const QString &packagePath, HomePage *h
     progressRing->setFixedSize(36, 36);
     titleLabel = new FluentQt::SubtitleLabel(QStringLiteral("准备加载 %1").arg(displayName), placeholder);
     titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setElideMode(Qt::ElideRight);
     messageLabel = new FluentQt::BodyLabel(QStringLiteral("进入工作区后才解析完整 DD 包。"), placeholder);
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);

@@ -32,6 +32,7 @@
 #include "fluentqt/window/navigationinterface.h"
 #include "fluentqt/window/navigationpanel.h"
 #include "fluentqt/window/navigationtreewidget.h"
+#include "fluentqt/window/titlebartoolbutton.h"
 #include "monitor/pagehelpers.h"
 #include "pages/homepage.h"
 #include "pages/instrumentsettingspage.h"
@@ -108,6 +109,8 @@ DdCardParts buildDdCard(QWidget *container, const QString &cardName, const QStri
     columnLayout->setSpacing(4);
     auto *title = new FluentQt::StrongBodyLabel(record.displayName, parts.column);
     title->setObjectName(titleName.arg(record.id));
+    // A name of any length leaves the card's buttons in reach.
+    title->setElideMode(Qt::ElideRight);
     parts.details = new FluentQt::CaptionLabel(detailsText, parts.column);
     parts.details->setObjectName(detailsName.arg(record.id));
     parts.details->setWordWrap(true);
@@ -186,6 +189,7 @@ MainWindow::MainWindow(QWidget *parent)
         centerTitleLabel = new FluentQt::CaptionLabel(titleBar());
         centerTitleLabel->setObjectName(QStringLiteral("centerTitleLabel"));
         centerTitleLabel->setAlignment(Qt::AlignCenter);
+        centerTitleLabel->setElideMode(Qt::ElideRight);
         centerTitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         centerTitleLabel->raise();
         titleBar()->installEventFilter(this);
@@ -198,7 +202,6 @@ MainWindow::MainWindow(QWidget *parent)
     if (centerTitleLabel) {
         QWidget *current = currentInterface();
         centerTitleLabel->setText(current ? current->windowTitle() : QString());
-        centerTitleLabel->adjustSize();
         positionCenterTitle();
     }
 
@@ -281,7 +284,6 @@ void MainWindow::refreshCenterTitle()
         return;
     QWidget *current = currentInterface();
     centerTitleLabel->setText(current ? current->windowTitle() : QString());
-    centerTitleLabel->adjustSize();
     positionCenterTitle();
 }
 
@@ -289,10 +291,19 @@ void MainWindow::positionCenterTitle()
 {
     if (!centerTitleLabel || !titleBar())
         return;
-    centerTitleLabel->adjustSize();
-    const int x = (titleBar()->width() - centerTitleLabel->width()) / 2;
-    const int y = (titleBar()->height() - centerTitleLabel->height()) / 2;
-    centerTitleLabel->move(qMax(0, x), qMax(0, y));
+    FluentQt::FluentTitleBar *bar = titleBar();
+    const QSize wanted = centerTitleLabel->sizeHint();
+    // Centred between the program's own title and the window buttons, never over either: a
+    // longer title is elided.
+    const int gap = 16;
+    const int centre = bar->width() / 2;
+    const int left = bar->titleLabel()->geometry().right() + 1 + gap;
+    const int right = bar->minimizeButton()->geometry().left() - gap;
+    const int room = qMax(0, 2 * qMin(centre - left, right - centre));
+    const int width = qMin(wanted.width(), room);
+    centerTitleLabel->resize(width, wanted.height());
+    centerTitleLabel->move(centre - width / 2, qMax(0, (bar->height() - wanted.height()) / 2));
+    centerTitleLabel->setVisible(width > 0);
     centerTitleLabel->raise();
 }
 

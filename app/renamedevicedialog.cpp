@@ -40,6 +40,9 @@ bool RenameDeviceDialog::validate()
     const bool empty = nameEdit->text().trimmed().isEmpty();
     nameEdit->setError(empty);
     errorLabel->setVisible(empty);
+    // A refusal by the button leaves the keyboard where the name is typed, not on "保存".
+    if (empty)
+        nameEdit->setFocus(Qt::OtherFocusReason);
     return !empty;
 }
 

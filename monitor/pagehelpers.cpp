@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QRegularExpression>
 
 QList<QPropertyAnimation *> findPropertyAnimations(QObject *object, const QString &name, Qt::FindChildOptions options)
 {
@@ -54,6 +55,23 @@ void addHeaderCardWidget(FluentQt::HeaderCardWidget *card, QWidget *headerWidget
     header->addStretch(1);
 }
 
+QString nameFilterSuffix(const QString &nameFilter)
+{
+    // "JSON 文件 (*.json *.js)": the first pattern inside the last parentheses.
+    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch match = patterns.match(nameFilter);
+    const QString list = match.hasMatch() ? match.captured(1) : nameFilter;
+    const QString first = list.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString suffix = first.mid(2);
+    // "*.*" and the like name no one type.
+    if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))
+        || suffix.contains(QLatin1Char('[')))
+        return QString();
+    return suffix;
+}
+
 QString askForFile(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
                    FileDialogPurpose purpose)
 {
@@ -61,10 +79,19 @@ QString askForFile(QWidget *parent, const QString &caption, const QString &start
     ChineseFileIconProvider fileTypes;
     QPointer<QFileDialog> dialog = new QFileDialog(parent, caption, start, filter);
     dialog->setIconProvider(&fileTypes);
-    if (purpose == FileDialogPurpose::Save)
+    if (purpose == FileDialogPurpose::Save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
-    else
+        // A name typed without an extension gets the chosen type's, before the dialog asks
+        // whether to replace a file of that name.
+        QFileDialog *saving = dialog;
+        const auto useSuffixOf = [saving](const QString &nameFilter) {
+            saving->setDefaultSuffix(nameFilterSuffix(nameFilter));
+        };
+        useSuffixOf(dialog->selectedNameFilter());
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog, useSuffixOf);
+    } else {
         dialog->setFileMode(QFileDialog::ExistingFile);
+    }
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog)
         return QString();

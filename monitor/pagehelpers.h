@@ -37,7 +37,12 @@ void addHeaderCardWidget(FluentQt::HeaderCardWidget *card, QWidget *headerWidget
 
 enum class FileDialogPurpose { Open, Save };
 
+// The extension a file type of a dialog's filter stands for ("csv" of "CSV 文件 (*.csv)"); empty
+// where its first pattern names no single extension ("所有文件 (*)").
+QString nameFilterSuffix(const QString &nameFilter);
+
 // Qt's file dialog, its type column in Chinese: an existing file to open, or a file to save
-// (start may name it). The chosen path; empty when cancelled or when parent went while it ran.
+// (start may name it). A name to save typed without an extension gets the chosen type's. The
+// chosen path; empty when cancelled or when parent went while it ran.
 QString askForFile(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
                    FileDialogPurpose purpose);

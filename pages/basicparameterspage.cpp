@@ -361,7 +361,7 @@ void BasicParametersPage::writeDamping()
     if (!readNumber(dampingEdit, &damping, QStringLiteral("阻尼时间")))
         return;
     if (damping < 0) {
-        setCommunicationStatus(QStringLiteral("阻尼时间不能为负数"), FluentQt::InfoLevel::Error);
+        refuseValue(dampingEdit, QStringLiteral("阻尼时间不能为负数"));
         return;
     }
     sendPageCommand(34, hartFloatBytes(damping), QStringLiteral("写入 PV 阻尼"));
@@ -383,7 +383,7 @@ void BasicParametersPage::writeTagDescriptorDate()
     const QString text = dateEdit->text().trimmed();
     const QDate date = isoDate.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
     if (!date.isValid() || date.year() < 1900 || date.year() > 2155) {
-        setCommunicationStatus(QStringLiteral("日期格式应为 YYYY-MM-DD，年份范围 1900–2155"), FluentQt::InfoLevel::Error);
+        refuseValue(dateEdit, QStringLiteral("日期格式应为 YYYY-MM-DD，年份范围 1900–2155"));
         return;
     }
     QByteArray payload = packHartAscii(tagEdit->text(), 6) + packHartAscii(descriptorEdit->text(), 12);
@@ -400,7 +400,7 @@ void BasicParametersPage::writeFinalAssembly()
     bool ok = digits.match(text).hasMatch();
     const qulonglong number = ok ? text.toULongLong(&ok, 10) : 0;
     if (!ok || number > 0xFFFFFF) {
-        setCommunicationStatus(QStringLiteral("装配号应为 0–16777215 的整数"), FluentQt::InfoLevel::Error);
+        refuseValue(finalAssemblyEdit, QStringLiteral("装配号应为 0–16777215 的整数"));
         return;
     }
     sendPageCommand(19, bigEndianBytes(number, 3), QStringLiteral("写入最终装配号"));

@@ -132,8 +132,13 @@ QWidget *CalibrationPage::createFixedCurrentCard(QWidget *parent)
     auto *customButton = new FluentQt::PushButton(QStringLiteral("设置自定义输出"), body);
     connect(customButton, &QAbstractButton::clicked, this, [this] {
         double current = 0;
-        if (readNumber(customCurrentEdit, &current, QStringLiteral("自定义电流")))
-            setFixedCurrent(current);
+        if (!readNumber(customCurrentEdit, &current, QStringLiteral("自定义电流")))
+            return;
+        if (!fixedCurrentInRange(current)) {
+            refuseValue(customCurrentEdit, fixedCurrentRangeText());
+            return;
+        }
+        setFixedCurrent(current);
     });
     layout->addWidget(makeCalibrationRow(QStringLiteral("自定义电流"), customCurrentEdit, QStringLiteral("mA"),
                                          customButton, body));
@@ -222,10 +227,20 @@ QWidget *CalibrationPage::createPvTrimCard(QWidget *parent)
     return card;
 }
 
+bool CalibrationPage::fixedCurrentInRange(double current)
+{
+    return current >= 0 && current <= 30;
+}
+
+QString CalibrationPage::fixedCurrentRangeText()
+{
+    return QStringLiteral("固定输出电流应在 0–30 mA 范围内");
+}
+
 void CalibrationPage::setFixedCurrent(double current)
 {
-    if (!(current >= 0 && current <= 30)) {
-        setCommunicationStatus(QStringLiteral("固定输出电流应在 0–30 mA 范围内"), FluentQt::InfoLevel::Error);
+    if (!fixedCurrentInRange(current)) {
+        setCommunicationStatus(fixedCurrentRangeText(), FluentQt::InfoLevel::Error);
         return;
     }
     const QString operation = current == 0 ? QStringLiteral("退出固定电流模式")

@@ -31,6 +31,8 @@ private:
     QWidget *createLoopTrimCard(QWidget *parent);
     QWidget *createPvTrimCard(QWidget *parent);
 
+    static bool fixedCurrentInRange(double current);
+    static QString fixedCurrentRangeText();
     void setFixedCurrent(double current);
     void trimLoopCurrent(int command, QLineEdit *edit, const QString &operationName);
     void readPvTrimRules();

@@ -63,12 +63,21 @@ bool InstrumentOperationPage::readNumber(QLineEdit *edit, double *value, const Q
     // Every value goes out as a single: "nan", "inf" and 1e39 would reach the instrument as
     // NaN or infinity.
     if (!ok || !std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-        setCommunicationStatus(QStringLiteral("%1不是有效数值").arg(fieldName), FluentQt::InfoLevel::Error);
+        refuseValue(edit, QStringLiteral("%1不是有效数值").arg(fieldName));
         return false;
     }
     if (value)
         *value = number;
     return true;
+}
+
+void InstrumentOperationPage::refuseValue(QLineEdit *edit, const QString &message)
+{
+    setCommunicationStatus(message, FluentQt::InfoLevel::Error);
+    if (!edit)
+        return;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 bool InstrumentOperationPage::refuseWhileBusy()

@@ -137,6 +137,7 @@ void DdDevicePage::buildPage()
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(2);
     headerTitleLabel = new FluentQt::TitleLabel(displayName, this);
+    headerTitleLabel->setElideMode(Qt::ElideRight);
     headerCaptionLabel = new FluentQt::CaptionLabel(this);
     headerCaptionLabel->setWordWrap(true);
     headerCaptionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -474,6 +475,7 @@ void DdDevicePage::showDetailDialog()
     detailDialog->show();
     detailDialog->raise();
     detailDialog->activateWindow();
+    focusFirstRequestField();
 }
 
 void DdDevicePage::openRootMenu()

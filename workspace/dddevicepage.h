@@ -164,6 +164,9 @@ private:
     void refreshDetailContent();
     void showCommandDetail(const HartCommandDefinition &command);
     void rebuildRequestEditors(const HartCommandDefinition *command);
+    // The keyboard to the first request field of the shown command (the raw payload where it has
+    // none), its value selected so that typing replaces it.
+    void focusFirstRequestField();
     void fillWriteFieldsFromLastRead();
     void showMethodDetail(const DdMethod &method);
     void showMenuDetail(const DdMenu &menu);
@@ -294,6 +297,8 @@ private:
     QWidget *requestEditorsContainer = nullptr;
     QVBoxLayout *requestEditorsLayout = nullptr;
     QList<QWidget *> requestEditors;
+    // The detail shows a command with its request fields (not a menu, method or variable).
+    bool commandDetailShown = false;
     bool structuredRequestActive = false;
     QPlainTextEdit *payloadHexEdit = nullptr;
     FluentQt::TableWidget *framePreviewTable = nullptr;

@@ -270,6 +270,7 @@ void DdDevicePage::refreshDetailContent()
         detailRefreshDeferred = true;
         return;
     }
+    commandDetailShown = false;
     menuFormTitle->hide();
     menuForm->clear();
     if (detailDialog)
@@ -313,6 +314,7 @@ void DdDevicePage::showCommandDetail(const HartCommandDefinition &selected)
 {
     // The editors may rebuild the tree's selection state; work on a copy.
     const HartCommandDefinition command = selected;
+    commandDetailShown = true;
     if (detailDialog)
         detailDialog->setWindowTitle(QStringLiteral("CMD %1 · %2").arg(command.commandNumber).arg(command.title));
 
@@ -497,6 +499,20 @@ void DdDevicePage::rebuildRequestEditors(const HartCommandDefinition *command)
         requestEditorsLayout->addWidget(row);
         requestEditors.append(editor);
     }
+}
+
+void DdDevicePage::focusFirstRequestField()
+{
+    if (!commandDetailShown || detailRefreshDeferred)
+        return;
+    QWidget *field = structuredRequestActive ? requestEditors.value(0) : payloadHexEdit;
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->selectAll();
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(field))
+        text->selectAll();
 }
 
 void DdDevicePage::fillWriteFieldsFromLastRead()

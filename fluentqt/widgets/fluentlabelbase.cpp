@@ -6,6 +6,8 @@
 #include "fluentqt/widgets/painttheme.h"
 
 #include <QContextMenuEvent>
+#include <QPainter>
+#include <QStyle>
 
 namespace FluentQt {
 
@@ -43,23 +45,118 @@ void FluentLabelBase::applyTextColor()
     setPalette(p);
 }
 
+void FluentLabelBase::applyCustomColorSheet()
+{
+    // Same selector as the template's rule, so this later rule wins; its :disabled rule still does.
+    const QString rule = QStringLiteral("QLabel[fqw=\"%1\"] { color: %2; }").arg(property("fqw").toString());
+    const auto css = [](const QColor &color) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(color.red())
+            .arg(color.green())
+            .arg(color.blue())
+            .arg(color.alphaF(), 0, 'f', 4);
+    };
+    setCustomStyleSheet(this, rule.arg(css(m_lightColor)), rule.arg(css(m_darkColor)));
+    applyTextColor();
+}
+
 void FluentLabelBase::setLightColor(const QColor &color)
 {
     m_lightColor = color;
-    applyTextColor();
+    applyCustomColorSheet();
 }
 
 void FluentLabelBase::setDarkColor(const QColor &color)
 {
     m_darkColor = color;
-    applyTextColor();
+    applyCustomColorSheet();
 }
 
 void FluentLabelBase::setTextColor(const QColor &light, const QColor &dark)
 {
     m_lightColor = light;
     m_darkColor = dark;
-    applyTextColor();
+    applyCustomColorSheet();
+}
+
+void FluentLabelBase::setElideMode(Qt::TextElideMode mode)
+{
+    if (mode == m_elideMode)
+        return;
+    m_elideMode = mode;
+    updateGeometry();
+    syncElidedToolTip();
+    update();
+}
+
+int FluentLabelBase::textWidth() const
+{
+    const int margin = 2 * this->margin() + (indent() > 0 ? indent() : 0);
+    return qMax(0, contentsRect().width() - margin);
+}
+
+bool FluentLabelBase::isElided() const
+{
+    if (m_elideMode == Qt::ElideNone || wordWrap() || textFormat() == Qt::RichText)
+        return false;
+    return fontMetrics().horizontalAdvance(text()) > textWidth();
+}
+
+QString FluentLabelBase::displayedText() const
+{
+    return isElided() ? fontMetrics().elidedText(text(), m_elideMode, textWidth()) : text();
+}
+
+QSize FluentLabelBase::minimumSizeHint() const
+{
+    QSize size = QLabel::minimumSizeHint();
+    if (m_elideMode == Qt::ElideNone || wordWrap())
+        return size;
+    // Room for a character and the ellipsis; the layout gives it whatever more there is.
+    const QMargins margins = contentsMargins();
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("名…")) + margins.left() + margins.right()
+        + 2 * margin();
+    size.setWidth(qMin(size.width(), least));
+    return size;
+}
+
+void FluentLabelBase::syncElidedToolTip()
+{
+    const bool elided = isElided();
+    if (elided) {
+        if (toolTip() != text())
+            setToolTip(text());
+        m_elidedToolTip = true;
+    } else if (m_elidedToolTip) {
+        // Only a tool tip this label set itself is taken back.
+        if (toolTip() == text())
+            setToolTip(QString());
+        m_elidedToolTip = false;
+    }
+}
+
+void FluentLabelBase::paintEvent(QPaintEvent *event)
+{
+    // The text may have changed since the last resize.
+    syncElidedToolTip();
+    if (!isElided()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (indent() > 0)
+        area.adjust(indent(), 0, 0, 0);
+    const int align = QStyle::visualAlignment(layoutDirection(), alignment());
+    style()->drawItemText(&painter, area, align, palette(), isEnabled(),
+                          fontMetrics().elidedText(text(), m_elideMode, textWidth()), foregroundRole());
+}
+
+void FluentLabelBase::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    syncElidedToolTip();
 }
 
 void FluentLabelBase::setPixelFontSize(int size)

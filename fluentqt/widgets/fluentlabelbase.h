@@ -25,6 +25,17 @@ public:
     bool strikeOut() const { return font().strikeOut(); }
     bool underline() const { return font().underline(); }
 
+    // A single-line label that may be narrower than its text paints it elided with "…" and
+    // shows the whole text as its tool tip; text() and the accessible name stay whole.
+    // Qt::ElideNone (the default) paints as QLabel does.
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
+    void setElideMode(Qt::TextElideMode mode);
+    // The text as painted at the present width.
+    QString displayedText() const;
+    bool isElided() const;
+
+    QSize minimumSizeHint() const override;
+
 public slots:
     void setLightColor(const QColor &color);
     void setDarkColor(const QColor &color);
@@ -37,12 +48,21 @@ protected:
     // Font, style name and the default colours; every typography constructor runs it again.
     void setTypography(const QString &styleName, int pixelSize, int weight);
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyTextColor();
+    // Chosen colours also go into the label's own sheet: the template's colour would win over
+    // the palette.
+    void applyCustomColorSheet();
+    void syncElidedToolTip();
+    int textWidth() const;
 
     QColor m_lightColor;
     QColor m_darkColor;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
+    bool m_elidedToolTip = false;
 };
 
 } // namespace FluentQt

@@ -28,6 +28,7 @@ NavigationTreeWidget::NavigationTreeWidget(const QIcon &icon, const QString &tex
             [this](const QVariant &value) { setFixedSize(value.toRect().size()); });
     connect(m_expandAni, &QAbstractAnimation::finished, this, &NavigationTreeWidget::onExpandAnimationFinished);
     setFixedSize(itemWidth(), sizeHint().height());
+    syncElidedToolTip();
 }
 
 QSize NavigationTreeWidget::sizeHint() const
@@ -83,6 +84,7 @@ void NavigationTreeWidget::layoutChildren()
 void NavigationTreeWidget::resizeEvent(QResizeEvent *event)
 {
     NavigationWidget::resizeEvent(event);
+    syncElidedToolTip();
     // A child that folds or unfolds changes its height; the items below it must follow.
     if (m_treeParent && !m_treeParent->m_layingOut && m_treeParent->m_expandAni->state() != QAbstractAnimation::Running)
         m_treeParent->layoutChildren();
@@ -102,7 +104,32 @@ bool NavigationTreeWidget::hasSelectedLook() const
 void NavigationTreeWidget::setText(const QString &text)
 {
     m_text = text;
+    syncElidedToolTip();
     update();
+}
+
+QRect NavigationTreeWidget::textRect() const
+{
+    const int x = m_icon.isNull() ? 16 : 44;
+    const int right = m_treeChildren.isEmpty() ? 8 : 28;
+    return QRect(x, 0, width() - x - right, 36);
+}
+
+QString NavigationTreeWidget::displayedText() const
+{
+    return fontMetrics().elidedText(m_text, Qt::ElideRight, qMax(0, textRect().width()));
+}
+
+void NavigationTreeWidget::syncElidedToolTip()
+{
+    const bool elided = !isCompacted() && displayedText() != m_text;
+    if (elided) {
+        setToolTip(m_text);
+        m_elidedToolTip = true;
+    } else if (m_elidedToolTip) {
+        setToolTip(QString());
+        m_elidedToolTip = false;
+    }
 }
 
 void NavigationTreeWidget::setIcon(const QIcon &icon)
@@ -117,6 +144,7 @@ void NavigationTreeWidget::setCompacted(bool compacted)
         return;
     storeCompacted(compacted);
     setFixedSize(itemWidth(), sizeHint().height());
+    syncElidedToolTip();
     for (NavigationTreeWidget *child : std::as_const(m_treeChildren))
         child->setCompacted(compacted);
     update();
@@ -199,11 +227,9 @@ void NavigationTreeWidget::paintEvent(QPaintEvent *)
     if (isCompacted())
         return;
     if (!m_text.isEmpty()) {
-        const int x = m_icon.isNull() ? 16 : 44;
-        const int right = m_treeChildren.isEmpty() ? 8 : 28;
         painter.setPen(themeGrey(255));
         painter.setFont(font());
-        painter.drawText(QRect(x, 0, width() - x - right, 36), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+        painter.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft, displayedText());
     }
     if (!m_treeChildren.isEmpty()) {
         painter.save();

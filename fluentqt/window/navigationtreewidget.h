@@ -29,6 +29,9 @@ public:
     QPropertyAnimation *rotateAnimation() const { return m_rotateAni; }
     // Selected, or folded over a hidden descendant that is.
     bool hasSelectedLook() const;
+    // The text as painted: elided with "…" where the item is narrower; the tool tip then holds
+    // the whole text.
+    QString displayedText() const;
 
     // Refuses null, a child already here, the item itself and its ancestors (that would loop).
     void insertChild(int index, NavigationTreeWidget *child);
@@ -53,6 +56,8 @@ protected:
 private:
     void layoutChildren();
     int itemWidth() const { return isCompacted() ? compactWidth : expandedWidth; }
+    QRect textRect() const;
+    void syncElidedToolTip();
 
     QIcon m_icon;
     QString m_text;
@@ -63,6 +68,7 @@ private:
     QPropertyAnimation *m_expandAni = nullptr;
     QPropertyAnimation *m_rotateAni = nullptr;
     bool m_layingOut = false;
+    bool m_elidedToolTip = false;
 };
 
 } // namespace FluentQt

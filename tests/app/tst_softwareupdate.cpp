@@ -299,7 +299,10 @@ void TestSoftwareUpdate::cancelDuringTransfer()
     const QString folder = QFileInfo(dialog.downloadedFilePath()).absolutePath();
     QVERIFY(!QFile::exists(dialog.downloadedFilePath())); // only a commit names the file
 
-    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    // The one live control of the running download has the keyboard: Space cancels.
+    QTRY_VERIFY(dialog.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), dialog.cancelButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(rejected.wait(VELMORIX_HANG_GUARD_MS));
     QCOMPARE(filesIn(folder), QStringList());
     // A late finish of the aborted reply changes nothing.

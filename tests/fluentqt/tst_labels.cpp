@@ -10,6 +10,9 @@
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -106,6 +109,79 @@ private slots:
         error.setDarkColor(QColor(1, 2, 3));
         QCOMPARE(textColor(error), QColor(1, 2, 3));
         QCOMPARE(error.property("lightColor").value<QColor>(), QColor("#c42b1c"));
+    }
+
+    // What is painted, not only the palette: the template's colour must not win over the chosen one.
+    void customColoursArePainted_data()
+    {
+        QTest::addColumn<Theme>("theme");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("light") << Theme::Light << QColor("#c42b1c") << true;
+        QTest::newRow("dark") << Theme::Dark << QColor("#ff99a4") << true;
+        QTest::newRow("disabled keeps the template's grey") << Theme::Light << QColor(0, 0, 0) << false;
+    }
+
+    void customColoursArePainted()
+    {
+        QFETCH(Theme, theme);
+        QFETCH(QColor, colour);
+        QFETCH(bool, enabled);
+        ThemeManager::instance()->setTheme(theme);
+        for (FluentLabelBase *label : std::initializer_list<FluentLabelBase *>{
+                 new CaptionLabel(QStringLiteral("设备名称不能为空")), new BodyLabel(QStringLiteral("设备名称不能为空"))}) {
+            std::unique_ptr<FluentLabelBase> owner(label);
+            label->setTextColor(QColor("#c42b1c"), QColor("#ff99a4"));
+            label->setEnabled(enabled);
+            label->adjustSize();
+            // Over a transparent ground the most opaque pixels carry the text's own colour.
+            const QColor ink = inkColor(renderOn(label, Qt::transparent));
+            const QColor painted(ink.red(), ink.green(), ink.blue());
+            if (enabled)
+                QVERIFY2(near(painted, colour, 12), qPrintable(painted.name() + QLatin1Char(' ') + colour.name()));
+            else
+                QVERIFY2(near(painted, colour, 12) && ink.alpha() < 140, qPrintable(painted.name()));
+        }
+    }
+
+    void elidedLabelShowsWholeTextElsewhere()
+    {
+        QWidget host;
+        auto *layout = new QHBoxLayout(&host);
+        const QString name = QString(80, QChar(0x538b));
+        auto *title = new StrongBodyLabel(name, &host);
+        title->setElideMode(Qt::ElideRight);
+        auto *button = new QPushButton(QStringLiteral("进入工作区"), &host);
+        layout->addWidget(title, 1);
+        layout->addWidget(button);
+        // The label no longer asks for its whole text's width, so the row fits the window.
+        QVERIFY(host.minimumSizeHint().width() < 300);
+        host.resize(400, 60);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(host.rect().contains(button->geometry()));
+        QCOMPARE(title->text(), name);
+        QVERIFY(title->isElided());
+        QVERIFY(title->displayedText().endsWith(QChar(0x2026)));
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->displayedText()) <= title->width());
+        QCOMPARE(title->toolTip(), name);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(title);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), name);
+        // Wide enough: whole, and the tool tip it set goes again.
+        host.resize(1600, 60);
+        QTRY_VERIFY(!title->isElided());
+        QCOMPARE(title->displayedText(), name);
+        QCOMPARE(title->toolTip(), QString());
+        host.resize(400, 60);
+        QTRY_VERIFY(title->isElided());
+        QCOMPARE(title->toolTip(), name);
+
+        // A shorter text that fits after a change shows whole at the next paint.
+        title->setText(QStringLiteral("压力"));
+        title->repaint();
+        QVERIFY(!title->isElided());
+        QCOMPARE(title->displayedText(), QStringLiteral("压力"));
     }
 
     void fontFlagsKeepTheRest()

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QAccessible>
 #include <QtTest>
 
 #include <functional>
@@ -312,6 +313,30 @@ private slots:
         // Long text is clipped before the limit; with children the arrow lies beyond it.
         QVERIFY(columns.second <= rightLimit);
         QVERIFY(columns.second > rightLimit - 20);
+    }
+
+    void treeTextElidesWithItsWholeTextAsToolTip()
+    {
+        const QString name = QString(60, QChar(0x538b));
+        NavigationTreeWidget item(solidIcon(Qt::red), name, true);
+        item.setCompacted(false);
+        QCOMPARE(item.text(), name);
+        QVERIFY(item.displayedText().endsWith(QChar(0x2026)));
+        QVERIFY(item.fontMetrics().horizontalAdvance(item.displayedText()) <= 312 - 44 - 8);
+        QCOMPARE(item.toolTip(), name);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&item);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), name);
+
+        // A name that fits is painted whole and takes the tool tip back; a long one brings it again.
+        item.setText(QStringLiteral("压力"));
+        QCOMPARE(item.displayedText(), QStringLiteral("压力"));
+        QCOMPARE(item.toolTip(), QString());
+        item.setText(name + QStringLiteral("B"));
+        QCOMPARE(item.toolTip(), name + QStringLiteral("B"));
+        // Compacted, no text is shown and nothing is elided.
+        item.setCompacted(true);
+        QCOMPARE(item.toolTip(), QString());
     }
 
     void treeIconIsTinted()

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -164,31 +165,55 @@ public:
     QString boxTitle;
     QString boxText;
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+    QStringList boxTexts; // every box's text, in order
+    // When set, this file type is chosen in the dialog's type box with the keyboard, and the name
+    // is typed into the name box and saved with Return, as a user does.
+    QString fileType;
 
 private:
     void step()
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (!dialogCaption.isEmpty())
+                return; // still the same dialog, asking about the name it was given
             dialogCaption = dialog->windowTitle();
             dialogDirectory = dialog->directory().absolutePath();
             dialogFilters = dialog->nameFilters();
             dialogFile = dialog->selectedFiles().value(0);
             if (answer.isEmpty()) {
                 dialog->reject();
-            } else {
-                // Typed into the name box as a user does; selectFile leaves a focused box alone.
-                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                    name->setText(answer);
-                else
-                    dialog->selectFile(answer);
-                static_cast<QDialog *>(dialog)->accept(); // QFileDialog makes it protected
+                return;
             }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!fileType.isEmpty()) {
+                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                for (int i = 0; types && i < types->count() && types->currentText() != fileType; ++i)
+                    QTest::keyClick(types, types->findText(fileType) > types->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+                name->selectAll();
+                // Chinese arrives as an input method commits it.
+                QInputMethodEvent typed;
+                typed.setCommitString(answer);
+                QCoreApplication::sendEvent(name, &typed);
+                // Pressed after this step returns: a question the dialog asks then runs its own
+                // loop, where this timer must fire again to answer it.
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+                return;
+            }
+            // Typed into the name box as a user does; selectFile leaves a focused box alone.
+            if (name)
+                name->setText(answer);
+            else
+                dialog->selectFile(answer);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog makes it protected
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             boxTitle = box->windowTitle();
             boxText = box->text();
             boxIcon = box->icon();
+            boxTexts.append(boxText);
             QAbstractButton *button = box->button(QMessageBox::Ok);
+            if (!button)
+                button = box->button(QMessageBox::Yes);
             (button ? button : box->buttons().value(0))->click();
         }
     }

@@ -90,6 +90,8 @@ private slots:
     void emptyExport();
     void exportFailures();
     void exportButtonCancelAndFailure();
+    void exportWritesTheTypeChosen_data();
+    void exportWritesTheTypeChosen();
     void exportSkipsMissingRows();
     void ddCatalogForLaterRows();
 
@@ -821,6 +823,58 @@ void TestHartMonitorPanel::exportButtonCancelAndFailure()
     QVERIFY2(answerer.boxText.startsWith(QStringLiteral("写入导出文件失败：")), qPrintable(answerer.boxText));
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
     qputenv("HOME", home);
+}
+
+void TestHartMonitorPanel::exportWritesTheTypeChosen_data()
+{
+    const QString csv = QStringLiteral("CSV 文件 (*.csv)");
+    const QString json = QStringLiteral("JSON 文件 (*.json)");
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("JSON chosen, no extension") << json << "现场导出" << "现场导出.json" << false;
+    QTest::newRow("CSV chosen, no extension") << csv << "现场导出" << "现场导出.csv" << false;
+    QTest::newRow("JSON chosen, CSV typed") << json << "现场导出.csv" << "现场导出.csv" << false;
+    QTest::newRow("CSV chosen, JSON typed") << csv << "现场导出.JSON" << "现场导出.JSON" << false;
+    // The name with its extension is the one the dialog asks about before it is replaced.
+    QTest::newRow("JSON chosen, file there") << json << "现场导出" << "现场导出.json" << true;
+}
+
+void TestHartMonitorPanel::exportWritesTheTypeChosen()
+{
+    QFETCH(QString, fileType);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, existing);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    panel->recordRequest(requestBytes(3), 42, 0);
+    const QString path = dir->filePath(written);
+    if (existing) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    DialogAnswerer answerer(dir->filePath(typed));
+    answerer.fileType = fileType;
+    QTest::mouseClick(parts->exportButton, Qt::LeftButton);
+
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{written});
+    const QByteArray content = readAll(path);
+    if (QFileInfo(written).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(document.array().size(), 1);
+    } else {
+        QVERIFY2(content.startsWith("\xEF\xBB\xBF"), content.left(40).constData());
+    }
+    QCOMPARE(answerer.boxTitle, QStringLiteral("导出完成"));
+    QVERIFY2(answerer.boxText.endsWith(QDir::toNativeSeparators(path)), qPrintable(answerer.boxText));
+    QCOMPARE(answerer.boxTexts.size(), existing ? 2 : 1);
+    if (existing)
+        QVERIFY2(answerer.boxTexts.first().contains(written), qPrintable(answerer.boxTexts.first()));
 }
 
 void TestHartMonitorPanel::exportSkipsMissingRows()

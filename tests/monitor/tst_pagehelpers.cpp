@@ -34,6 +34,8 @@ private slots:
     void noCurrentItem();
     void fileTypeNames_data();
     void fileTypeNames();
+    void nameFilterSuffixes_data();
+    void nameFilterSuffixes();
 };
 
 void TestPageHelpers::propertyAnimations()
@@ -281,6 +283,28 @@ void TestPageHelpers::noCurrentItem()
     QCOMPARE(extra->state(), QAbstractAnimation::Stopped);
     QTest::qWait(0);
     QCOMPARE(widget->indicatorGeometry(), before);
+}
+
+void TestPageHelpers::nameFilterSuffixes_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("csv") << QStringLiteral("CSV 文件 (*.csv)") << "csv";
+    QTest::newRow("first of several") << QStringLiteral("JSON 文件 (*.json *.js)") << "json";
+    QTest::newRow("parentheses in the name") << QStringLiteral("图片 (PNG) (*.png)") << "png";
+    QTest::newRow("bare pattern") << QStringLiteral("*.zip") << "zip";
+    QTest::newRow("all files") << QStringLiteral("所有文件 (*)") << "";
+    QTest::newRow("any extension") << QStringLiteral("所有文件 (*.*)") << "";
+    QTest::newRow("pattern in the extension") << QStringLiteral("备份 (*.bak?)") << "";
+    QTest::newRow("empty") << QString() << "";
+}
+
+// The extension a file type of a save dialog adds to a name typed without one.
+void TestPageHelpers::nameFilterSuffixes()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QCOMPARE(nameFilterSuffix(filter), suffix);
 }
 
 void TestPageHelpers::fileTypeNames_data()

@@ -405,32 +405,34 @@ void TestBasicParametersPage::refusedInputSendsNothing_data()
     QTest::addColumn<QStringList>("setup");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("status");
+    // The box that gets the keyboard back, its value selected.
+    QTest::addColumn<QString>("refused");
 
     const QString assembly = QStringLiteral("装配号应为 0–16777215 的整数");
     const QString date = QStringLiteral("日期格式应为 YYYY-MM-DD，年份范围 1900–2155");
     const QString upperInvalid = QStringLiteral("量程上限不是有效数值");
-    QTest::newRow("assembly too large") << QStringList{QStringLiteral("finalAssemblyEdit=16777216")} << QStringLiteral("写入 19") << assembly;
-    QTest::newRow("assembly negative") << QStringList{QStringLiteral("finalAssemblyEdit=-1")} << QStringLiteral("写入 19") << assembly;
-    QTest::newRow("assembly text") << QStringList{QStringLiteral("finalAssemblyEdit=12a")} << QStringLiteral("写入 19") << assembly;
-    QTest::newRow("assembly empty") << QStringList{QStringLiteral("finalAssemblyEdit=")} << QStringLiteral("写入 19") << assembly;
-    QTest::newRow("year before 1900") << QStringList{QStringLiteral("dateEdit=1899-12-31")} << QStringLiteral("写入 18") << date;
-    QTest::newRow("year after 2155") << QStringList{QStringLiteral("dateEdit=2156-01-01")} << QStringLiteral("写入 18") << date;
-    QTest::newRow("no such day") << QStringList{QStringLiteral("dateEdit=2024-02-30")} << QStringLiteral("写入 18") << date;
-    QTest::newRow("short form") << QStringList{QStringLiteral("dateEdit=2024-2-3")} << QStringLiteral("写入 18") << date;
+    QTest::newRow("assembly too large") << QStringList{QStringLiteral("finalAssemblyEdit=16777216")} << QStringLiteral("写入 19") << assembly << QStringLiteral("finalAssemblyEdit");
+    QTest::newRow("assembly negative") << QStringList{QStringLiteral("finalAssemblyEdit=-1")} << QStringLiteral("写入 19") << assembly << QStringLiteral("finalAssemblyEdit");
+    QTest::newRow("assembly text") << QStringList{QStringLiteral("finalAssemblyEdit=12a")} << QStringLiteral("写入 19") << assembly << QStringLiteral("finalAssemblyEdit");
+    QTest::newRow("assembly empty") << QStringList{QStringLiteral("finalAssemblyEdit=")} << QStringLiteral("写入 19") << assembly << QStringLiteral("finalAssemblyEdit");
+    QTest::newRow("year before 1900") << QStringList{QStringLiteral("dateEdit=1899-12-31")} << QStringLiteral("写入 18") << date << QStringLiteral("dateEdit");
+    QTest::newRow("year after 2155") << QStringList{QStringLiteral("dateEdit=2156-01-01")} << QStringLiteral("写入 18") << date << QStringLiteral("dateEdit");
+    QTest::newRow("no such day") << QStringList{QStringLiteral("dateEdit=2024-02-30")} << QStringLiteral("写入 18") << date << QStringLiteral("dateEdit");
+    QTest::newRow("short form") << QStringList{QStringLiteral("dateEdit=2024-2-3")} << QStringLiteral("写入 18") << date << QStringLiteral("dateEdit");
     QTest::newRow("upper before lower")
-        << QStringList({QStringLiteral("rangeUpperEdit=x"), QStringLiteral("rangeLowerEdit=y")}) << QStringLiteral("写入量程") << upperInvalid;
+        << QStringList({QStringLiteral("rangeUpperEdit=x"), QStringLiteral("rangeLowerEdit=y")}) << QStringLiteral("写入量程") << upperInvalid << QStringLiteral("rangeUpperEdit");
     QTest::newRow("lower invalid")
         << QStringList({QStringLiteral("rangeUpperEdit=100"), QStringLiteral("rangeLowerEdit=")}) << QStringLiteral("写入量程")
-        << QStringLiteral("量程下限不是有效数值");
+        << QStringLiteral("量程下限不是有效数值") << QStringLiteral("rangeLowerEdit");
     QTest::newRow("upper nan") << QStringList({QStringLiteral("rangeUpperEdit=nan"), QStringLiteral("rangeLowerEdit=0")})
-                               << QStringLiteral("写入量程") << upperInvalid;
+                               << QStringLiteral("写入量程") << upperInvalid << QStringLiteral("rangeUpperEdit");
     QTest::newRow("upper beyond single precision")
         << QStringList({QStringLiteral("rangeUpperEdit=1e39"), QStringLiteral("rangeLowerEdit=0")}) << QStringLiteral("写入量程")
-        << upperInvalid;
+        << upperInvalid << QStringLiteral("rangeUpperEdit");
     QTest::newRow("damping infinite") << QStringList{QStringLiteral("dampingEdit=inf")} << QStringLiteral("写入阻尼")
-                                      << QStringLiteral("阻尼时间不是有效数值");
+                                      << QStringLiteral("阻尼时间不是有效数值") << QStringLiteral("dampingEdit");
     QTest::newRow("damping negative") << QStringList{QStringLiteral("dampingEdit=-0.1")} << QStringLiteral("写入阻尼")
-                                      << QStringLiteral("阻尼时间不能为负数");
+                                      << QStringLiteral("阻尼时间不能为负数") << QStringLiteral("dampingEdit");
 }
 
 void TestBasicParametersPage::refusedInputSendsNothing()
@@ -438,6 +440,7 @@ void TestBasicParametersPage::refusedInputSendsNothing()
     QFETCH(QStringList, setup);
     QFETCH(QString, button);
     QFETCH(QString, status);
+    QFETCH(QString, refused);
 
     for (const QString &assignment : std::as_const(setup))
         setField(page.get(), assignment);
@@ -447,6 +450,10 @@ void TestBasicParametersPage::refusedInputSendsNothing()
     QCOMPARE(log->lastLevel(), FluentQt::InfoLevel::Error);
     QVERIFY(dialogs->titles.isEmpty());
     QCOMPARE(session->line.requests.size(), requests);
+    auto *box = page->findChild<QLineEdit *>(refused);
+    QVERIFY(box);
+    QCOMPARE(page->window()->focusWidget(), box);
+    QCOMPARE(box->selectedText(), box->text());
 }
 
 void TestBasicParametersPage::hart5DeviceGetsTheCompatibleBurstForms()

@@ -212,6 +212,10 @@ void TestCalibrationPage::refusedNumbersSendNothing()
     QVERIFY(dialogs->titles.isEmpty());
     QVERIFY(log->history.isEmpty());
     QCOMPARE(session->line.requests.size(), requestsBefore);
+    // The refused box has the keyboard back with its value selected, so the correction replaces it.
+    auto *box = page->findChild<FluentQt::LineEdit *>(edit);
+    QCOMPARE(page->window()->focusWidget(), box);
+    QCOMPARE(box->selectedText(), text);
 }
 
 void TestCalibrationPage::loopCurrentTrimSendsTheMeasuredValue_data()

@@ -6,7 +6,10 @@
 #include "tests/workspace/dddevicepagetestaccess.h"
 #include "tests/workspace/dddevicepagetestfixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 using Access = DdDevicePageTestAccess;
@@ -114,6 +117,58 @@ private slots:
         QVERIFY(Access::hexEdit(page)->isVisibleTo(Access::dialog(page)));
         QVERIFY(Access::clickItem(page, Access::commandItem(page, 140)));
         QCOMPARE(qobject_cast<QLineEdit *>(Access::editors(page).value(1))->text(), QStringLiteral("0"));
+    }
+
+    void commandWindowOpensInFirstField_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("line edit") << 17 << "请求字段 message";
+        QTest::newRow("combo box") << 140 << "请求字段 loop_mode";
+        QTest::newRow("raw payload") << 12 << "DD 命令请求载荷";
+    }
+    void commandWindowOpensInFirstField()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, field);
+        DdDevicePage page(m_work.filePath(QStringLiteral("set")), nullptr);
+        showPage(page);
+        page.findChild<FluentQt::Pivot *>(QStringLiteral("ddBrowseMode"))->setCurrentItem(QStringLiteral("commands"));
+        QDialog *window = Access::dialog(page);
+        const auto typedText = [](QWidget *widget) {
+            if (auto *line = qobject_cast<QLineEdit *>(widget))
+                return line->text();
+            if (auto *text = qobject_cast<QPlainTextEdit *>(widget))
+                return text->toPlainText();
+            return QString();
+        };
+        const auto selectedText = [](QWidget *widget) {
+            if (auto *line = qobject_cast<QLineEdit *>(widget))
+                return line->selectedText();
+            if (auto *text = qobject_cast<QPlainTextEdit *>(widget))
+                return text->textCursor().selectedText();
+            return QString();
+        };
+
+        // Opened twice, the second time after the value was typed and the keyboard moved on: each
+        // time the first field has the keyboard with its whole value selected, so typing replaces it.
+        for (const QString &typed : {QStringLiteral("42"), QStringLiteral("43")}) {
+            QVERIFY(Access::clickItem(page, Access::commandItem(page, command)));
+            QTRY_VERIFY(window->isActiveWindow());
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QCOMPARE(focus->accessibleName(), field);
+            if (qobject_cast<FluentQt::ComboBox *>(focus))
+                return;
+            QCOMPARE(selectedText(focus), typedText(focus));
+            QTest::keyClicks(focus, typed);
+            QCOMPARE(typedText(focus), typed);
+            QTest::keyClick(window, Qt::Key_Tab);
+            // Closed, the page's window is the active one again, as a window manager makes it.
+            window->hide();
+            page.activateWindow();
+            QTRY_VERIFY(page.isActiveWindow());
+        }
     }
 
     void fillFromLastRead_data()
