@@ -67,11 +67,22 @@ QString unresolvedIdentity()
     return QStringLiteral("DD 设备身份未解析");
 }
 
+// A file name for a card's line: a long one keeps its start and its end around "…" (the card's tool
+// tip has the whole path).
+QString cardFileName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    constexpr int longest = 40;
+    if (name.size() <= longest)
+        return name;
+    return name.left(24) + QChar(0x2026) + name.right(longest - 25);
+}
+
 QString cardDetailsText(const DdLibraryRecord &record)
 {
     const QString identity = record.identitySummary.isEmpty() ? unresolvedIdentity() : record.identitySummary;
     return QStringLiteral("%1\n独立设备工作区 · DD %2\n包：%3")
-        .arg(identity, record.id.left(12).toUpper(), QFileInfo(record.managedPath).fileName());
+        .arg(identity, record.id.left(12).toUpper(), cardFileName(record.managedPath));
 }
 
 QString cardSearchText(const DdLibraryRecord &record)
@@ -117,6 +128,9 @@ DdCardParts buildDdCard(QWidget *container, const QString &cardName, const QStri
     parts.details->setToolTip(QDir::toNativeSeparators(record.managedPath));
     columnLayout->addWidget(title);
     columnLayout->addWidget(parts.details);
+    // No word of the details (a path, a file name) widens the card past its buttons; the column
+    // takes the room the buttons leave.
+    parts.column->setMinimumWidth(1);
     parts.layout->addWidget(parts.column, 1);
     return parts;
 }
@@ -302,7 +316,7 @@ void MainWindow::positionCenterTitle()
     const int room = qMax(0, 2 * qMin(centre - left, right - centre));
     const int width = qMin(wanted.width(), room);
     centerTitleLabel->resize(width, wanted.height());
-    centerTitleLabel->move(centre - width / 2, qMax(0, (bar->height() - wanted.height()) / 2));
+    centerTitleLabel->move((bar->width() - width) / 2, qMax(0, (bar->height() - wanted.height()) / 2));
     centerTitleLabel->setVisible(width > 0);
     centerTitleLabel->raise();
 }

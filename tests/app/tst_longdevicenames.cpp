@@ -14,6 +14,7 @@
 #include "fluentqt/window/titlebartoolbutton.h"
 #include "tests/app/ddlibrarytestsupport.h"
 #include "tests/app/mainwindowtestaccess.h"
+#include "tests/fluentqt/widgetpaintcheck.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>
@@ -76,9 +77,12 @@ void TestLongDeviceNames::init()
 void TestLongDeviceNames::longNameKeepsWindowWhole_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("80 Chinese characters") << QString(80, QChar(0x538b));
-    QTest::newRow("150 Chinese characters") << QStringLiteral("现场压力变送器").repeated(21).left(150);
-    QTest::newRow("120 Latin characters") << QStringLiteral("PressureTransmitterLine").repeated(6).left(120);
+    QTest::addColumn<QString>("zipName");
+    QTest::newRow("80 Chinese characters") << QString(80, QChar(0x538b)) << "long.zip";
+    QTest::newRow("150 Chinese characters") << QStringLiteral("现场压力变送器").repeated(21).left(150) << "long.zip";
+    // The card also names the package's file.
+    const QString latin = QStringLiteral("PressureTransmitterLine").repeated(6).left(120);
+    QTest::newRow("120 Latin characters, the zip's name") << latin << latin + QStringLiteral(".zip");
 }
 
 void TestLongDeviceNames::checkManagementPage(MainWindow &w, const QString &id, const QString &name)
@@ -167,7 +171,8 @@ void TestLongDeviceNames::checkTitleBar(MainWindow &w, const QString &name)
 void TestLongDeviceNames::longNameKeepsWindowWhole()
 {
     QFETCH(QString, name);
-    const QString zip = package(QStringLiteral("long.zip"));
+    QFETCH(QString, zipName);
+    const QString zip = package(zipName);
     const QString id = ddPackageIdOfFile(zip, nullptr);
     const QString route = QStringLiteral("dd-") + id;
 
@@ -186,6 +191,13 @@ void TestLongDeviceNames::longNameKeepsWindowWhole()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(Access::library(w).first().displayName, name);
+    // The card names the package's file: a long name by its start and end, whole in the tool tip.
+    auto *details = Access::cardContainer(w)->findChild<FluentQt::CaptionLabel *>(QStringLiteral("dd-details-") + id);
+    QVERIFY(details);
+    const QString packageLine = details->text().section(QLatin1Char('\n'), -1);
+    QVERIFY2(packageLine.endsWith(QStringLiteral(".zip")), qPrintable(packageLine));
+    QCOMPARE(packageLine.contains(QChar(0x2026)), zipName.size() > 40);
+    QVERIFY(details->toolTip().endsWith(zipName));
 
     for (const QSize size : {QSize(1320, 880), w.minimumSize()}) {
         w.resize(size);
@@ -193,6 +205,7 @@ void TestLongDeviceNames::longNameKeepsWindowWhole()
         checkManagementPage(w, id, name);
         if (QTest::currentTestFailed())
             return;
+        WidgetPaintCheck::saveSnapshot(&w, QStringLiteral("long-name-%1-%2").arg(QTest::currentDataTag()).arg(size.width()));
     }
 
     // The workspace: its header and the title bar's title.
@@ -220,6 +233,7 @@ void TestLongDeviceNames::longNameKeepsWindowWhole()
         checkTitleBar(w, name);
         if (QTest::currentTestFailed())
             return;
+        WidgetPaintCheck::saveSnapshot(&w, QStringLiteral("long-name-workspace-%1-%2").arg(QTest::currentDataTag()).arg(size.width()));
     }
 
     // The stored name is the whole name.

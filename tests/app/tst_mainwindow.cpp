@@ -14,6 +14,7 @@
 #include "fluentqt/window/navigationinterface.h"
 #include "fluentqt/window/navigationpanel.h"
 #include "fluentqt/window/navigationtreewidget.h"
+#include "fluentqt/window/titlebartoolbutton.h"
 #include "hart/dd/dddeviceidentitytext.h"
 #include "pages/homepage.h"
 #include "tests/app/ddlibrarytestsupport.h"
@@ -123,11 +124,18 @@ void TestMainWindow::captionStaysCentred()
         QTRY_COMPARE(caption->x(), qMax(0, (bar->width() - caption->width()) / 2));
         QCOMPARE(caption->y(), qMax(0, (bar->height() - caption->height()) / 2));
     }
-    // A caption wider than the bar starts at its left edge.
+    // A caption wider than the room between the program's title and the window buttons stays
+    // centred between them, elided.
     w.switchTo(QStringLiteral("dd-root"));
     w.currentInterface()->setWindowTitle(QString(400, QLatin1Char('W')));
     w.refreshCenterTitle();
-    QCOMPARE(Access::caption(w)->x(), 0);
+    FluentQt::CaptionLabel *caption = Access::caption(w);
+    FluentQt::FluentTitleBar *bar = w.titleBar();
+    QCOMPARE(caption->x(), (bar->width() - caption->width()) / 2);
+    QVERIFY(caption->isElided());
+    QCOMPARE(caption->toolTip(), QString(400, QLatin1Char('W')));
+    QVERIFY(caption->geometry().left() > bar->titleLabel()->geometry().right());
+    QVERIFY(caption->geometry().right() < bar->minimizeButton()->geometry().left());
 }
 
 void TestMainWindow::homeOpensManagement()
