@@ -78,6 +78,8 @@ void NavigationTreeWidget::layoutChildren()
         y += child->height() + 4;
     }
     setFixedSize(itemWidth(), sizeHint().height());
+    // With children the text leaves room for the arrow.
+    syncElidedToolTip();
     m_layingOut = false;
 }
 
@@ -135,6 +137,7 @@ void NavigationTreeWidget::syncElidedToolTip()
 void NavigationTreeWidget::setIcon(const QIcon &icon)
 {
     m_icon = icon;
+    syncElidedToolTip();
     update();
 }
 
