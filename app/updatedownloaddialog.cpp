@@ -78,8 +78,6 @@ UpdateDownloadDialog::UpdateDownloadDialog(const QString &version, const UpdateA
     yesButton()->setText(QStringLiteral("正在下载…"));
     yesButton()->setEnabled(false);
     cancelButton()->setText(QStringLiteral("取消"));
-    // The only live control while it downloads has the keyboard.
-    cancelButton()->setFocus();
     frame->setMinimumWidth(480);
     // The frame's layout sizes it to its contents; the button row, which spans it, holds the width.
     buttonGroup()->setMinimumWidth(480);
