@@ -228,6 +228,15 @@ void TestLongDeviceNames::longNameKeepsWindowWhole()
         QVERIFY(header->isElided());
         QVERIFY(header->displayedText().endsWith(QChar(0x2026)));
         QVERIFY(w.rect().contains(inWindow(header)));
+        // The way back to the library stays in reach.
+        QAbstractButton *back = nullptr;
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+            if (button->accessibleName() == QStringLiteral("返回 DD 设备管理页"))
+                back = button;
+        }
+        QVERIFY(back && back->isVisible());
+        QVERIFY2(w.rect().contains(inWindow(back)),
+                 qPrintable(QStringLiteral("button ends at %1").arg(inWindow(back).right())));
         QCOMPARE(header->toolTip(), name);
         QCOMPARE(accessibleName(header), name);
         checkTitleBar(w, name);
