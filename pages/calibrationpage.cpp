@@ -132,13 +132,8 @@ QWidget *CalibrationPage::createFixedCurrentCard(QWidget *parent)
     auto *customButton = new FluentQt::PushButton(QStringLiteral("设置自定义输出"), body);
     connect(customButton, &QAbstractButton::clicked, this, [this] {
         double current = 0;
-        if (!readNumber(customCurrentEdit, &current, QStringLiteral("自定义电流")))
-            return;
-        if (!fixedCurrentInRange(current)) {
-            refuseValue(customCurrentEdit, fixedCurrentRangeText());
-            return;
-        }
-        setFixedCurrent(current);
+        if (readNumber(customCurrentEdit, &current, QStringLiteral("自定义电流")))
+            setFixedCurrent(current, customCurrentEdit);
     });
     layout->addWidget(makeCalibrationRow(QStringLiteral("自定义电流"), customCurrentEdit, QStringLiteral("mA"),
                                          customButton, body));
@@ -227,20 +222,10 @@ QWidget *CalibrationPage::createPvTrimCard(QWidget *parent)
     return card;
 }
 
-bool CalibrationPage::fixedCurrentInRange(double current)
+void CalibrationPage::setFixedCurrent(double current, QLineEdit *source)
 {
-    return current >= 0 && current <= 30;
-}
-
-QString CalibrationPage::fixedCurrentRangeText()
-{
-    return QStringLiteral("固定输出电流应在 0–30 mA 范围内");
-}
-
-void CalibrationPage::setFixedCurrent(double current)
-{
-    if (!fixedCurrentInRange(current)) {
-        setCommunicationStatus(fixedCurrentRangeText(), FluentQt::InfoLevel::Error);
+    if (!(current >= 0 && current <= 30)) {
+        refuseValue(source, QStringLiteral("固定输出电流应在 0–30 mA 范围内"));
         return;
     }
     const QString operation = current == 0 ? QStringLiteral("退出固定电流模式")

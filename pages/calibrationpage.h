@@ -31,9 +31,8 @@ private:
     QWidget *createLoopTrimCard(QWidget *parent);
     QWidget *createPvTrimCard(QWidget *parent);
 
-    static bool fixedCurrentInRange(double current);
-    static QString fixedCurrentRangeText();
-    void setFixedCurrent(double current);
+    // A current outside 0–30 mA is refused; typed into source, that box gets the keyboard back.
+    void setFixedCurrent(double current, QLineEdit *source = nullptr);
     void trimLoopCurrent(int command, QLineEdit *edit, const QString &operationName);
     void readPvTrimRules();
     void trimPvPoint(int point);

@@ -36,8 +36,8 @@ protected:
     void appendCommunicationHistory(const QString &line);
     // A finite number that single precision can hold; otherwise "%1不是有效数值" (Error).
     bool readNumber(QLineEdit *edit, double *value, const QString &fieldName);
-    // Tells why the value in edit is refused (Error) and gives the box the keyboard with its value
-    // selected, so that the correction is typed over it.
+    // Tells why the value in edit is refused (Error) and gives the box (when not null) the keyboard
+    // with its value selected, so that the correction is typed over it.
     void refuseValue(QLineEdit *edit, const QString &message);
     void sendPageCommand(int commandNumber, const QByteArray &payload, const QString &operationText);
     // True after showing the busy warning when an operation of this page is pending.

@@ -122,17 +122,7 @@ QSize FluentLabelBase::minimumSizeHint() const
 
 void FluentLabelBase::syncElidedToolTip()
 {
-    const bool elided = isElided();
-    if (elided) {
-        if (toolTip() != text())
-            setToolTip(text());
-        m_elidedToolTip = true;
-    } else if (m_elidedToolTip) {
-        // Only a tool tip this label set itself is taken back.
-        if (toolTip() == text())
-            setToolTip(QString());
-        m_elidedToolTip = false;
-    }
+    m_elidedToolTip.sync(this, text(), isElided());
 }
 
 void FluentLabelBase::paintEvent(QPaintEvent *event)

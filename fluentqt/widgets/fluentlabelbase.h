@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fluentqt/widgets/elidedtooltip.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -62,7 +64,7 @@ private:
     QColor m_lightColor;
     QColor m_darkColor;
     Qt::TextElideMode m_elideMode = Qt::ElideNone;
-    bool m_elidedToolTip = false;
+    ElidedToolTip m_elidedToolTip;
 };
 
 } // namespace FluentQt

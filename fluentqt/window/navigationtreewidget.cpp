@@ -124,14 +124,7 @@ QString NavigationTreeWidget::displayedText() const
 
 void NavigationTreeWidget::syncElidedToolTip()
 {
-    const bool elided = !isCompacted() && displayedText() != m_text;
-    if (elided) {
-        setToolTip(m_text);
-        m_elidedToolTip = true;
-    } else if (m_elidedToolTip) {
-        setToolTip(QString());
-        m_elidedToolTip = false;
-    }
+    m_elidedToolTip.sync(this, m_text, !isCompacted() && displayedText() != m_text);
 }
 
 void NavigationTreeWidget::setIcon(const QIcon &icon)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fluentqt/widgets/elidedtooltip.h"
 #include "fluentqt/window/navigationwidget.h"
 
 #include <QIcon>
@@ -68,7 +69,7 @@ private:
     QPropertyAnimation *m_expandAni = nullptr;
     QPropertyAnimation *m_rotateAni = nullptr;
     bool m_layingOut = false;
-    bool m_elidedToolTip = false;
+    ElidedToolTip m_elidedToolTip;
 };
 
 } // namespace FluentQt
